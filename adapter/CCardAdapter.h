@@ -1,0 +1,90 @@
+// The adapter of the supported card (adapter kind 2): every operation is one or more NDIS requests
+// through its own request channel. The operation families live in their own source files.
+#pragma once
+
+#include "adapter/CWlanAdapter.h"
+
+class CCardAdapter : public CWlanAdapter {
+public:
+    // Opens a request channel for the binding adapterName (as the protocol driver lists it).
+    explicit CCardAdapter(LPCTSTR adapterName);
+    // Takes ownership of an already constructed channel (may be null: every request then fails).
+    explicit CCardAdapter(CNdisChannel* channel);
+    ~CCardAdapter() override;
+
+    // ---- Link status ---------------------------------------------------------------------------------
+    BOOL GetAdapterKind(int* kind) override;
+    BOOL GetLinkState(CString* text, int* state) override;
+    BOOL GetConnectStatus(int* status) override;
+    BOOL GetBssidText(CString* text) override;
+    BOOL GetBssid(BYTE* bssid) override;
+    BOOL GetSsid(CString* ssid) override;
+    BOOL GetDesiredRate(int* rate) override;
+    BOOL GetLinkSpeedText(CString* text) override;
+    BOOL GetSupportedRates(int* mask) override;
+    BOOL SetDesiredRate(int rate) override;
+    BOOL GetSignalStrength(int* percent) override;
+    BOOL GetLinkQuality(int* quality) override;
+
+    // ---- Site survey and association ------------------------------------------------------------------
+    int GetNetworkType(int* type) override;
+    BOOL SetNetworkType(int type) override;
+    BOOL Disassociate() override;
+    BOOL GetBssidList(BYTE* list) override;
+    BOOL StartScan() override;
+    BOOL GetAuthMode(int* mode) override;
+    BOOL SetAuthMode(int mode) override;
+    BOOL IsWepEnabled(int* enabled) override;
+    BOOL WriteKeyBlock(const CString& hexText, int count, CString* result) override;
+    BOOL ReadKeyBlock(const CString& hexText, int count, CString* result) override;
+    BOOL EnableWep(BOOL enable) override;
+    BOOL WriteIndexedRecord(const BYTE* record) override;
+    BOOL ReadIndexedRecord(int index, BYTE* record) override;
+
+    // ---- Radio and configuration ------------------------------------------------------------------------
+    BOOL SetIbssChannel(NDIS_802_11_CONFIGURATION config, int channel, int beaconPeriod) override;
+    BOOL SetOptionWord(int value) override;
+    BOOL SetPowerMode(int index) override;
+    BOOL GetPowerMode(int* index) override;
+    BOOL SetPreambleType(int type) override;
+    BOOL GetPreambleType(int* type) override;
+    BOOL SetFragThreshold(int bytes) override;
+    BOOL GetFragThreshold(int* bytes) override;
+    BOOL SetRtsThreshold(int bytes) override;
+    BOOL GetRtsThreshold(int* bytes) override;
+    BOOL SetEnvironmentCondition(int value) override;
+    BOOL GetEnvironmentCondition(int* value) override;
+    BOOL SetRxAntenna(int choice) override;
+    BOOL GetRxAntenna(int* choice) override;
+    BOOL QuerySettingWord(int* value) override;
+    BOOL SetSettingWord(int value) override;
+
+    // ---- Statistics and diagnostics --------------------------------------------------------------------
+    BOOL ReadInfoBlock(BYTE* block) override;
+    BOOL GetStatusWord(int* value) override;
+    BOOL ReadEepromWord19(WORD* value) override;
+    BOOL GetHardwareFlag(int* flag) override;
+    BOOL GetTrafficStatistics(std::uint64_t* bytesSent, std::uint64_t* bytesReceived, int* sentOk,
+                              int* sendErrors, int* receivedOk, int* receivedGood, int* receiveErrors) override;
+    BOOL SendDiagCommandA() override;
+    BOOL GetWlanCounters(int* framesSent, int* multicastSent, int* failed, int* retries, int* multipleRetries,
+                         int* rtsSuccesses, int* rtsFailures, int* ackFailures, int* duplicates,
+                         int* framesReceived, int* multicastReceived, int* fcsErrors) override;
+    BOOL GetRxErrorCounts(int* a, int* b, int* c) override;
+    BOOL GetDiagCounts(int* a, int* b, int* c) override;
+    BOOL ReadMCR(DWORD address, DWORD* value) override;
+    BOOL WriteMCR(DWORD address, const DWORD* value) override;
+    BOOL SetDiagParameters(int first, int second) override;
+    BOOL GetEepromSize(WORD* size) override;
+    BOOL WriteEeprom(BYTE index, WORD value) override;
+    BOOL ReadEeprom(BYTE index, WORD* value) override;
+    BOOL WriteAuxRegister(BYTE address, DWORD value, BOOL skip) override;
+    BOOL ReadAuxRegister(BYTE address, BOOL skip) override;
+    BOOL SendDiagCommandB() override;
+    BOOL SendDiagCommandC() override;
+    BOOL SendDiagCommandD() override;
+    BOOL ReadDiagResult(BYTE* result) override;
+    BOOL SendDiagCommandE() override;
+    BOOL SendDiagCommandF() override;
+    BOOL SendFrameBlock(const BYTE* data, DWORD length, DWORD word1, DWORD word2) override;
+};

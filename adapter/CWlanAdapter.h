@@ -1,0 +1,148 @@
+// The adapter interface every page calls: 72 virtual operations in a fixed slot order, the non-virtual
+// operations shared by every adapter, the channel frequency table and the driver-parameter store.
+// Operations return TRUE or FALSE and leave their out-parameters untouched on failure; a bare
+// CWlanAdapter answers TRUE at once for almost everything, so callers preset their out-variables.
+#pragma once
+
+#include "adapter/Ndis80211Configuration.h"
+#include "platform/win/CString.h"
+#include "platform/win/WinTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+class CNdisChannel;
+
+class CWlanAdapter {
+public:
+    static constexpr int CHANNEL_COUNT = 256;
+
+    CWlanAdapter();
+    CWlanAdapter(const CWlanAdapter&) = delete;
+    CWlanAdapter& operator=(const CWlanAdapter&) = delete;
+
+    // ---- The virtual operations, in slot order -------------------------------------------------------
+    virtual BOOL ReadInfoBlock(BYTE* block);                      // block[724]
+    virtual ~CWlanAdapter();
+    virtual void NoOperation();
+    virtual BOOL GetStatusWord(int* value);
+    virtual BOOL ReadEepromWord19(WORD* value);
+    virtual BOOL GetHardwareFlag(int* flag);
+    virtual BOOL GetAdapterKind(int* kind);
+    virtual BOOL GetLinkState(CString* text, int* state);
+    virtual BOOL GetConnectStatus(int* status);
+    virtual BOOL GetBssidText(CString* text);
+    virtual BOOL GetBssid(BYTE* bssid);                           // bssid[6]
+    virtual BOOL SetSsidText(const CString& ssid);
+    virtual BOOL GetSsid(CString* ssid);
+    virtual int GetNetworkType(int* type);                        // a status code, not TRUE/FALSE
+    virtual BOOL SetNetworkType(int type);
+    virtual BOOL GetDesiredRate(int* rate);
+    virtual BOOL GetLinkSpeedText(CString* text);
+    virtual BOOL GetSupportedRates(int* mask);
+    virtual BOOL SetDesiredRate(int rate);
+    virtual BOOL SetIbssChannel(NDIS_802_11_CONFIGURATION config, int channel, int beaconPeriod);
+    virtual BOOL GetSignalStrength(int* percent);
+    virtual BOOL GetLinkQuality(int* quality);
+    virtual BOOL Disassociate();
+    virtual BOOL SetOptionWord(int value);
+    virtual BOOL SetPowerMode(int index);
+    virtual BOOL GetPowerMode(int* index);
+    virtual BOOL SetPreambleType(int type);
+    virtual BOOL GetPreambleType(int* type);
+    virtual BOOL SetFragThreshold(int bytes);
+    virtual BOOL GetFragThreshold(int* bytes);
+    virtual BOOL SetRtsThreshold(int bytes);
+    virtual BOOL GetRtsThreshold(int* bytes);
+    virtual BOOL SetEnvironmentCondition(int value);
+    virtual BOOL GetEnvironmentCondition(int* value);
+    virtual BOOL SetRxAntenna(int choice);
+    virtual BOOL GetRxAntenna(int* choice);
+    virtual BOOL QuerySettingWord(int* value);
+    virtual BOOL GetBssidList(BYTE* list);                        // list[3332]
+    virtual BOOL StartScan();
+    virtual BOOL GetAuthMode(int* mode);
+    virtual BOOL SetAuthMode(int mode);
+    virtual BOOL IsWepEnabled(int* enabled);
+    virtual BOOL WriteKeyBlock(const CString& hexText, int count, CString* result);
+    virtual BOOL ReadKeyBlock(const CString& hexText, int count, CString* result);
+    virtual BOOL EnableWep(BOOL enable);
+    virtual BOOL WriteIndexedRecord(const BYTE* record);          // record[48]
+    virtual BOOL ReadIndexedRecord(int index, BYTE* record);      // record[48]
+    virtual BOOL SetOptionFlags(BOOL first, BOOL second);
+    virtual BOOL GetOptionFlags(BOOL* first, BOOL* second);
+    virtual BOOL GetTrafficStatistics(std::uint64_t* bytesSent, std::uint64_t* bytesReceived, int* sentOk,
+                                      int* sendErrors, int* receivedOk, int* receivedGood, int* receiveErrors);
+    virtual BOOL SendDiagCommandA();
+    virtual BOOL SetSettingWord(int value);
+    virtual BOOL GetWlanCounters(int* framesSent, int* multicastSent, int* failed, int* retries,
+                                 int* multipleRetries, int* rtsSuccesses, int* rtsFailures, int* ackFailures,
+                                 int* duplicates, int* framesReceived, int* multicastReceived, int* fcsErrors);
+    virtual BOOL GetRxErrorCounts(int* a, int* b, int* c);
+    virtual BOOL GetDiagCounts(int* a, int* b, int* c);
+    virtual BOOL ReadBBCR(BYTE index, BYTE* value);
+    virtual BOOL WriteBBCR(BYTE index, BYTE value);
+    virtual BOOL ReadMCR(DWORD address, DWORD* value);
+    virtual BOOL WriteMCR(DWORD address, const DWORD* value);
+    virtual BOOL SetDiagParameters(int first, int second);
+    virtual BOOL GetEepromSize(WORD* size);
+    virtual BOOL WriteEeprom(BYTE index, WORD value);
+    virtual BOOL ReadEeprom(BYTE index, WORD* value);
+    virtual BOOL WriteAuxRegister(BYTE address, DWORD value, BOOL skip);
+    virtual BOOL ReadAuxRegister(BYTE address, BOOL skip);
+    virtual BOOL SendDiagCommandB();
+    virtual BOOL SendDiagCommandC();
+    virtual BOOL SendDiagCommandD();
+    virtual BOOL ReadDiagResult(BYTE* result);                    // result[48]
+    virtual BOOL SendDiagCommandE();
+    virtual BOOL SendDiagCommandF();
+    virtual BOOL SendFrameBlock(const BYTE* data, DWORD length, DWORD word1, DWORD word2);
+
+    // ---- Non-virtual operations --------------------------------------------------------------------
+    // The driver-parameter store under HKEY_LOCAL_MACHINE "Comm\WRX50401\Parms".
+    BOOL ReadParameter(const CString& name, CString* value, BOOL showError);
+    void WriteParameter(const CString& name, const CString& value, BOOL showError);
+
+    BOOL GetMacAddressText(CString* text);
+    BOOL GetApModeInfo(BYTE* record);                             // record[20]
+    BOOL SetSsid(const CString& ssid, BOOL persist);
+    BOOL HexToBytes(const CString& hexText, BYTE* out, int count);
+    BOOL GetChannel(NDIS_802_11_CONFIGURATION* config, int* channel);
+    BOOL SetRadioState(int on);
+    BOOL GetDriverVersionText(CString* text);
+
+    // ---- The channel frequency table -----------------------------------------------------------------
+    // Centre frequency in kHz of radio channel 1..256, 0 for a channel without one (or out of range).
+    DWORD GetChannelFrequency(int channel) const;
+    // Entry n - 1 is channel n.
+    std::span<const DWORD, CHANNEL_COUNT> GetFrequencyTable() const { return m_frequency; }
+
+    // The request channel bound to this adapter; null on a bare CWlanAdapter.
+    CNdisChannel* GetNdisChannel() const { return m_pNdis.get(); }
+
+protected:
+    // Takes ownership of the request channel.
+    void AttachChannel(CNdisChannel* channel);
+    // Closes and deletes the request channel, once.
+    void ReleaseChannel();
+
+    // Request helpers over the channel; each fails when there is no channel. An empty span sends a
+    // null buffer of length 0. *bytes (when given) receives the bytes transferred, 0 on failure.
+    BOOL QueryBuffer(DWORD oid, std::span<BYTE> buffer, DWORD* bytes = nullptr);
+    BOOL SetBuffer(DWORD oid, std::span<BYTE> buffer, DWORD* bytes = nullptr);
+    // A query whose reply must fill the buffer exactly; any other length is a failure.
+    BOOL QueryExact(DWORD oid, std::span<BYTE> buffer);
+    // A set without data.
+    BOOL SendCommand(DWORD oid);
+    // One little-endian 32-bit word. QueryWord leaves *value untouched on failure; with exact, a reply
+    // of other than 4 bytes is a failure.
+    BOOL QueryWord(DWORD oid, DWORD* value, bool exact = false);
+    BOOL SetWord(DWORD oid, DWORD value);
+
+private:
+    void FillFrequencyTable();
+
+    DWORD m_frequency[CHANNEL_COUNT] = {};
+    std::unique_ptr<CNdisChannel> m_pNdis;
+};
