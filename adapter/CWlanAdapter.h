@@ -17,6 +17,8 @@ class CNdisChannel;
 class CWlanAdapter {
 public:
     static constexpr int CHANNEL_COUNT = 256;
+    // The card driver's parameter key under HKEY_LOCAL_MACHINE, read by the driver when it starts.
+    static constexpr const char16_t* PARAMETER_KEY = u"Comm\\WRX50401\\Parms";
 
     CWlanAdapter();
     CWlanAdapter(const CWlanAdapter&) = delete;

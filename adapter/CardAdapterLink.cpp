@@ -1,0 +1,219 @@
+// Link status: association, addresses, SSID, speed, signal and the transmit rates.
+#include "adapter/CCardAdapter.h"
+
+#include "platform/ndis/ByteOrder.h"
+#include "platform/ndis/Oids.h"
+#include "platform/win/CodePage.h"
+
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+constexpr int ADAPTER_KIND_CARD = 2;
+constexpr int LINK_STATE_SCANNING = 1;
+
+// Rate codes are in units of 500 kbit/s; the rate bit set names 1, 2, 5.5 and 11 Mbps as bits 0 to 3.
+constexpr BYTE RATE_CODES[4] = {2, 4, 11, 22};
+constexpr int ALL_RATES = 15;
+constexpr int UNKNOWN_RATE_MASK = static_cast<int>(0x80000000U);
+
+// The bit of a rate code in the rate bit set, or -1 for a code outside the four.
+int RateBit(BYTE code)
+{
+    for (int bit = 0; bit < 4; ++bit)
+        if (RATE_CODES[bit] == code)
+            return bit;
+    return -1;
+}
+
+// The highest rate present as a rate index (1 = 1 Mbps ... 4 = 11 Mbps), 0 when none is.
+int HighestRateIndex(int bits)
+{
+    for (int bit = 3; bit >= 0; --bit)
+        if (bits & (1 << bit))
+            return bit + 1;
+    return 0;
+}
+
+CString AddressText(const BYTE* a)
+{
+    return FormatString(u"%02X-%02X-%02X-%02X-%02X-%02X", a[0], a[1], a[2], a[3], a[4], a[5]);
+}
+
+} // namespace
+
+BOOL CCardAdapter::GetAdapterKind(int* kind)
+{
+    *kind = ADAPTER_KIND_CARD;
+    return TRUE;
+}
+
+BOOL CCardAdapter::GetLinkState(CString* text, int* state)
+{
+    DWORD code = 0;
+    if (!QueryWord(ndis::OID_PRIV_LINK_STATE, &code))
+        return FALSE;
+    *state = static_cast<int>(code);
+    *text = *state == LINK_STATE_SCANNING ? u"Disconnected. Scanning..." : u"Disconnected.";
+    return TRUE;
+}
+
+BOOL CCardAdapter::GetConnectStatus(int* status)
+{
+    DWORD word = 0;
+    if (!QueryWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS, &word))
+        return FALSE;
+    *status = static_cast<int>(word);
+    return TRUE;
+}
+
+BOOL CCardAdapter::GetBssidText(CString* text)
+{
+    BYTE bssid[ndis::MAC_ADDRESS_LENGTH] = {};
+    if (!QueryBuffer(ndis::OID_PRIV_BSSID, bssid))
+        return FALSE;
+    *text = AddressText(bssid);
+    return TRUE;
+}
+
+BOOL CCardAdapter::GetBssid(BYTE* bssid)
+{
+    BYTE reply[ndis::MAC_ADDRESS_LENGTH] = {};
+    std::memcpy(reply, bssid, sizeof reply);
+    if (!QueryBuffer(ndis::OID_PRIV_BSSID, reply))
+        return FALSE;
+    std::memcpy(bssid, reply, sizeof reply);
+    return TRUE;
+}
+
+BOOL CCardAdapter::GetSsid(CString* ssid)
+{
+    BYTE record[ndis::SSID_RECORD_LENGTH] = {};
+    if (!QueryBuffer(ndis::OID_PRIV_SSID, record))
+        return FALSE;
+    ssid->Empty();
+    // The length word comes from the driver: never copy more than the 32 SSID bytes that follow it.
+    std::size_t length = ndis::get_le32(record, 0);
+    if (length > ndis::SSID_MAX_LENGTH)
+        length = ndis::SSID_MAX_LENGTH;
+    std::size_t text = 0;
+    while (text < length && record[4 + text] != 0)
+        ++text;
+    *ssid = win::Cp1252ToUtf16(std::span<const BYTE>(record + 4, text));
+    return TRUE;
+}
+
+BOOL CCardAdapter::GetDesiredRate(int* rate)
+{
+    BYTE list[ndis::RATE_LIST_LENGTH] = {};
+    if (!QueryBuffer(ndis::OID_PRIV_DESIRED_RATES, list))
+        return FALSE;
+    int bits = 0;
+    for (std::size_t i = 0; i < sizeof list && list[i] != 0; ++i) {
+        const int bit = RateBit(list[i]);
+        if (bit >= 0)
+            bits |= 1 << bit;
+    }
+    if (bits == ALL_RATES)
+        *rate = 0;
+    else if (bits != 0)
+        *rate = HighestRateIndex(bits);
+    return TRUE;
+}
+
+BOOL CCardAdapter::GetLinkSpeedText(CString* text)
+{
+    DWORD speed = 0;
+    if (!QueryWord(ndis::OID_GEN_LINK_SPEED, &speed))
+        return FALSE;
+    // The driver reports the speed in units of 100 bit/s; 5.5 Mbps divides down to 5.
+    switch (speed / 10000U) {
+    case 1: *text = u"1 Mbps"; break;
+    case 2: *text = u"2 Mbps"; break;
+    case 5: *text = u"5.5 Mbps"; break;
+    case 11: *text = u"11 Mbps"; break;
+    default: break;
+    }
+    return TRUE;
+}
+
+BOOL CCardAdapter::GetSupportedRates(int* mask)
+{
+    *mask = 0;
+    BYTE list[ndis::RATE_LIST_LENGTH] = {};
+    if (!QueryBuffer(ndis::OID_PRIV_SUPPORTED_RATES, list))
+        return FALSE;
+    for (std::size_t i = 0; i < sizeof list && list[i] != 0; ++i) {
+        const int bit = RateBit(list[i]);
+        if (bit < 0) {
+            *mask = UNKNOWN_RATE_MASK;
+            return FALSE;
+        }
+        *mask |= 1 << bit;
+    }
+    return TRUE;
+}
+
+BOOL CCardAdapter::SetDesiredRate(int rate)
+{
+    if (rate < 0 || rate > 4)
+        return FALSE;
+    BYTE list[ndis::RATE_LIST_LENGTH] = {};
+    if (rate == 0)
+        std::memcpy(list, RATE_CODES, sizeof RATE_CODES);
+    else
+        list[0] = RATE_CODES[rate - 1];
+    if (!SetBuffer(ndis::OID_PRIV_DESIRED_RATES, list))
+        return FALSE;
+    const int bits = rate == 0 ? ALL_RATES : 1 << (rate - 1);
+    WriteParameter(CString(u"Rate"), FormatString(u"%d", bits), FALSE);
+    return TRUE;
+}
+
+BOOL CCardAdapter::GetSignalStrength(int* percent)
+{
+    DWORD word = 0;
+    if (!QueryWord(ndis::OID_PRIV_RSSI, &word))
+        return FALSE;
+    // -80 dBm and weaker is the bottom of the bar, -40 dBm and stronger the top. The driver's word is
+    // widened first so that an absurd reading cannot overflow the arithmetic.
+    const long long dbm = static_cast<std::int32_t>(word);
+    long long value = (dbm + 80) * 100 / 40;
+    if (value <= 0)
+        value = 1;
+    if (value > 100)
+        value = 100;
+    *percent = static_cast<int>(value);
+    return TRUE;
+}
+
+BOOL CCardAdapter::GetLinkQuality(int* quality)
+{
+    DWORD word = 0;
+    if (!QueryWord(ndis::OID_PRIV_LINK_QUALITY, &word))
+        return FALSE;
+    *quality = static_cast<int>(word & 0xFF);
+    return TRUE;
+}
+
+// ---- Non-virtual link operations of every adapter ---------------------------------------------------
+
+BOOL CWlanAdapter::GetMacAddressText(CString* text)
+{
+    BYTE address[ndis::MAC_ADDRESS_LENGTH] = {};
+    if (!QueryBuffer(ndis::OID_802_3_CURRENT_ADDRESS, address))
+        return FALSE;
+    *text = AddressText(address);
+    return TRUE;
+}
+
+BOOL CWlanAdapter::GetApModeInfo(BYTE* record)
+{
+    BYTE reply[ndis::AP_INFO_LENGTH] = {};
+    std::memcpy(reply, record, sizeof reply);
+    if (!QueryBuffer(ndis::OID_PRIV_AP_INFO, reply))
+        return FALSE;
+    std::memcpy(record, reply, sizeof reply);
+    return TRUE;
+}
