@@ -1,0 +1,211 @@
+// Radio and configuration: the radio switch, the ad hoc channel, power saving, preamble, thresholds,
+// environment condition, receive antenna and the driver's pass-through words.
+#include "adapter/CCardAdapter.h"
+#include "platform/ndis/ByteOrder.h"
+#include "platform/ndis/Oids.h"
+#include "platform/win/Prompt.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+namespace {
+
+constexpr std::size_t kConfigBeaconOffset = 4;
+constexpr std::size_t kConfigAtimOffset = 8;
+constexpr std::size_t kConfigFrequencyOffset = 12;
+constexpr std::size_t kIbssChannelCount = 14;
+
+// The channel number of the first of the table's entries that holds frequency, or 0 when none does.
+int ChannelOfFrequency(std::span<const DWORD> table, DWORD frequency)
+{
+    if (frequency == 0)
+        return 0;
+    auto found = std::find(table.begin(), table.end(), frequency);
+    return found == table.end() ? 0 : static_cast<int>(found - table.begin()) + 1;
+}
+
+} // namespace
+
+// ---- CWlanAdapter ----
+
+BOOL CWlanAdapter::SetRadioState(int on)
+{
+    return SetWord(ndis::OID_PRIV_RADIO_SWITCH, static_cast<DWORD>(on));
+}
+
+BOOL CWlanAdapter::GetChannel(NDIS_802_11_CONFIGURATION* config, int* channel)
+{
+    std::array<BYTE, ndis::CONFIGURATION_LENGTH> reply{};
+    if (!QueryBuffer(ndis::OID_PRIV_CONFIGURATION, reply))
+        return FALSE;
+    config->BeaconPeriod = ndis::get_le32(reply, kConfigBeaconOffset);
+    config->ATIMWindow = ndis::get_le32(reply, kConfigAtimOffset);
+    config->DSConfig = ndis::get_le32(reply, kConfigFrequencyOffset);
+    int found = ChannelOfFrequency(GetFrequencyTable(), config->DSConfig);
+    if (found != 0)
+        *channel = found;
+    return TRUE;
+}
+
+// ---- CCardAdapter ----
+
+BOOL CCardAdapter::SetIbssChannel(NDIS_802_11_CONFIGURATION config, int channel, int beaconPeriod)
+{
+    std::array<BYTE, ndis::CONFIGURATION_LENGTH> request{};
+    ndis::put_le32(request, 0, static_cast<std::uint32_t>(ndis::CONFIGURATION_LENGTH));
+    ndis::put_le32(request, kConfigBeaconOffset,
+                   beaconPeriod != 0 ? static_cast<std::uint32_t>(beaconPeriod) : config.BeaconPeriod);
+    ndis::put_le32(request, kConfigAtimOffset, config.ATIMWindow);
+    ndis::put_le32(request, kConfigFrequencyOffset, channel != 0 ? GetChannelFrequency(channel) : config.DSConfig);
+    if (!SetBuffer(ndis::OID_PRIV_CONFIGURATION, request))
+        return FALSE;
+    // Without a channel number the one to remember is that of config's frequency, among the 2.4 GHz ones.
+    int stored = channel;
+    if (stored == 0)
+        stored = ChannelOfFrequency(GetFrequencyTable().first(kIbssChannelCount), config.DSConfig);
+    WriteParameter(u"IbssChannel", FormatString(u"%d", stored), FALSE);
+    return TRUE;
+}
+
+BOOL CCardAdapter::SetPowerMode(int index)
+{
+    // The driver numbers the two saving modes the other way round from the Radio page's list.
+    static constexpr std::array<DWORD, 3> kDriverWord = {0, 2, 1};
+    if (index < 0 || index > 2)
+        return FALSE;
+    if (!SetWord(ndis::OID_PRIV_POWER_MODE, kDriverWord[static_cast<std::size_t>(index)]))
+        return FALSE;
+    WriteParameter(u"PowerMode", FormatString(u"%d", index), FALSE);
+    return TRUE;
+}
+
+BOOL CCardAdapter::GetPowerMode(int* index)
+{
+    DWORD word = 0;
+    if (!QueryWord(ndis::OID_PRIV_POWER_MODE, &word, true))
+        return FALSE;
+    switch (word & 0xFFU) {
+    case 0: *index = 0; break;
+    case 2: *index = 1; break;
+    case 1: *index = 2; break;
+    default: break;
+    }
+    return TRUE;
+}
+
+BOOL CCardAdapter::SetPreambleType(int type)
+{
+    if (!SetWord(ndis::OID_PRIV_PREAMBLE_TYPE, static_cast<DWORD>(type)))
+        return FALSE;
+    WriteParameter(u"PreambleType", FormatString(u"%d", type), FALSE);
+    return TRUE;
+}
+
+BOOL CCardAdapter::GetPreambleType(int* type)
+{
+    DWORD word = 0;
+    if (!QueryWord(ndis::OID_PRIV_PREAMBLE_TYPE, &word, true))
+        return FALSE;
+    *type = static_cast<int>(word);
+    return TRUE;
+}
+
+BOOL CCardAdapter::SetFragThreshold(int bytes)
+{
+    if (!SetWord(ndis::OID_PRIV_FRAG_THRESHOLD, static_cast<DWORD>(bytes)))
+        return FALSE;
+    WriteParameter(u"FragThreshold", FormatString(u"%d", bytes), FALSE);
+    return TRUE;
+}
+
+BOOL CCardAdapter::GetFragThreshold(int* bytes)
+{
+    DWORD word = 0;
+    if (!QueryWord(ndis::OID_PRIV_FRAG_THRESHOLD, &word))
+        return FALSE;
+    *bytes = static_cast<int>(word);
+    return TRUE;
+}
+
+BOOL CCardAdapter::SetRtsThreshold(int bytes)
+{
+    if (!SetWord(ndis::OID_PRIV_RTS_THRESHOLD, static_cast<DWORD>(bytes)))
+        return FALSE;
+    WriteParameter(u"RtsThreshold", FormatString(u"%d", bytes), FALSE);
+    return TRUE;
+}
+
+BOOL CCardAdapter::GetRtsThreshold(int* bytes)
+{
+    DWORD word = 0;
+    if (!QueryWord(ndis::OID_PRIV_RTS_THRESHOLD, &word))
+        return FALSE;
+    *bytes = static_cast<int>(word);
+    return TRUE;
+}
+
+BOOL CCardAdapter::SetEnvironmentCondition(int value)
+{
+    if (!SetWord(ndis::OID_PRIV_ENVIRONMENT, static_cast<DWORD>(value)))
+        return FALSE;
+    WriteParameter(u"EnvironmentCondition", FormatString(u"%d", value), FALSE);
+    return TRUE;
+}
+
+BOOL CCardAdapter::GetEnvironmentCondition(int* value)
+{
+    DWORD word = 0;
+    if (!QueryWord(ndis::OID_PRIV_ENVIRONMENT, &word))
+        return FALSE;
+    *value = static_cast<int>(word & 1U);
+    return TRUE;
+}
+
+BOOL CCardAdapter::SetRxAntenna(int choice)
+{
+    // Choice 2 is diversity, which the driver calls antenna -1.
+    static constexpr std::array<int, 3> kDriverWord = {0, 1, -1};
+    if (choice < 0 || choice > 2) {
+        AfxMessageBox(u"Wrong input at SetRxAntenna()");
+        return FALSE;
+    }
+    int word = kDriverWord[static_cast<std::size_t>(choice)];
+    if (!SetWord(ndis::OID_PRIV_RX_ANTENNA, static_cast<DWORD>(word)))
+        return FALSE;
+    WriteParameter(u"RxAntennaNumber", FormatString(u"%d", word), FALSE);
+    return TRUE;
+}
+
+BOOL CCardAdapter::GetRxAntenna(int* choice)
+{
+    DWORD word = 0;
+    if (!QueryWord(ndis::OID_PRIV_RX_ANTENNA, &word))
+        return FALSE;
+    switch (static_cast<std::int32_t>(word)) {
+    case 0: *choice = 0; break;
+    case 1: *choice = 1; break;
+    case -1: *choice = 2; break;
+    default: break;
+    }
+    return TRUE;
+}
+
+BOOL CCardAdapter::QuerySettingWord(int* value)
+{
+    DWORD word = 0;
+    if (!QueryWord(ndis::OID_PRIV_SETTING_WORD_QUERY, &word, true))
+        return FALSE;
+    *value = static_cast<int>(word);
+    return TRUE;
+}
+
+BOOL CCardAdapter::SetSettingWord(int value)
+{
+    return SetWord(ndis::OID_PRIV_SETTING_WORD, static_cast<DWORD>(value));
+}
+
+BOOL CCardAdapter::SetOptionWord(int value)
+{
+    return SetWord(ndis::OID_PRIV_OPTION_WORD, static_cast<DWORD>(value));
+}
