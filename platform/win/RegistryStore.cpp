@@ -1,0 +1,210 @@
+#include "platform/win/RegistryStore.h"
+
+#include "platform/win/CString.h"
+#include "platform/win/RegistryFailure.h"
+#include "platform/win/RegistryStatement.h"
+#include "platform/win/RegistryTransaction.h"
+
+#include <limits>
+
+namespace win {
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE keys(id INTEGER PRIMARY KEY AUTOINCREMENT, parent INTEGER, name TEXT NOT NULL,"
+    " folded TEXT NOT NULL, UNIQUE(parent, folded));"
+    "CREATE TABLE vals(key INTEGER NOT NULL, name TEXT NOT NULL, folded TEXT NOT NULL,"
+    " type INTEGER NOT NULL, data BLOB NOT NULL, PRIMARY KEY(key, folded));"
+    "INSERT INTO keys(id, parent, name, folded) VALUES(1, NULL, '', '');";
+
+std::string Utf8(std::u16string_view name)
+{
+    return CString(name).ToUtf8();
+}
+
+// Names compare with ASCII letters folded, as the handheld's registry does; other letters are exact.
+std::string Folded(std::u16string_view name)
+{
+    std::string s = Utf8(name);
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+} // namespace
+
+RegistryStore::RegistryStore(const std::string& path) : m_db(path)
+{
+    VerifyOrCreateSchema();
+}
+
+void RegistryStore::Refuse(const std::string& reason) const
+{
+    throw RegistryFailure(ERROR_BADDB, "The registry store \"" + Path() + "\" " + reason + "; it was left as it is");
+}
+
+std::int64_t RegistryStore::Pragma(const char* name)
+{
+    RegistryStatement query(m_db, std::string("PRAGMA ") + name);
+    return query.Step() ? query.Int(0) : 0;
+}
+
+void RegistryStore::VerifyOrCreateSchema()
+{
+    // Everything is read before anything is written, so a foreign database is refused untouched.
+    if (Pragma("page_count") == 0)
+        CreateSchemaInEmptyFile();
+    else
+        VerifySchema();
+    m_db.Execute("PRAGMA journal_mode=WAL");
+}
+
+void RegistryStore::CreateSchemaInEmptyFile()
+{
+    m_db.Execute("PRAGMA journal_mode=WAL");
+    RegistryTransaction transaction(m_db);
+    // Another process may have created the store since the check above.
+    if (Pragma("application_id") == kApplicationId)
+        return VerifySchema();
+    RegistryStatement objects(m_db, "SELECT count(*) FROM sqlite_master");
+    if (Pragma("application_id") != 0 || (objects.Step() && objects.Int(0) != 0))
+        Refuse("is an SQLite database but not a registry store");
+    m_db.Execute(kSchema);
+    m_db.Execute(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
+    m_db.Execute(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+    transaction.Commit();
+}
+
+void RegistryStore::VerifySchema()
+{
+    if (Pragma("application_id") != kApplicationId)
+        Refuse("is an SQLite database but not a registry store");
+    if (Pragma("user_version") != kSchemaVersion)
+        Refuse("has a store format this program does not know (version " + std::to_string(Pragma("user_version")) + ")");
+    RegistryStatement tables(m_db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN ('keys','vals')");
+    if (!tables.Step() || tables.Int(0) != 2 || !KeyExists(kRootKey))
+        Refuse("is missing its tables");
+}
+
+bool RegistryStore::KeyExists(RegistryKeyId key)
+{
+    RegistryStatement query(m_db, "SELECT 1 FROM keys WHERE id=?");
+    return query.Bind(1, key).Step();
+}
+
+std::optional<RegistryKeyId> RegistryStore::FindChild(RegistryKeyId parent, std::u16string_view name)
+{
+    RegistryStatement query(m_db, "SELECT id FROM keys WHERE parent=? AND folded=?");
+    if (!query.Bind(1, parent).Bind(2, Folded(name)).Step())
+        return std::nullopt;
+    return query.Int(0);
+}
+
+RegistryKeyId RegistryStore::InsertChild(RegistryKeyId parent, std::u16string_view name)
+{
+    RegistryStatement insert(m_db, "INSERT INTO keys(parent, name, folded) VALUES(?, ?, ?)");
+    insert.Bind(1, parent).Bind(2, Utf8(name)).Bind(3, Folded(name)).Run();
+    RegistryStatement id(m_db, "SELECT last_insert_rowid()");
+    id.Step();
+    return id.Int(0);
+}
+
+std::optional<RegistryKeyId> RegistryStore::FindKey(RegistryKeyId from, const std::vector<std::u16string>& path)
+{
+    if (!KeyExists(from))
+        return std::nullopt;
+    RegistryKeyId key = from;
+    for (const auto& name : path) {
+        auto child = FindChild(key, name);
+        if (!child)
+            return std::nullopt;
+        key = *child;
+    }
+    return key;
+}
+
+std::optional<RegistryCreated> RegistryStore::CreateKey(RegistryKeyId from, const std::vector<std::u16string>& path)
+{
+    RegistryTransaction transaction(m_db);
+    if (!KeyExists(from))
+        return std::nullopt;
+    RegistryCreated result{from, false};
+    for (const auto& name : path) {
+        if (auto child = FindChild(result.key, name)) {
+            result.key = *child;
+        } else {
+            result.key = InsertChild(result.key, name);
+            result.createdNew = true;
+        }
+    }
+    transaction.Commit();
+    return result;
+}
+
+bool RegistryStore::DeleteKey(RegistryKeyId from, const std::vector<std::u16string>& path)
+{
+    RegistryTransaction transaction(m_db);
+    auto key = FindKey(from, path);
+    if (!key || *key == kRootKey)
+        return false;
+    constexpr const char* kSubtree =
+        "WITH RECURSIVE sub(id) AS (SELECT ? UNION ALL SELECT keys.id FROM keys JOIN sub ON keys.parent=sub.id) ";
+    RegistryStatement values(m_db, std::string(kSubtree) + "DELETE FROM vals WHERE key IN (SELECT id FROM sub)");
+    values.Bind(1, *key).Run();
+    RegistryStatement keys(m_db, std::string(kSubtree) + "DELETE FROM keys WHERE id IN (SELECT id FROM sub)");
+    keys.Bind(1, *key).Run();
+    transaction.Commit();
+    return true;
+}
+
+std::optional<std::u16string> RegistryStore::SubKeyName(RegistryKeyId key, DWORD index)
+{
+    RegistryStatement query(m_db, "SELECT name FROM keys WHERE parent=? ORDER BY folded LIMIT 1 OFFSET ?");
+    if (!query.Bind(1, key).Bind(2, static_cast<std::int64_t>(index)).Step())
+        return std::nullopt;
+    return CString::FromUtf8(query.Text(0)).str();
+}
+
+std::optional<RegistryValue> RegistryStore::GetValue(RegistryKeyId key, std::u16string_view name)
+{
+    RegistryStatement query(m_db, "SELECT type, data FROM vals WHERE key=? AND folded=?");
+    if (!query.Bind(1, key).Bind(2, Folded(name)).Step())
+        return std::nullopt;
+    // The file may have been edited by hand: a type or size that the API cannot express is corruption.
+    std::int64_t type = query.Int(0);
+    RegistryValue value{0, query.Blob(1)};
+    if (type < 0 || type > std::numeric_limits<DWORD>::max() || value.data.size() > std::numeric_limits<DWORD>::max())
+        throw RegistryFailure(ERROR_BADDB, "The registry store \"" + Path() + "\" holds a value of unknown type");
+    value.type = static_cast<DWORD>(type);
+    return value;
+}
+
+bool RegistryStore::SetValue(RegistryKeyId key, std::u16string_view name, DWORD type, std::span<const std::uint8_t> data)
+{
+    RegistryTransaction transaction(m_db);
+    if (!KeyExists(key))
+        return false;
+    // An existing value keeps the spelling of its name; only its type and data change.
+    RegistryStatement upsert(m_db,
+                             "INSERT INTO vals(key, name, folded, type, data) VALUES(?, ?, ?, ?, ?)"
+                             " ON CONFLICT(key, folded) DO UPDATE SET type=excluded.type, data=excluded.data");
+    upsert.Bind(1, key).Bind(2, Utf8(name)).Bind(3, Folded(name)).Bind(4, static_cast<std::int64_t>(type)).BindBlob(5, data);
+    upsert.Run();
+    transaction.Commit();
+    return true;
+}
+
+bool RegistryStore::DeleteValue(RegistryKeyId key, std::u16string_view name)
+{
+    RegistryTransaction transaction(m_db);
+    RegistryStatement erase(m_db, "DELETE FROM vals WHERE key=? AND folded=?");
+    erase.Bind(1, key).Bind(2, Folded(name)).Run();
+    RegistryStatement changes(m_db, "SELECT changes()");
+    bool erased = changes.Step() && changes.Int(0) > 0;
+    transaction.Commit();
+    return erased;
+}
+
+} // namespace win

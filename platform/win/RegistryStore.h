@@ -1,0 +1,70 @@
+// The keys and values of HKEY_LOCAL_MACHINE in the store file. Keys are rows with a parent; names keep
+// the spelling they were created with and are matched through an ASCII case fold. Every write runs in
+// its own immediate transaction, so another process sees each change whole or not at all.
+#pragma once
+
+#include "platform/win/RegistryConnection.h"
+#include "platform/win/WinTypes.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace win {
+
+using RegistryKeyId = std::int64_t;
+
+struct RegistryValue {
+    DWORD type = 0;
+    std::vector<std::uint8_t> data;
+};
+
+struct RegistryCreated {
+    RegistryKeyId key = 0;
+    bool createdNew = false;
+};
+
+class RegistryStore {
+public:
+    // The schema marker (SQLite's application id) and version of the store format.
+    static constexpr std::int64_t kApplicationId = 0x57524547; // "WREG"
+    static constexpr std::int64_t kSchemaVersion = 1;
+    static constexpr RegistryKeyId kRootKey = 1;
+
+    // Opens the file (PrepareRegistryFile first), creating the schema in an empty file and refusing
+    // a file that is not a store. Throws RegistryFailure (ERROR_BADDB) with a text naming the file.
+    explicit RegistryStore(const std::string& path);
+
+    const std::string& Path() const { return m_db.Path(); }
+
+    bool KeyExists(RegistryKeyId key);
+    // Follows path components below from; nullopt when one is missing.
+    std::optional<RegistryKeyId> FindKey(RegistryKeyId from, const std::vector<std::u16string>& path);
+    // Creates what is missing of path below from. nullopt when from itself has gone.
+    std::optional<RegistryCreated> CreateKey(RegistryKeyId from, const std::vector<std::u16string>& path);
+    // Deletes the key at path below from with everything under it; false when it does not exist.
+    bool DeleteKey(RegistryKeyId from, const std::vector<std::u16string>& path);
+    // The name of the index-th sub-key in name order.
+    std::optional<std::u16string> SubKeyName(RegistryKeyId key, DWORD index);
+
+    std::optional<RegistryValue> GetValue(RegistryKeyId key, std::u16string_view name);
+    // False when the key has gone.
+    bool SetValue(RegistryKeyId key, std::u16string_view name, DWORD type, std::span<const std::uint8_t> data);
+    bool DeleteValue(RegistryKeyId key, std::u16string_view name);
+
+private:
+    void VerifyOrCreateSchema();
+    void CreateSchemaInEmptyFile();
+    void VerifySchema();
+    std::int64_t Pragma(const char* name);
+    std::optional<RegistryKeyId> FindChild(RegistryKeyId parent, std::u16string_view name);
+    RegistryKeyId InsertChild(RegistryKeyId parent, std::u16string_view name);
+    [[noreturn]] void Refuse(const std::string& reason) const;
+
+    RegistryConnection m_db;
+};
+
+} // namespace win

@@ -1,0 +1,28 @@
+#include "platform/win/RegistryTransaction.h"
+
+#include "platform/win/RegistryConnection.h"
+
+#include <sqlite3.h>
+
+namespace win {
+
+RegistryTransaction::RegistryTransaction(RegistryConnection& db) : m_db(db)
+{
+    m_db.Execute("BEGIN IMMEDIATE");
+    m_open = true;
+}
+
+RegistryTransaction::~RegistryTransaction()
+{
+    // A failed rollback leaves nothing to do: SQLite has already undone the transaction in that case.
+    if (m_open)
+        sqlite3_exec(m_db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void RegistryTransaction::Commit()
+{
+    m_db.Execute("COMMIT");
+    m_open = false;
+}
+
+} // namespace win

@@ -1,0 +1,23 @@
+// A write transaction on the registry store. It takes the write lock at once (BEGIN IMMEDIATE), so two
+// processes never both read and then both try to write; it rolls back unless committed.
+#pragma once
+
+namespace win {
+
+class RegistryConnection;
+
+class RegistryTransaction {
+public:
+    explicit RegistryTransaction(RegistryConnection& db);
+    ~RegistryTransaction();
+    RegistryTransaction(const RegistryTransaction&) = delete;
+    RegistryTransaction& operator=(const RegistryTransaction&) = delete;
+
+    void Commit();
+
+private:
+    RegistryConnection& m_db;
+    bool m_open = false;
+};
+
+} // namespace win
