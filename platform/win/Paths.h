@@ -1,0 +1,43 @@
+// Desktop paths ("C:\...") and handheld paths ("\My Documents\...") are Windows-shaped text; their files
+// live on this host under two folders. The mapping never leaves the folder a path is mapped into: ".."
+// stops at the root, as it does on the devices themselves.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace win {
+
+// The folder that stands for the desktop's drive C:. SetDesktopDriveFolder (the program's --drive option)
+// wins, then the environment's WLAN_DESKTOP_DRIVE, then $XDG_DATA_HOME/sdwlan/drive_c
+// (~/.local/share/sdwlan/drive_c). An empty folder restores the environment's choice.
+std::filesystem::path DesktopDriveFolder();
+void SetDesktopDriveFolder(std::filesystem::path folder);
+
+// The folder that stands for the handheld's file system root: SetHandheldRootFolder, then the
+// environment's WLAN_HANDHELD_ROOT, then $XDG_DATA_HOME/sdwlan/handheld.
+std::filesystem::path HandheldRootFolder();
+void SetHandheldRootFolder(std::filesystem::path folder);
+
+// The drive letter under which folders of this host outside the drive folder are seen: "Z:\home\me" is
+// /home/me. It lets a program started in any folder name its current directory as a desktop path.
+constexpr char kHostDrive = 'Z';
+
+// Maps a desktop path: "C:\a\b" (either separator, any letter case) lies under the drive folder,
+// "Z:\a\b" under the host's root; a path rooted without a drive ("\a") or relative ("a\b") is taken
+// against the current directory as GetCurrentDirectoryA reports it. Repeated separators count as one
+// and "." is dropped. Empty for other drives, network paths, and names holding a character that no
+// Windows file name may hold. The desktop's 8-bit text is UTF-8, as host file names are.
+std::optional<std::filesystem::path> MapDesktopPath(std::string_view path);
+
+// Maps a handheld path (UTF-16): the handheld has one root and no current directory, so every path
+// lies under the handheld root folder.
+std::optional<std::filesystem::path> MapHandheldPath(std::u16string_view path);
+
+// The desktop path under which a host path is seen: "C:\..." inside the drive folder, "Z:\..." outside.
+// A drive's root ends with its backslash ("C:\"), other folders do not.
+std::string DesktopPathOf(const std::filesystem::path& hostPath);
+
+} // namespace win
