@@ -12,6 +12,10 @@ constexpr DWORD W32N_API_VERSION = 0x040E;
 
 // Result codes besides ERROR_SUCCESS.
 constexpr DWORD W32N_PENDING = 259;
+// The driver went away (the daemon died or closed the connection) before the call was answered.
+constexpr DWORD W32N_ERROR_DRIVER_GONE = 55;
+// A record submitted again while its previous submission is still in flight.
+constexpr DWORD W32N_ERROR_BUSY = 170;
 
 // A request record. The caller fills the "in" fields; the driver fills the "out" fields on completion.
 struct W32N_REQUEST {
@@ -54,6 +58,7 @@ void W32N_FreeRequest(W32N_REQUEST* request);
 DWORD W32N_Unload();
 DWORD W32N_GetLastError();
 
-// The upper bound of a wait with an infinite time-out, in milliseconds (default 5000): a hung driver
-// fails the request instead of freezing the caller.
+// The upper bound of a wait with an infinite time-out, in milliseconds (default 5000, or the environment's
+// WLAN_WAIT_BOUND_MS): a hung driver fails the request instead of freezing the caller. 0 returns to the
+// default. The same bound limits how long the daemon may take to acknowledge any call.
 void W32N_SetWaitBound(DWORD milliseconds);

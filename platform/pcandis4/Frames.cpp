@@ -1,0 +1,198 @@
+#include "platform/pcandis4/Frames.h"
+
+#include "platform/ndis/ByteOrder.h"
+
+namespace pcandis4 {
+
+namespace {
+
+constexpr std::size_t kCallFixed = 7 * 4;     // op .. nameChars
+constexpr std::size_t kReplyFixed = 8 * 4;    // phase .. dataLength
+
+class Writer {
+public:
+    explicit Writer(std::vector<std::uint8_t>& out) : out_(out), start_(out.size())
+    {
+        out_.resize(start_ + kFrameHeader);
+    }
+    void U32(std::uint32_t v)
+    {
+        const std::size_t at = out_.size();
+        out_.resize(at + 4);
+        ndis::put_le32(out_, at, v);
+    }
+    void Bytes(std::span<const std::uint8_t> bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
+    void Name(const std::u16string& name)
+    {
+        for (char16_t c : name) {
+            out_.push_back(static_cast<std::uint8_t>(c & 0xFF));
+            out_.push_back(static_cast<std::uint8_t>(c >> 8));
+        }
+    }
+    // Writes the length in front, or takes everything back when the body is too large.
+    bool Finish()
+    {
+        const std::size_t body = out_.size() - start_ - kFrameHeader;
+        if (body > kMaxFrameBody) {
+            out_.resize(start_);
+            return false;
+        }
+        ndis::put_le32(out_, start_, static_cast<std::uint32_t>(body));
+        return true;
+    }
+
+private:
+    std::vector<std::uint8_t>& out_;
+    std::size_t start_;
+};
+
+class Reader {
+public:
+    explicit Reader(std::span<const std::uint8_t> body) : body_(body) {}
+    std::size_t Left() const { return body_.size() - at_; }
+    std::uint32_t U32()
+    {
+        const std::uint32_t v = ndis::get_le32(body_, at_);
+        at_ += 4;
+        return v;
+    }
+    std::span<const std::uint8_t> Take(std::size_t n)
+    {
+        auto part = body_.subspan(at_, n);
+        at_ += n;
+        return part;
+    }
+
+private:
+    std::span<const std::uint8_t> body_;
+    std::size_t at_ = 0;
+};
+
+template <typename T>
+Decoded<T> Refuse(const char* why)
+{
+    Decoded<T> d;
+    d.error = why;
+    return d;
+}
+
+bool ValidOp(std::uint32_t op)
+{
+    return op > static_cast<std::uint32_t>(Op::Unspecified) && op < static_cast<std::uint32_t>(Op::Max);
+}
+
+bool ValidPhase(std::uint32_t phase)
+{
+    return phase > static_cast<std::uint32_t>(Phase::Unspecified) && phase < static_cast<std::uint32_t>(Phase::Max);
+}
+
+std::u16string NameFrom(std::span<const std::uint8_t> bytes)
+{
+    std::u16string name;
+    name.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        name.push_back(static_cast<char16_t>(ndis::get_le16(bytes, i)));
+    return name;
+}
+
+} // namespace
+
+bool EncodeCall(const Call& call, std::vector<std::uint8_t>& out)
+{
+    Writer w(out);
+    w.U32(static_cast<std::uint32_t>(call.op));
+    w.U32(call.id);
+    w.U32(call.adapter);
+    w.U32(call.type);
+    w.U32(call.oid);
+    w.U32(call.bufferLength);
+    w.U32(static_cast<std::uint32_t>(call.name.size()));
+    w.Name(call.name);
+    w.U32(static_cast<std::uint32_t>(call.data.size()));
+    w.Bytes(call.data);
+    return w.Finish();
+}
+
+bool EncodeReply(const Reply& reply, std::vector<std::uint8_t>& out)
+{
+    Writer w(out);
+    w.U32(static_cast<std::uint32_t>(reply.phase));
+    w.U32(reply.id);
+    w.U32(reply.result);
+    w.U32(reply.value);
+    w.U32(reply.ndisStatus);
+    w.U32(reply.bytesDone);
+    w.U32(reply.bytesNeeded);
+    w.U32(static_cast<std::uint32_t>(reply.data.size()));
+    w.Bytes(reply.data);
+    return w.Finish();
+}
+
+Decoded<Call> DecodeCall(std::span<const std::uint8_t> body)
+{
+    if (body.size() > kMaxFrameBody)
+        return Refuse<Call>("call larger than a frame");
+    Reader r(body);
+    if (r.Left() < kCallFixed)
+        return Refuse<Call>("call shorter than its fixed fields");
+    Decoded<Call> d;
+    Call& c = d.value;
+    const std::uint32_t op = r.U32();
+    if (!ValidOp(op))
+        return Refuse<Call>("unknown call");
+    c.op = static_cast<Op>(op);
+    c.id = r.U32();
+    c.adapter = r.U32();
+    c.type = r.U32();
+    c.oid = r.U32();
+    c.bufferLength = r.U32();
+    if (c.bufferLength > kMaxRequestBuffer)
+        return Refuse<Call>("request buffer too large");
+    const std::uint32_t nameChars = r.U32();
+    if (nameChars > kMaxBindingName)
+        return Refuse<Call>("binding name too long");
+    if (r.Left() < std::size_t{nameChars} * 2 + 4)
+        return Refuse<Call>("binding name past the end");
+    c.name = NameFrom(r.Take(std::size_t{nameChars} * 2));
+    const std::uint32_t dataLength = r.U32();
+    if (dataLength != r.Left())
+        return Refuse<Call>("data length does not match the body");
+    if (c.op == Op::Request && dataLength != c.bufferLength)
+        return Refuse<Call>("request data does not match its buffer length");
+    if (c.op != Op::Request && dataLength != 0)
+        return Refuse<Call>("data on a call that takes none");
+    auto data = r.Take(dataLength);
+    c.data.assign(data.begin(), data.end());
+    d.ok = true;
+    return d;
+}
+
+Decoded<Reply> DecodeReply(std::span<const std::uint8_t> body)
+{
+    if (body.size() > kMaxFrameBody)
+        return Refuse<Reply>("reply larger than a frame");
+    Reader r(body);
+    if (r.Left() < kReplyFixed)
+        return Refuse<Reply>("reply shorter than its fixed fields");
+    Decoded<Reply> d;
+    Reply& p = d.value;
+    const std::uint32_t phase = r.U32();
+    if (!ValidPhase(phase))
+        return Refuse<Reply>("unknown reply phase");
+    p.phase = static_cast<Phase>(phase);
+    p.id = r.U32();
+    p.result = r.U32();
+    p.value = r.U32();
+    p.ndisStatus = r.U32();
+    p.bytesDone = r.U32();
+    p.bytesNeeded = r.U32();
+    const std::uint32_t dataLength = r.U32();
+    if (dataLength != r.Left())
+        return Refuse<Reply>("data length does not match the body");
+    auto data = r.Take(dataLength);
+    p.data.assign(data.begin(), data.end());
+    d.ok = true;
+    return d;
+}
+
+} // namespace pcandis4

@@ -1,0 +1,38 @@
+// The daemon's wire format. A frame is a 32-bit little-endian body length followed by the body; a body is
+// a call or a reply, field by field in little-endian:
+//
+//   call:  op, id, adapter, type, oid, bufferLength, nameChars, name (UTF-16LE), dataLength, data
+//   reply: phase, id, result, value, ndisStatus, bytesDone, bytesNeeded, dataLength, data
+//
+// Decoding checks every field against the bytes that are there and the limits below; a body that fails
+// is refused with the reason, never partly used.
+#pragma once
+
+#include "platform/pcandis4/Messages.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace pcandis4 {
+
+constexpr std::size_t kFrameHeader = 4;
+// The largest body either side sends or accepts.
+constexpr std::size_t kMaxFrameBody = 64 * 1024;
+
+// Appends a whole frame (length and body). False, with nothing appended, when the body would be too large.
+bool EncodeCall(const Call& call, std::vector<std::uint8_t>& out);
+bool EncodeReply(const Reply& reply, std::vector<std::uint8_t>& out);
+
+template <typename T>
+struct Decoded {
+    bool ok = false;
+    T value{};
+    const char* error = nullptr;   // why the body was refused
+};
+
+Decoded<Call> DecodeCall(std::span<const std::uint8_t> body);
+Decoded<Reply> DecodeReply(std::span<const std::uint8_t> body);
+
+} // namespace pcandis4

@@ -1,0 +1,20 @@
+// Calls handed straight to the driver loaded into this process; pending ones complete from its threads.
+#pragma once
+
+#include "platform/pcandis4/ClientTransport.h"
+#include "platform/pcandis4/DriverEndpoint.h"
+
+namespace pcandis4 {
+
+class InProcessTransport final : public ClientTransport {
+public:
+    explicit InProcessTransport(std::shared_ptr<DriverEndpoint> driver) : driver_(std::move(driver)) {}
+    void Start(Call call, const std::shared_ptr<CallState>& state) override;
+    void Await(CallState& state, Clock::time_point deadline) override;
+    bool Alive() const override { return true; }
+
+private:
+    std::shared_ptr<DriverEndpoint> driver_;
+};
+
+} // namespace pcandis4

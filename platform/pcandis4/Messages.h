@@ -1,0 +1,59 @@
+// The calls a client makes of the protocol driver and the replies it gets, as plain values. The same
+// values cross the in-process seam (DriverEndpoint) and, encoded as frames (Frames.h), the daemon's socket.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pcandis4 {
+
+// Every kind of call, from an "unspecified" 0 to a max sentinel.
+enum class Op : std::uint32_t {
+    Unspecified = 0,
+    GetApiVersion,   // reply: value = the driver's API version
+    EnumBindings,    // reply: data = the binding names, zero-terminated UTF-16LE, ended by an empty name
+    OpenAdapter,     // name; reply: value = the adapter id (never 0), or result = ERROR_FILE_NOT_FOUND
+    CloseAdapter,    // adapter
+    Request,         // adapter, type, oid, bufferLength, data; reply: ndisStatus, bytesDone, bytesNeeded, data
+    Max,
+};
+
+// How a reply stands to its call. A request the miniport keeps gets Pending first and Completion later;
+// everything else gets one Completed.
+enum class Phase : std::uint32_t {
+    Unspecified = 0,
+    Completed,   // the call's one and only reply
+    Pending,     // the miniport keeps the request; a Completion follows
+    Completion,  // the late reply of a pending request
+    Max,
+};
+
+// The largest request buffer either transport carries. It keeps a whole request inside one frame.
+constexpr std::uint32_t kMaxRequestBuffer = 60 * 1024;
+// Binding names are short ("WRX50401"); a longer one is refused where it comes in.
+constexpr std::uint32_t kMaxBindingName = 256;
+
+struct Call {
+    Op op = Op::Unspecified;
+    std::uint32_t id = 0;            // chosen by the client; the reply carries it back
+    std::uint32_t adapter = 0;       // CloseAdapter, Request
+    std::uint32_t type = 0;          // Request: 0 query, 1 set
+    std::uint32_t oid = 0;           // Request
+    std::uint32_t bufferLength = 0;  // Request: the caller's buffer size
+    std::u16string name;             // OpenAdapter: the binding name
+    std::vector<std::uint8_t> data;  // Request: the buffer's contents, bufferLength bytes (none for a null buffer)
+};
+
+struct Reply {
+    Phase phase = Phase::Completed;
+    std::uint32_t id = 0;
+    std::uint32_t result = 0;        // 0, or the error code of a call that was not carried
+    std::uint32_t value = 0;         // GetApiVersion, OpenAdapter
+    std::uint32_t ndisStatus = 0;    // Request
+    std::uint32_t bytesDone = 0;     // Request: bytes written (query) or read (set)
+    std::uint32_t bytesNeeded = 0;   // Request
+    std::vector<std::uint8_t> data;  // EnumBindings, Request (query: the bytes written)
+};
+
+} // namespace pcandis4

@@ -1,0 +1,46 @@
+// Calls carried to the driver daemon over its Unix socket, one frame each way. Replies are read by the
+// caller's own thread while it starts or awaits a call, so an answered call costs one write and one read.
+// A daemon that closes the connection, dies or sends a malformed frame fails every call still open on it.
+#pragma once
+
+#include "platform/pcandis4/ClientTransport.h"
+#include "platform/pcandis4/FrameReader.h"
+#include "platform/pcandis4/UniqueFd.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace pcandis4 {
+
+class SocketTransport final : public ClientTransport {
+public:
+    // A transport on the daemon at `path`, or null when none of ours answers there.
+    static std::shared_ptr<SocketTransport> Connect(const std::string& path);
+    explicit SocketTransport(UniqueFd fd);
+
+    void Start(Call call, const std::shared_ptr<CallState>& state) override;
+    void Await(CallState& state, Clock::time_point deadline) override;
+    bool Alive() const override { return alive_.load(); }
+
+private:
+    enum class Read { Reply, TimedOut, Gone };
+
+    Read ReadOne(Clock::time_point deadline, Reply& reply);
+    void Dispatch(Reply reply);
+    void Die();
+    void SetReceiveTimeout(Clock::duration remaining);
+
+    std::mutex io_;
+    UniqueFd fd_;
+    FrameReader reader_;
+    std::vector<std::uint8_t> out_;
+    std::unordered_map<std::uint32_t, std::shared_ptr<CallState>> outstanding_;
+    std::uint32_t nextId_ = 1;
+    long receiveTimeoutMs_ = -1;
+    std::atomic<bool> alive_{true};
+};
+
+} // namespace pcandis4

@@ -1,0 +1,74 @@
+#include "platform/pcandis4/Transport.h"
+
+#include "platform/pcandis4/W32N.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+
+namespace pcandis4 {
+
+namespace {
+constexpr unsigned kDefaultWaitBoundMs = 5000;
+// A bound longer than an hour is a typing error, not a wish to wait.
+constexpr unsigned long kLongestWaitBoundMs = 3600UL * 1000;
+
+std::mutex& PathMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+std::optional<std::string>& PathOverride()
+{
+    static std::optional<std::string> path;
+    return path;
+}
+std::atomic<unsigned>& BoundOverride()
+{
+    static std::atomic<unsigned> bound{0};
+    return bound;
+}
+
+unsigned BoundFromEnvironment()
+{
+    const char* text = std::getenv("WLAN_WAIT_BOUND_MS");
+    if (!text || !*text)
+        return kDefaultWaitBoundMs;
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    if (*end != '\0' || value == 0 || value > kLongestWaitBoundMs)
+        return kDefaultWaitBoundMs;
+    return static_cast<unsigned>(value);
+}
+} // namespace
+
+void SetDaemonSocketPath(std::optional<std::string> path)
+{
+    std::lock_guard lock(PathMutex());
+    PathOverride() = std::move(path);
+}
+
+std::string DaemonSocketPath()
+{
+    {
+        std::lock_guard lock(PathMutex());
+        if (PathOverride())
+            return *PathOverride();
+    }
+    const char* env = std::getenv("WLAN_DRIVER_SOCKET");
+    return env ? std::string(env) : std::string();
+}
+
+unsigned WaitBoundMs()
+{
+    const unsigned set = BoundOverride().load();
+    return set != 0 ? set : BoundFromEnvironment();
+}
+
+} // namespace pcandis4
+
+void W32N_SetWaitBound(DWORD milliseconds)
+{
+    // 0 returns to the environment's or the default bound.
+    pcandis4::BoundOverride().store(milliseconds);
+}

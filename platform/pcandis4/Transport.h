@@ -1,0 +1,19 @@
+// Where the client library finds its driver. A control channel (or an adapter opened with no driver
+// loaded yet) first tries the daemon's socket, when a path is configured and a daemon answers on it;
+// otherwise it loads the in-process driver through the registered loader (DriverLoader.h).
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace pcandis4 {
+
+// The daemon socket path: the one set here, else the environment variable WLAN_DRIVER_SOCKET, else none.
+// An empty string means "never use a daemon"; nullopt returns to the environment's choice.
+void SetDaemonSocketPath(std::optional<std::string> path);
+std::string DaemonSocketPath();
+
+// The wait bound: W32N_SetWaitBound, else WLAN_WAIT_BOUND_MS, else 5000 ms.
+unsigned WaitBoundMs();
+
+} // namespace pcandis4
