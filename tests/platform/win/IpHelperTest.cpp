@@ -1,0 +1,120 @@
+// GetAdaptersInfo: the size protocol and the records of the card interfaces the driver host registers.
+#include "platform/win/IpHelper.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+class IpHelperTest : public ::testing::Test {
+protected:
+    void SetUp() override { win::SetHostInterfacesListed(false); }
+    void TearDown() override
+    {
+        for (const auto& name : m_registered)
+            win::UnregisterCardInterface(name);
+        win::SetHostInterfacesListed(true);
+    }
+
+    void Register(const CString& name, const std::string& ip, std::array<std::uint8_t, 6> mac)
+    {
+        win::RegisterCardInterface(name, ip, mac);
+        m_registered.push_back(name);
+    }
+
+    // The two calls the Status page makes: size first, then the records.
+    std::vector<IP_ADAPTER_INFO> List()
+    {
+        ULONG size = 0;
+        EXPECT_EQ(GetAdaptersInfo(nullptr, &size), ERROR_BUFFER_OVERFLOW);
+        std::vector<IP_ADAPTER_INFO> records(size / sizeof(IP_ADAPTER_INFO));
+        EXPECT_EQ(size, records.size() * sizeof(IP_ADAPTER_INFO));
+        EXPECT_EQ(GetAdaptersInfo(records.data(), &size), static_cast<ULONG>(ERROR_SUCCESS));
+        return records;
+    }
+
+    std::vector<CString> m_registered;
+};
+
+TEST_F(IpHelperTest, NoAdapterGivesNoData)
+{
+    ULONG size = 0;
+    EXPECT_EQ(GetAdaptersInfo(nullptr, &size), ERROR_NO_DATA);
+    EXPECT_EQ(GetAdaptersInfo(nullptr, nullptr), static_cast<ULONG>(ERROR_INVALID_PARAMETER));
+}
+
+TEST_F(IpHelperTest, TooSmallBufferIsToldTheSizeAndLeftAlone)
+{
+    Register(u"WRX50401", "192.168.1.7", {0x00, 0x0B, 0x6B, 0x11, 0x22, 0x33});
+    Register(u"WRX50402", "10.0.0.9", {});
+    ULONG needed = 0;
+    ASSERT_EQ(GetAdaptersInfo(nullptr, &needed), ERROR_BUFFER_OVERFLOW);
+    EXPECT_EQ(needed, 2 * sizeof(IP_ADAPTER_INFO));
+
+    std::vector<IP_ADAPTER_INFO> one(1);
+    one[0].ComboIndex = 77;
+    ULONG size = sizeof(IP_ADAPTER_INFO);
+    EXPECT_EQ(GetAdaptersInfo(one.data(), &size), ERROR_BUFFER_OVERFLOW);
+    EXPECT_EQ(size, needed);
+    EXPECT_EQ(one[0].ComboIndex, 77u);
+}
+
+TEST_F(IpHelperTest, RegisteredCardAppearsWithItsNameAddressAndMac)
+{
+    Register(u"WRX50401", "192.168.1.7", {0x00, 0x0B, 0x6B, 0x11, 0x22, 0x33});
+    Register(u"Card\u00E9", "10.0.0.9", {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF});
+    auto records = List();
+    ASSERT_EQ(records.size(), 2u);
+
+    const IP_ADAPTER_INFO* first = &records[0];
+    EXPECT_STREQ(first->AdapterName, "WRX50401");
+    EXPECT_STREQ(first->IpAddressList.IpAddress.String, "192.168.1.7");
+    EXPECT_EQ(first->AddressLength, 6u);
+    EXPECT_EQ(std::vector<BYTE>(first->Address, first->Address + 6),
+              (std::vector<BYTE>{0x00, 0x0B, 0x6B, 0x11, 0x22, 0x33}));
+    ASSERT_EQ(first->Next, &records[1]);
+    EXPECT_STREQ(first->Next->AdapterName, "Card\xE9"); // 8-bit text, code page 1252
+    EXPECT_STREQ(first->Next->IpAddressList.IpAddress.String, "10.0.0.9");
+    EXPECT_EQ(first->Next->Next, nullptr);
+}
+
+TEST_F(IpHelperTest, RegisteringAgainReplacesAndUnregisteringRemoves)
+{
+    Register(u"WRX50401", "192.168.1.7", {});
+    Register(u"WRX50401", "192.168.1.8", {});
+    auto records = List();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_STREQ(records[0].IpAddressList.IpAddress.String, "192.168.1.8");
+    win::UnregisterCardInterface(u"WRX50401");
+    ULONG size = 0;
+    EXPECT_EQ(GetAdaptersInfo(nullptr, &size), ERROR_NO_DATA);
+}
+
+TEST_F(IpHelperTest, OverlongNameIsCutAndStaysTerminated)
+{
+    Register(CString(u'N', 400), "192.168.1.7", {});
+    auto records = List();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(std::string(records[0].AdapterName), std::string(sizeof records[0].AdapterName - 1, 'N'));
+}
+
+TEST_F(IpHelperTest, HostInterfacesCarryDottedAddresses)
+{
+    win::SetHostInterfacesListed(true);
+    Register(u"WRX50401", "192.168.1.7", {});
+    auto records = List();
+    ASSERT_GE(records.size(), 1u);
+    EXPECT_STREQ(records[0].AdapterName, "WRX50401");
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        SCOPED_TRACE(records[i].AdapterName);
+        in_addr parsed{};
+        EXPECT_NE(records[i].AdapterName[0], '\0');
+        EXPECT_EQ(inet_pton(AF_INET, records[i].IpAddressList.IpAddress.String, &parsed), 1);
+        EXPECT_NE(std::string(records[i].IpAddressList.IpAddress.String), "127.0.0.1");
+    }
+}
+
+} // namespace
