@@ -1,0 +1,58 @@
+// Serves a driver host to the clients of a listening Unix socket, on one thread with a poll loop. Each
+// client is checked to run as this user; a client that sends a malformed, truncated or oversize frame is
+// disconnected and the others are served on. A request the miniport keeps is acknowledged as pending at
+// once and its completion is sent when it comes, from whatever thread it comes.
+#pragma once
+
+#include "driver/daemon/CompletionQueue.h"
+#include "driver/daemon/Connection.h"
+#include "driver/host/DriverHost.h"
+#include "platform/pcandis4/UniqueFd.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+namespace driver {
+
+class DaemonServer {
+public:
+    // `listener` is a bound, listening, non-blocking socket. Refusals are logged to `log`.
+    DaemonServer(std::shared_ptr<DriverHost> host, int listener, std::ostream& log);
+    DaemonServer(const DaemonServer&) = delete;
+    DaemonServer& operator=(const DaemonServer&) = delete;
+
+    // Serves until Stop. Every client is disconnected on return.
+    void Run();
+    // Ends Run from any thread, and from a signal handler.
+    void Stop() noexcept;
+    // Clients connected now.
+    std::size_t ClientCount() const { return clientCount_.load(); }
+
+private:
+    using ConnectionId = std::uint64_t;
+    struct CallSlot;
+
+    void Accept();
+    void Serve(ConnectionId id, Connection& connection);
+    bool HandleCall(ConnectionId id, Connection& connection, const pcandis4::Call& call);
+    void DeliverQueued();
+    bool SendReply(Connection& connection, const pcandis4::Reply& reply);
+    void Drop(ConnectionId id, const char* why);
+
+    std::shared_ptr<DriverHost> host_;
+    int listener_;
+    std::ostream& log_;
+    std::shared_ptr<CompletionQueue> completions_;
+    std::atomic<bool> stopping_{false};
+    std::map<ConnectionId, std::unique_ptr<Connection>> connections_;
+    ConnectionId nextConnection_ = 1;
+    std::atomic<std::size_t> clientCount_{0};
+    std::vector<std::uint8_t> frame_;
+};
+
+} // namespace driver

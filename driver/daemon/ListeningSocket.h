@@ -1,0 +1,39 @@
+// The daemon's socket: in a folder only this user may enter (created 0700 when missing, refused when it
+// is anybody else's or open to others), with mode 0600. A stale socket left by a crash is replaced; a live
+// one is left to the daemon serving it. The socket is removed when this object goes, unless another
+// daemon has taken the path since.
+#pragma once
+
+#include "platform/pcandis4/UniqueFd.h"
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+
+namespace driver {
+
+class ListeningSocket {
+public:
+    // The listening socket, or null with `error` saying why.
+    static std::unique_ptr<ListeningSocket> Create(const std::string& path, std::string& error);
+    ~ListeningSocket();
+    ListeningSocket(const ListeningSocket&) = delete;
+    ListeningSocket& operator=(const ListeningSocket&) = delete;
+
+    int Fd() const { return fd_.Get(); }
+    const std::string& Path() const { return path_; }
+
+    // $XDG_RUNTIME_DIR/sdwlan/driverd.sock, or /tmp/sdwlan-<uid>/driverd.sock without a runtime folder.
+    static std::string DefaultPath();
+
+private:
+    ListeningSocket(pcandis4::UniqueFd fd, std::string path, dev_t device, ino_t inode);
+
+    pcandis4::UniqueFd fd_;
+    std::string path_;
+    dev_t device_;
+    ino_t inode_;
+};
+
+} // namespace driver

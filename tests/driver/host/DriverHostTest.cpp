@@ -1,0 +1,284 @@
+#include "RecordingMiniport.h"
+
+#include "driver/host/DefaultSetup.h"
+#include "driver/host/DriverHost.h"
+#include "driver/host/WiredMiniport.h"
+#include "platform/ndis/NdisStatus.h"
+#include "platform/ndis/Oids.h"
+#include "platform/win/WinTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <thread>
+
+namespace {
+
+using pcandis4::Call;
+using pcandis4::Op;
+using pcandis4::Reply;
+using testing_support::RecordingMiniport;
+
+constexpr std::uint32_t kPrivateOid = 0xFFA0C001;
+
+std::vector<std::uint8_t> Utf16List(std::initializer_list<std::u16string> names)
+{
+    std::vector<std::uint8_t> out;
+    for (const auto& name : names) {
+        for (char16_t c : name) {
+            out.push_back(static_cast<std::uint8_t>(c));
+            out.push_back(static_cast<std::uint8_t>(c >> 8));
+        }
+        out.push_back(0);
+        out.push_back(0);
+    }
+    out.push_back(0);
+    out.push_back(0);
+    return out;
+}
+
+// Collects the reply, whenever it comes; counts how often it came.
+struct Catcher {
+    std::optional<Reply> reply;
+    int calls = 0;
+    pcandis4::ReplyFn Fn()
+    {
+        return [this](Reply r) {
+            reply = std::move(r);
+            ++calls;
+        };
+    }
+};
+
+class DriverHostTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host.AddBinding(u"WLAN1", card);
+        host.AddBinding(u"ETHER1", std::make_shared<driver::WiredMiniport>());
+    }
+
+    Reply Now(const Call& call)
+    {
+        Catcher c;
+        host.Handle(call, c.Fn());
+        EXPECT_EQ(c.calls, 1) << "the host should have answered at once";
+        return c.reply.value_or(Reply{});
+    }
+
+    std::uint32_t Open(const std::u16string& name)
+    {
+        Call call;
+        call.op = Op::OpenAdapter;
+        call.name = name;
+        return Now(call).value;
+    }
+
+    static Call Query(std::uint32_t adapter, std::uint32_t oid, std::uint32_t length)
+    {
+        Call call;
+        call.op = Op::Request;
+        call.adapter = adapter;
+        call.type = ndis::NDIS_REQUEST_QUERY;
+        call.oid = oid;
+        call.bufferLength = length;
+        call.data.assign(length, 0);
+        return call;
+    }
+
+    std::shared_ptr<RecordingMiniport> card = std::make_shared<RecordingMiniport>();
+    driver::DriverHost host;
+};
+
+TEST_F(DriverHostTest, ReportsItsApiVersionAndItsBindingsInTheOrderBound)
+{
+    Call version;
+    version.op = Op::GetApiVersion;
+    EXPECT_EQ(Now(version).value, 0x040Eu);
+
+    Call list;
+    list.op = Op::EnumBindings;
+    EXPECT_EQ(Now(list).data, Utf16List({u"WLAN1", u"ETHER1"}));
+}
+
+TEST_F(DriverHostTest, OpeningAnAdapterSendsTheTwoStandardQueriesToItsMiniport)
+{
+    EXPECT_NE(Open(u"WLAN1"), 0u);
+
+    const auto requests = card->Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].type, ndis::NDIS_REQUEST_QUERY);
+    EXPECT_EQ(requests[0].oid, ndis::OID_GEN_MAXIMUM_TOTAL_SIZE);
+    EXPECT_EQ(requests[0].bufferLength, 4u);
+    EXPECT_EQ(requests[1].type, ndis::NDIS_REQUEST_QUERY);
+    EXPECT_EQ(requests[1].oid, ndis::OID_802_3_CURRENT_ADDRESS);
+    EXPECT_EQ(requests[1].bufferLength, 8u);
+}
+
+TEST_F(DriverHostTest, OpeningAnUnknownBindingFailsWithFileNotFound)
+{
+    Call call;
+    call.op = Op::OpenAdapter;
+    call.name = u"wlan1";   // names compare exactly
+    const Reply reply = Now(call);
+    EXPECT_EQ(reply.result, static_cast<std::uint32_t>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(reply.value, 0u);
+}
+
+TEST_F(DriverHostTest, ASetReachesTheMiniportWithTheCallersBytes)
+{
+    const std::uint32_t adapter = Open(u"WLAN1");
+    card->Reply(kPrivateOid, {ndis::NDIS_STATUS_SUCCESS, {}, 3, 0});
+    Call set;
+    set.op = Op::Request;
+    set.adapter = adapter;
+    set.type = ndis::NDIS_REQUEST_SET;
+    set.oid = kPrivateOid;
+    set.bufferLength = 3;
+    set.data = {7, 8, 9};
+
+    const Reply reply = Now(set);
+
+    EXPECT_EQ(reply.ndisStatus, ndis::NDIS_STATUS_SUCCESS);
+    EXPECT_EQ(reply.bytesDone, 3u);
+    EXPECT_TRUE(reply.data.empty()) << "a set returns no data";
+    const auto seen = card->Requests().back();
+    EXPECT_EQ(seen.type, ndis::NDIS_REQUEST_SET);
+    EXPECT_EQ(seen.oid, kPrivateOid);
+    EXPECT_EQ(seen.data, (std::vector<std::uint8_t>{7, 8, 9}));
+}
+
+TEST_F(DriverHostTest, RequestsOnAnUnknownOrClosedAdapterAreRefusedAsInvalidHandles)
+{
+    const std::uint32_t adapter = Open(u"WLAN1");
+    Call close;
+    close.op = Op::CloseAdapter;
+    close.adapter = adapter;
+    EXPECT_EQ(Now(close).result, 0u);
+
+    for (std::uint32_t bad : {adapter, adapter + 100, 0u}) {
+        EXPECT_EQ(Now(Query(bad, kPrivateOid, 4)).result, static_cast<std::uint32_t>(ERROR_INVALID_HANDLE)) << bad;
+        close.adapter = bad;
+        EXPECT_EQ(Now(close).result, static_cast<std::uint32_t>(ERROR_INVALID_HANDLE)) << bad;
+    }
+}
+
+TEST_F(DriverHostTest, AMiniportNeverHandsBackMoreThanTheCallersBuffer)
+{
+    const std::uint32_t adapter = Open(u"WLAN1");
+    card->Reply(kPrivateOid, {ndis::NDIS_STATUS_SUCCESS, std::vector<std::uint8_t>(16, 0xAB), 16, 0});
+
+    const Reply reply = Now(Query(adapter, kPrivateOid, 4));
+
+    EXPECT_EQ(reply.data.size(), 4u);
+    EXPECT_EQ(reply.bytesDone, 4u);
+}
+
+TEST_F(DriverHostTest, RemovingABindingAnswersItsKeptRequestsAndFailsItsOpenAdapters)
+{
+    const std::uint32_t adapter = Open(u"WLAN1");
+    card->Keep(kPrivateOid);
+    Catcher kept;
+    host.Handle(Query(adapter, kPrivateOid, 4), kept.Fn());
+    ASSERT_EQ(card->KeptCount(), 1u);
+    ASSERT_EQ(kept.calls, 0);
+
+    EXPECT_TRUE(host.RemoveBinding(u"WLAN1"));
+
+    ASSERT_EQ(kept.calls, 1);
+    EXPECT_EQ(kept.reply->ndisStatus, ndis::NDIS_STATUS_ADAPTER_REMOVED);
+    EXPECT_TRUE(card->CompleteKept({}));
+    EXPECT_EQ(kept.calls, 1) << "the miniport's late completion must not answer twice";
+    EXPECT_EQ(Now(Query(adapter, kPrivateOid, 4)).ndisStatus, ndis::NDIS_STATUS_ADAPTER_REMOVED);
+    EXPECT_EQ(host.Bindings(), std::vector<std::u16string>{u"ETHER1"});
+    EXPECT_FALSE(host.RemoveBinding(u"WLAN1"));
+}
+
+TEST_F(DriverHostTest, AKeptRequestMayBeCompletedFromAnotherThread)
+{
+    const std::uint32_t adapter = Open(u"WLAN1");
+    card->Keep(kPrivateOid);
+    Catcher kept;
+    host.Handle(Query(adapter, kPrivateOid, 4), kept.Fn());
+    ASSERT_EQ(card->KeptCount(), 1u);
+
+    std::thread([&] { card->CompleteKept({ndis::NDIS_STATUS_SUCCESS, {1, 2, 3, 4}, 4, 0}); }).join();
+
+    ASSERT_EQ(kept.calls, 1);
+    EXPECT_EQ(kept.reply->data, (std::vector<std::uint8_t>{1, 2, 3, 4}));
+}
+
+TEST_F(DriverHostTest, AHeldOidNeverReachesTheMiniportUntilTheCardGoes)
+{
+    const std::uint32_t adapter = Open(u"WLAN1");
+    const std::size_t before = card->Requests().size();
+    host.HoldOid(kPrivateOid);
+    Catcher held;
+    host.Handle(Query(adapter, kPrivateOid, 4), held.Fn());
+
+    EXPECT_EQ(held.calls, 0);
+    EXPECT_EQ(card->Requests().size(), before);
+    host.RemoveBinding(u"WLAN1");
+    EXPECT_EQ(held.calls, 1);
+}
+
+struct WiredCase {
+    const char* name;
+    std::uint32_t oid;
+    std::uint32_t length;
+    std::uint32_t status;
+    std::uint32_t bytesDone;
+    std::uint32_t bytesNeeded;
+};
+
+class WiredMiniportTest : public ::testing::TestWithParam<WiredCase> {};
+
+TEST_P(WiredMiniportTest, AnswersOnlyTheQueriesOfAnAdapterOpen)
+{
+    const WiredCase& c = GetParam();
+    driver::WiredMiniport wired;
+    driver::MiniportReply got;
+    wired.Request({ndis::NDIS_REQUEST_QUERY, c.oid, c.length, std::vector<std::uint8_t>(c.length)},
+                  [&](driver::MiniportReply r) { got = std::move(r); });
+    EXPECT_EQ(got.status, c.status);
+    EXPECT_EQ(got.bytesDone, c.bytesDone);
+    EXPECT_EQ(got.bytesNeeded, c.bytesNeeded);
+    EXPECT_EQ(got.data.size(), c.bytesDone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Oids, WiredMiniportTest, ::testing::Values(
+    WiredCase{"MaximumTotalSize", ndis::OID_GEN_MAXIMUM_TOTAL_SIZE, 4, ndis::NDIS_STATUS_SUCCESS, 4, 0},
+    WiredCase{"CurrentAddress", ndis::OID_802_3_CURRENT_ADDRESS, 8, ndis::NDIS_STATUS_SUCCESS, 6, 0},
+    WiredCase{"CurrentAddressShortBuffer", ndis::OID_802_3_CURRENT_ADDRESS, 4, ndis::NDIS_STATUS_INVALID_LENGTH, 0, 6},
+    WiredCase{"NetworkTypeInUse", ndis::OID_802_11_NETWORK_TYPE_IN_USE, 4, ndis::NDIS_STATUS_NOT_SUPPORTED, 0, 0}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(DefaultHostTest, BindsTheCardAndAWiredAdapterAndOnlyTheCardAnswers80211)
+{
+    auto host = driver::MakeDefaultHost({});
+    EXPECT_EQ(host->Bindings(), (std::vector<std::u16string>{u"WRX50401", u"ETHER1"}));
+
+    for (const auto& [name, status] : {std::pair{u"WRX50401", ndis::NDIS_STATUS_SUCCESS},
+                                       std::pair{u"ETHER1", ndis::NDIS_STATUS_NOT_SUPPORTED}}) {
+        Catcher opened;
+        Call open;
+        open.op = Op::OpenAdapter;
+        open.name = name;
+        host->Handle(open, opened.Fn());
+        ASSERT_TRUE(opened.reply && opened.reply->result == 0);
+
+        Call query;
+        query.op = Op::Request;
+        query.adapter = opened.reply->value;
+        query.oid = ndis::OID_802_11_NETWORK_TYPE_IN_USE;
+        query.bufferLength = 4;
+        query.data.assign(4, 0);
+        Catcher answered;
+        host->Handle(query, answered.Fn());
+        ASSERT_TRUE(answered.reply);
+        EXPECT_EQ(answered.reply->ndisStatus, status);
+        EXPECT_EQ(answered.reply->bytesDone, status == ndis::NDIS_STATUS_SUCCESS ? 4u : 0u);
+    }
+}
+
+} // namespace

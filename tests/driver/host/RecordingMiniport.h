@@ -1,0 +1,40 @@
+// A miniport for tests: answers queries from a table, records every request, and keeps the requests of
+// chosen OIDs pending until the test completes them (from whatever thread it runs on).
+#pragma once
+
+#include "driver/Miniport.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace testing_support {
+
+class RecordingMiniport final : public driver::Miniport {
+public:
+    // A query of `oid` gets `value` when the buffer holds it, else NDIS_STATUS_INVALID_LENGTH.
+    void Answer(std::uint32_t oid, std::vector<std::uint8_t> value);
+    // Any request of `oid` gets exactly `reply`.
+    void Reply(std::uint32_t oid, driver::MiniportReply reply);
+    // Requests of `oid` are kept until CompleteKept.
+    void Keep(std::uint32_t oid);
+
+    std::size_t KeptCount() const;
+    // Completes the oldest kept request; false when none is kept.
+    bool CompleteKept(driver::MiniportReply reply);
+    std::vector<driver::MiniportRequest> Requests() const;
+
+    void Request(const driver::MiniportRequest& request, driver::Completion complete) override;
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::uint32_t, std::vector<std::uint8_t>> answers_;
+    std::map<std::uint32_t, driver::MiniportReply> replies_;
+    std::vector<std::uint32_t> kept_oids_;
+    std::deque<driver::Completion> kept_;
+    std::vector<driver::MiniportRequest> requests_;
+};
+
+} // namespace testing_support
