@@ -1,0 +1,136 @@
+// Link status: connection, addresses, SSID, signal, rates and link state.
+#include "driver/card/CardOids.h"
+
+#include "platform/ndis/ByteOrder.h"
+#include "platform/ndis/NdisStatus.h"
+#include "platform/ndis/Oids.h"
+
+#include <algorithm>
+
+namespace driver {
+
+namespace {
+
+using ndis::NDIS_STATUS_INVALID_DATA;
+using ndis::NDIS_STATUS_SUCCESS;
+using ndis::put_le32;
+using In = std::span<const std::uint8_t>;
+using Out = std::span<std::uint8_t>;
+
+constexpr std::uint32_t kMaximumTotalSize = 1514;
+// The card speaks direct-sequence 802.11b.
+constexpr std::uint32_t kNetworkTypeDs = 1;
+constexpr std::uint8_t kSupportedRates[] = {2, 4, 11, 22};
+
+std::uint32_t Word(Out out, std::uint32_t value)
+{
+    put_le32(out, 0, value);
+    return NDIS_STATUS_SUCCESS;
+}
+
+std::uint32_t Mac(Out out, const MacAddress& mac)
+{
+    std::copy(mac.begin(), mac.end(), out.begin());
+    return NDIS_STATUS_SUCCESS;
+}
+
+std::uint32_t QueryConnectStatus(CardModel& card, In, Out out) { return Word(out, card.ConnectStatus()); }
+std::uint32_t QueryLinkSpeed(CardModel& card, In, Out out) { return Word(out, card.LinkSpeed()); }
+std::uint32_t QueryMaximumTotalSize(CardModel&, In, Out out) { return Word(out, kMaximumTotalSize); }
+std::uint32_t QueryNetworkTypeInUse(CardModel&, In, Out out) { return Word(out, kNetworkTypeDs); }
+std::uint32_t QueryAddress(CardModel& card, In, Out out) { return Mac(out, card.scenario().card.mac); }
+std::uint32_t QueryBssid(CardModel& card, In, Out out) { return Mac(out, card.Bssid()); }
+std::uint32_t QueryRssi(CardModel& card, In, Out out) { return Word(out, static_cast<std::uint32_t>(card.Rssi())); }
+std::uint32_t QueryQuality(CardModel& card, In, Out out) { return Word(out, card.LinkQuality()); }
+std::uint32_t QueryLinkState(CardModel& card, In, Out out)
+{
+    return Word(out, static_cast<std::uint32_t>(card.LinkState()));
+}
+
+std::uint32_t QueryVendorDriverVersion(CardModel& card, In, Out out)
+{
+    const ScenarioCard& c = card.scenario().card;
+    return Word(out, (static_cast<std::uint32_t>(c.versionMajor) << 16) | c.versionMinor);
+}
+
+std::uint32_t QuerySsid(CardModel& card, In, Out out)
+{
+    const std::string ssid = card.Ssid();
+    const std::size_t length = std::min(ssid.size(), ndis::SSID_MAX_LENGTH);
+    put_le32(out, 0, static_cast<std::uint32_t>(length));
+    std::copy_n(ssid.begin(), length, out.begin() + 4);
+    return NDIS_STATUS_SUCCESS;
+}
+
+std::uint32_t SetSsid(CardModel& card, In in, std::uint32_t)
+{
+    const std::uint32_t length = ndis::get_le32(in, 0);
+    if (length > ndis::SSID_MAX_LENGTH)
+        return NDIS_STATUS_INVALID_DATA;
+    card.JoinSsid(std::string(in.begin() + 4, in.begin() + 4 + length));
+    return NDIS_STATUS_SUCCESS;
+}
+
+std::uint32_t QuerySupportedRates(CardModel&, In, Out out)
+{
+    std::copy(std::begin(kSupportedRates), std::end(kSupportedRates), out.begin());
+    return NDIS_STATUS_SUCCESS;
+}
+
+std::uint32_t QueryDesiredRates(CardModel& card, In, Out out)
+{
+    std::copy(card.settings().desiredRates.begin(), card.settings().desiredRates.end(), out.begin());
+    return NDIS_STATUS_SUCCESS;
+}
+
+// A desired-rate list names at least one supported rate before its first zero, and only supported rates.
+std::uint32_t SetDesiredRates(CardModel& card, In in, std::uint32_t)
+{
+    std::array<std::uint8_t, ndis::RATE_LIST_LENGTH> rates{};
+    std::size_t count = 0;
+    for (; count < rates.size() && in[count] != 0; ++count) {
+        const std::uint8_t code = in[count] & 0x7F;
+        if (std::find(std::begin(kSupportedRates), std::end(kSupportedRates), code) == std::end(kSupportedRates))
+            return NDIS_STATUS_INVALID_DATA;
+        rates[count] = in[count];
+    }
+    if (count == 0)
+        return NDIS_STATUS_INVALID_DATA;
+    card.settings().desiredRates = rates;
+    return NDIS_STATUS_SUCCESS;
+}
+
+// The access-point record: role, mode (0: 802.11b), channel, beacon period, associated stations.
+std::uint32_t QueryApInfo(CardModel& card, In, Out out)
+{
+    put_le32(out, 0, card.settings().role);
+    put_le32(out, 4, 0);
+    put_le32(out, 8, static_cast<std::uint32_t>(card.settings().channel));
+    put_le32(out, 12, card.beaconPeriod);
+    put_le32(out, 16, 0);
+    return NDIS_STATUS_SUCCESS;
+}
+
+} // namespace
+
+void AddLinkOids(std::vector<OidHandler>& table)
+{
+    table.insert(table.end(), {
+        {ndis::OID_GEN_MEDIA_CONNECT_STATUS, QueryConnectStatus, nullptr},
+        {ndis::OID_GEN_LINK_SPEED, QueryLinkSpeed, nullptr},
+        {ndis::OID_GEN_MAXIMUM_TOTAL_SIZE, QueryMaximumTotalSize, nullptr},
+        {ndis::OID_GEN_VENDOR_DRIVER_VERSION, QueryVendorDriverVersion, nullptr},
+        {ndis::OID_802_3_CURRENT_ADDRESS, QueryAddress, nullptr},
+        {ndis::OID_802_11_NETWORK_TYPE_IN_USE, QueryNetworkTypeInUse, nullptr},
+        {ndis::OID_PRIV_BSSID, QueryBssid, nullptr},
+        {ndis::OID_PRIV_SSID, QuerySsid, SetSsid},
+        {ndis::OID_PRIV_RSSI, QueryRssi, nullptr},
+        {ndis::OID_PRIV_SUPPORTED_RATES, QuerySupportedRates, nullptr},
+        {ndis::OID_PRIV_DESIRED_RATES, QueryDesiredRates, SetDesiredRates},
+        {ndis::OID_PRIV_LINK_QUALITY, QueryQuality, nullptr},
+        {ndis::OID_PRIV_LINK_STATE, QueryLinkState, nullptr},
+        {ndis::OID_PRIV_AP_INFO, QueryApInfo, nullptr},
+    });
+}
+
+} // namespace driver

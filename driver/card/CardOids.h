@@ -1,0 +1,34 @@
+// The card's answers to requests, one family of OIDs per source file. A handler sees a buffer of exactly
+// the OID's fixed length (its length was checked before), already zero-filled for a query's reply, and
+// returns the NDIS status. Adding an OID touches only its family's file.
+#pragma once
+
+#include "driver/card/CardModel.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace driver {
+
+// in: the caller's buffer (a query may carry a selector in it); out: the reply, fixed length.
+using QueryHandler = std::uint32_t (*)(CardModel& card, std::span<const std::uint8_t> in, std::span<std::uint8_t> out);
+using SetHandler = std::uint32_t (*)(CardModel& card, std::span<const std::uint8_t> in, std::uint32_t oid);
+
+struct OidHandler {
+    std::uint32_t oid = 0;
+    QueryHandler query = nullptr;
+    SetHandler set = nullptr;
+};
+
+void AddLinkOids(std::vector<OidHandler>& table);
+void AddSurveyOids(std::vector<OidHandler>& table);
+void AddRadioOids(std::vector<OidHandler>& table);
+void AddStatisticsOids(std::vector<OidHandler>& table);
+void AddRegisterOids(std::vector<OidHandler>& table);
+void AddDiagnosticOids(std::vector<OidHandler>& table);
+
+// The handler of an OID, or null when the card does not know it.
+const OidHandler* FindOidHandler(std::uint32_t oid);
+
+} // namespace driver

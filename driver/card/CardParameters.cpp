@@ -1,0 +1,219 @@
+#include "driver/card/CardParameters.h"
+
+#include "platform/win/CodePage.h"
+#include "platform/win/Registry.h"
+
+#include <cctype>
+#include <limits>
+#include <span>
+#include <vector>
+
+namespace driver {
+
+namespace {
+
+// The driver reads at most this much of a value, as the utility does.
+constexpr DWORD kMaxValueBytes = 260;
+
+class ParameterKey {
+public:
+    ParameterKey(bool create)
+    {
+        if (create) {
+            DWORD disposition = 0;
+            m_ok = RegCreateKeyEx(HKEY_LOCAL_MACHINE, CardParameters::kKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                  KEY_ALL_ACCESS, nullptr, &m_key, &disposition) == ERROR_SUCCESS;
+        } else {
+            m_ok = RegOpenKeyEx(HKEY_LOCAL_MACHINE, CardParameters::kKey, 0, KEY_READ, &m_key) == ERROR_SUCCESS;
+        }
+    }
+    ~ParameterKey()
+    {
+        if (m_ok)
+            RegCloseKey(m_key);
+    }
+    ParameterKey(const ParameterKey&) = delete;
+    ParameterKey& operator=(const ParameterKey&) = delete;
+
+    explicit operator bool() const { return m_ok; }
+
+    std::optional<std::u16string> Text(const char16_t* name) const
+    {
+        std::vector<BYTE> data(kMaxValueBytes, 0);
+        DWORD type = REG_NONE;
+        DWORD size = kMaxValueBytes;
+        if (RegQueryValueEx(m_key, name, nullptr, &type, data.data(), &size) != ERROR_SUCCESS || type != REG_SZ ||
+            size > kMaxValueBytes)
+            return std::nullopt;
+        std::u16string text;
+        for (DWORD i = 0; i + 1 < size; i += 2) {
+            const auto unit = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+            if (unit == 0)
+                break;
+            text += unit;
+        }
+        return text;
+    }
+
+    // A decimal text within [min, max]: blanks around it, an optional sign, digits and nothing else.
+    std::optional<std::int64_t> Number(const char16_t* name, std::int64_t min, std::int64_t max) const
+    {
+        const auto text = Text(name);
+        if (!text)
+            return std::nullopt;
+        std::size_t i = 0;
+        while (i < text->size() && (*text)[i] == u' ')
+            ++i;
+        bool negative = false;
+        if (i < text->size() && ((*text)[i] == u'-' || (*text)[i] == u'+'))
+            negative = (*text)[i++] == u'-';
+        std::int64_t value = 0;
+        std::size_t digits = 0;
+        for (; i < text->size() && (*text)[i] >= u'0' && (*text)[i] <= u'9'; ++i, ++digits) {
+            if (digits >= 12)
+                return std::nullopt;
+            value = value * 10 + ((*text)[i] - u'0');
+        }
+        while (i < text->size() && (*text)[i] == u' ')
+            ++i;
+        if (digits == 0 || i != text->size())
+            return std::nullopt;
+        value = negative ? -value : value;
+        if (value < min || value > max)
+            return std::nullopt;
+        return value;
+    }
+
+    void SetText(const char16_t* name, const std::u16string& value) const
+    {
+        std::vector<BYTE> data;
+        for (char16_t unit : value) {
+            data.push_back(static_cast<BYTE>(unit & 0xFF));
+            data.push_back(static_cast<BYTE>(unit >> 8));
+        }
+        data.push_back(0);
+        data.push_back(0);
+        RegSetValueEx(m_key, name, 0, REG_SZ, data.data(), static_cast<DWORD>(data.size()));
+    }
+
+    void SetNumber(const char16_t* name, DWORD value) const
+    {
+        const BYTE data[4] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
+                              static_cast<BYTE>(value >> 24)};
+        RegSetValueEx(m_key, name, 0, REG_DWORD, data, sizeof data);
+    }
+
+private:
+    HKEY m_key = nullptr;
+    bool m_ok = false;
+};
+
+std::u16string Decimal(std::int64_t value)
+{
+    const std::string text = std::to_string(value);
+    return std::u16string(text.begin(), text.end());
+}
+
+// Maps the power-saving index that the store holds to the driver word.
+constexpr std::uint32_t kPowerWordOfIndex[] = {0, 2, 1};
+
+std::array<std::uint8_t, 8> RatesOfBitSet(std::int64_t bits)
+{
+    constexpr std::uint8_t kCodes[] = {2, 4, 11, 22};
+    std::array<std::uint8_t, 8> rates{};
+    std::size_t n = 0;
+    for (std::size_t bit = 0; bit < 4; ++bit) {
+        if ((bits & (1 << bit)) != 0)
+            rates[n++] = kCodes[bit];
+    }
+    return rates;
+}
+
+} // namespace
+
+CardParameters::CardParameters(const Scenario& scenario) : m_ssid(scenario.association.ssid)
+{
+    const ScenarioCard& c = scenario.card;
+    m_driverVersion = Decimal(c.versionMajor) + u"." + Decimal(c.versionMinor) + u"." + Decimal(c.versionBuild) + u"." +
+                      Decimal(c.versionRevision);
+}
+
+CardSettings CardParameters::Defaults() const
+{
+    CardSettings settings;
+    settings.ssid = m_ssid;
+    return settings;
+}
+
+bool CardParameters::InstallDefaults() const
+{
+    {
+        ParameterKey existing(false);
+        if (existing)
+            return false;
+    }
+    ParameterKey key(true);
+    if (!key)
+        return false;
+    const auto* raw = reinterpret_cast<const std::uint8_t*>(m_ssid.data());
+    key.SetText(u"Ssid", win::Cp1252ToUtf16(std::span<const std::uint8_t>(raw, m_ssid.size())).str());
+    key.SetText(u"RadioOn", u"1");
+    key.SetText(u"Channel", u"6");
+    key.SetText(u"PowerMode", u"0");
+    key.SetText(u"Rate", u"15");
+    key.SetText(u"BssType", u"1");
+    key.SetText(u"DeviceType", u"1");
+    key.SetText(u"AuthType", u"0");
+    key.SetText(u"PreambleType", u"0");
+    key.SetText(u"FragThreshold", u"2346");
+    key.SetText(u"RtsThreshold", u"2347");
+    key.SetText(u"EnvironmentCondition", u"0");
+    key.SetText(u"RxAntennaNumber", u"0");
+    key.SetText(u"DriverVersion", m_driverVersion);
+    key.SetNumber(u"DebugModule", 0);
+    return true;
+}
+
+CardSettings CardParameters::Load() const
+{
+    CardSettings s = Defaults();
+    const ParameterKey key(false);
+    if (!key)
+        return s;
+    if (const auto ssid = key.Text(u"Ssid")) {
+        // The store holds 8-bit text in UTF-16 units, as the utility's SSID request carries it.
+        s.ssid.clear();
+        for (std::size_t i = 0; i < ssid->size() && i < kMaxSsidBytes; ++i)
+            s.ssid += static_cast<char>((*ssid)[i] & 0xFF);
+    }
+    if (const auto v = key.Number(u"RadioOn", 0, 1))
+        s.radioOn = *v == 1;
+    if (const auto v = key.Number(u"Channel", 1, 14))
+        s.channel = static_cast<int>(*v);
+    if (const auto v = key.Number(u"IbssChannel", 1, 14))
+        s.channel = static_cast<int>(*v);
+    if (const auto v = key.Number(u"PowerMode", 0, 2))
+        s.powerWord = kPowerWordOfIndex[*v];
+    if (const auto v = key.Number(u"Rate", 1, 15))
+        s.desiredRates = RatesOfBitSet(*v);
+    if (const auto v = key.Number(u"BssType", 1, 3))
+        s.infrastructureMode = *v == 2 ? 0 : 1;
+    if (const auto v = key.Number(u"DeviceType", 1, 2))
+        s.role = static_cast<std::uint32_t>(*v);
+    if (const auto v = key.Number(u"AuthType", 0, 2))
+        s.authMode = static_cast<std::uint32_t>(*v);
+    if (const auto v = key.Number(u"PreambleType", 0, std::numeric_limits<std::int32_t>::max()))
+        s.preamble = static_cast<std::uint32_t>(*v);
+    if (const auto v = key.Number(u"FragThreshold", 256, 2346))
+        s.fragThreshold = static_cast<std::uint32_t>(*v);
+    if (const auto v = key.Number(u"RtsThreshold", 0, 2347))
+        s.rtsThreshold = static_cast<std::uint32_t>(*v);
+    if (const auto v = key.Number(u"EnvironmentCondition", std::numeric_limits<std::int32_t>::min(),
+                                   std::numeric_limits<std::int32_t>::max()))
+        s.environment = static_cast<std::uint32_t>(*v);
+    if (const auto v = key.Number(u"RxAntennaNumber", -1, 1))
+        s.antenna = static_cast<std::int32_t>(*v);
+    return s;
+}
+
+} // namespace driver

@@ -1,0 +1,159 @@
+// Radio and configuration: the radio switch, the channel's configuration record, power saving,
+// preamble, thresholds, environment, antenna and the driver's setting words.
+#include "driver/card/CardOids.h"
+
+#include "platform/ndis/ByteOrder.h"
+#include "platform/ndis/NdisStatus.h"
+#include "platform/ndis/Oids.h"
+
+namespace driver {
+
+namespace {
+
+using ndis::get_le32;
+using ndis::NDIS_STATUS_INVALID_DATA;
+using ndis::NDIS_STATUS_SUCCESS;
+using ndis::put_le32;
+using In = std::span<const std::uint8_t>;
+using Out = std::span<std::uint8_t>;
+
+// The 802.11 limits of the two thresholds.
+constexpr std::uint32_t kMinFragThreshold = 256;
+constexpr std::uint32_t kMaxFragThreshold = 2346;
+constexpr std::uint32_t kMaxRtsThreshold = 2347;
+constexpr std::uint32_t kHoppingLength = 16;
+
+std::uint32_t Word(Out out, std::uint32_t value)
+{
+    put_le32(out, 0, value);
+    return NDIS_STATUS_SUCCESS;
+}
+
+std::uint32_t SetRadio(CardModel& card, In in, std::uint32_t)
+{
+    const std::uint32_t on = get_le32(in, 0);
+    if (on > 1)
+        return NDIS_STATUS_INVALID_DATA;
+    card.SetRadio(on == 1);
+    return NDIS_STATUS_SUCCESS;
+}
+
+std::uint32_t QueryConfiguration(CardModel& card, In, Out out)
+{
+    put_le32(out, 0, static_cast<std::uint32_t>(ndis::CONFIGURATION_LENGTH));
+    put_le32(out, 4, card.beaconPeriod);
+    put_le32(out, 8, card.atimWindow);
+    put_le32(out, 12, card.FrequencyKhz());
+    put_le32(out, 16, kHoppingLength);
+    return NDIS_STATUS_SUCCESS;
+}
+
+// Sets the channel (by its frequency), beacon period and ATIM window of the ad hoc cell the card starts.
+std::uint32_t SetConfiguration(CardModel& card, In in, std::uint32_t)
+{
+    const int channel = CardModel::ChannelOfFrequency(get_le32(in, 12));
+    if (channel == 0)
+        return NDIS_STATUS_INVALID_DATA;
+    card.beaconPeriod = get_le32(in, 4);
+    card.atimWindow = get_le32(in, 8);
+    card.settings().channel = channel;
+    return NDIS_STATUS_SUCCESS;
+}
+
+std::uint32_t QueryPowerMode(CardModel& card, In, Out out) { return Word(out, card.settings().powerWord); }
+
+std::uint32_t SetPowerMode(CardModel& card, In in, std::uint32_t)
+{
+    const std::uint32_t word = get_le32(in, 0);
+    if (word > 2)
+        return NDIS_STATUS_INVALID_DATA;
+    card.settings().powerWord = word;
+    return NDIS_STATUS_SUCCESS;
+}
+
+std::uint32_t QueryPreamble(CardModel& card, In, Out out) { return Word(out, card.settings().preamble); }
+
+std::uint32_t SetPreamble(CardModel& card, In in, std::uint32_t)
+{
+    card.settings().preamble = get_le32(in, 0);
+    return NDIS_STATUS_SUCCESS;
+}
+
+std::uint32_t QueryFragThreshold(CardModel& card, In, Out out) { return Word(out, card.settings().fragThreshold); }
+
+std::uint32_t SetFragThreshold(CardModel& card, In in, std::uint32_t)
+{
+    const std::uint32_t bytes = get_le32(in, 0);
+    if (bytes < kMinFragThreshold || bytes > kMaxFragThreshold)
+        return NDIS_STATUS_INVALID_DATA;
+    card.settings().fragThreshold = bytes;
+    return NDIS_STATUS_SUCCESS;
+}
+
+std::uint32_t QueryRtsThreshold(CardModel& card, In, Out out) { return Word(out, card.settings().rtsThreshold); }
+
+std::uint32_t SetRtsThreshold(CardModel& card, In in, std::uint32_t)
+{
+    const std::uint32_t bytes = get_le32(in, 0);
+    if (bytes > kMaxRtsThreshold)
+        return NDIS_STATUS_INVALID_DATA;
+    card.settings().rtsThreshold = bytes;
+    return NDIS_STATUS_SUCCESS;
+}
+
+std::uint32_t QueryEnvironment(CardModel& card, In, Out out) { return Word(out, card.settings().environment); }
+
+std::uint32_t SetEnvironment(CardModel& card, In in, std::uint32_t)
+{
+    card.settings().environment = get_le32(in, 0);
+    return NDIS_STATUS_SUCCESS;
+}
+
+std::uint32_t QueryAntenna(CardModel& card, In, Out out)
+{
+    return Word(out, static_cast<std::uint32_t>(card.settings().antenna));
+}
+
+std::uint32_t SetAntenna(CardModel& card, In in, std::uint32_t)
+{
+    const auto antenna = ndis::get_le32s(in, 0);
+    if (antenna < -1 || antenna > 1)
+        return NDIS_STATUS_INVALID_DATA;
+    card.settings().antenna = antenna;
+    return NDIS_STATUS_SUCCESS;
+}
+
+std::uint32_t QuerySettingWord(CardModel& card, In, Out out) { return Word(out, card.settingWord); }
+
+std::uint32_t SetSettingWord(CardModel& card, In in, std::uint32_t)
+{
+    card.settingWord = get_le32(in, 0);
+    return NDIS_STATUS_SUCCESS;
+}
+
+std::uint32_t SetOptionWord(CardModel& card, In in, std::uint32_t)
+{
+    card.optionWord = get_le32(in, 0);
+    return NDIS_STATUS_SUCCESS;
+}
+
+} // namespace
+
+void AddRadioOids(std::vector<OidHandler>& table)
+{
+    table.insert(table.end(), {
+        {ndis::OID_PRIV_RADIO_SWITCH, nullptr, SetRadio},
+        {ndis::OID_PRIV_CONFIGURATION, QueryConfiguration, SetConfiguration},
+        {ndis::OID_PRIV_POWER_MODE, QueryPowerMode, SetPowerMode},
+        {ndis::OID_PRIV_PREAMBLE_TYPE, QueryPreamble, SetPreamble},
+        {ndis::OID_PRIV_FRAG_THRESHOLD, QueryFragThreshold, SetFragThreshold},
+        {ndis::OID_PRIV_RTS_THRESHOLD, QueryRtsThreshold, SetRtsThreshold},
+        {ndis::OID_PRIV_ENVIRONMENT, QueryEnvironment, SetEnvironment},
+        {ndis::OID_PRIV_RX_ANTENNA, QueryAntenna, SetAntenna},
+        {ndis::OID_PRIV_SETTING_WORD_QUERY, QuerySettingWord, nullptr},
+        {ndis::OID_PRIV_SETTING_WORD, nullptr, SetSettingWord},
+        {ndis::OID_PRIV_OPTION_WORD, nullptr, SetOptionWord},
+    });
+}
+
+} // namespace driver

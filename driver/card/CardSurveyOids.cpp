@@ -1,0 +1,224 @@
+// Site survey and association: network mode and role, the survey and its list, authentication, WEP, the
+// key block, the indexed records and the option flags.
+#include "driver/card/CardOids.h"
+
+#include "platform/ndis/ByteOrder.h"
+#include "platform/ndis/NdisStatus.h"
+#include "platform/ndis/Oids.h"
+
+#include <algorithm>
+
+namespace driver {
+
+namespace {
+
+using ndis::get_le32;
+using ndis::NDIS_STATUS_INVALID_DATA;
+using ndis::NDIS_STATUS_SUCCESS;
+using ndis::put_le32;
+using In = std::span<const std::uint8_t>;
+using Out = std::span<std::uint8_t>;
+
+constexpr std::uint32_t kNetworkTypeDs = 1;
+constexpr std::uint32_t kConfigurationLength = 32;
+constexpr std::uint32_t kHoppingLength = 16;
+// A read of an indexed record carries this marker at byte 9.
+constexpr std::size_t kRecordReadMarkerAt = 9;
+constexpr std::uint8_t kRecordReadMarker = 0xFF;
+constexpr std::size_t kKeyLength = 16;
+
+std::uint32_t QueryInfrastructureMode(CardModel& card, In, Out out)
+{
+    put_le32(out, 0, card.settings().infrastructureMode);
+    return NDIS_STATUS_SUCCESS;
+}
+
+std::uint32_t SetInfrastructureMode(CardModel& card, In in, std::uint32_t)
+{
+    const std::uint32_t mode = get_le32(in, 0);
+    if (mode > 1)
+        return NDIS_STATUS_INVALID_DATA;
+    card.SetInfrastructureMode(mode);
+    return NDIS_STATUS_SUCCESS;
+}
+
+std::uint32_t QueryRole(CardModel& card, In, Out out)
+{
+    put_le32(out, 0, card.settings().role);
+    return NDIS_STATUS_SUCCESS;
+}
+
+std::uint32_t SetRole(CardModel& card, In in, std::uint32_t)
+{
+    const std::uint32_t role = get_le32(in, 0);
+    if (role != 1 && role != 2)
+        return NDIS_STATUS_INVALID_DATA;
+    card.settings().role = role;
+    return NDIS_STATUS_SUCCESS;
+}
+
+std::uint32_t Disassociate(CardModel& card, In, std::uint32_t)
+{
+    card.Disassociate();
+    return NDIS_STATUS_SUCCESS;
+}
+
+std::uint32_t StartSurvey(CardModel& card, In, std::uint32_t)
+{
+    card.StartSurvey();
+    return NDIS_STATUS_SUCCESS;
+}
+
+void PutRecord(Out record, const ScenarioNetwork& network, int rssi)
+{
+    put_le32(record, 0, static_cast<std::uint32_t>(ndis::BSSID_RECORD_LENGTH));
+    std::copy(network.bssid.begin(), network.bssid.end(), record.begin() + 4);
+    put_le32(record, 12, static_cast<std::uint32_t>(network.ssid.size()));
+    std::copy(network.ssid.begin(), network.ssid.end(), record.begin() + 16);
+    put_le32(record, 48, network.privacy ? 1 : 0);
+    put_le32(record, 52, static_cast<std::uint32_t>(rssi));
+    put_le32(record, 56, kNetworkTypeDs);
+    put_le32(record, 60, kConfigurationLength);
+    put_le32(record, 64, CardModel::kBeaconPeriod);
+    put_le32(record, 68, 0);
+    put_le32(record, 72, CardModel::ChannelFrequencyKhz(network.channel));
+    put_le32(record, 76, kHoppingLength);
+    put_le32(record, 92, network.mode == NetworkMode::Infrastructure ? 1 : 0);
+    std::copy(network.rates.begin(), network.rates.end(), record.begin() + 96);
+}
+
+// The count gives every network the survey found; the list holds the first 32 of them.
+std::uint32_t QueryBssidList(CardModel& card, In, Out out)
+{
+    const std::vector<SurveyEntry>& found = card.SurveyResult();
+    put_le32(out, 0, static_cast<std::uint32_t>(found.size()));
+    const std::size_t shown = std::min(found.size(), ndis::BSSID_LIST_MAX_RECORDS);
+    for (std::size_t i = 0; i < shown; ++i) {
+        Out record = out.subspan(4 + i * ndis::BSSID_RECORD_LENGTH, ndis::BSSID_RECORD_LENGTH);
+        PutRecord(record, card.environment().Network(found[i].network), found[i].rssi);
+    }
+    return NDIS_STATUS_SUCCESS;
+}
+
+std::uint32_t QueryAuthMode(CardModel& card, In, Out out)
+{
+    put_le32(out, 0, card.settings().authMode);
+    return NDIS_STATUS_SUCCESS;
+}
+
+std::uint32_t SetAuthMode(CardModel& card, In in, std::uint32_t)
+{
+    const std::uint32_t mode = get_le32(in, 0);
+    if (mode > 2)
+        return NDIS_STATUS_INVALID_DATA;
+    card.settings().authMode = mode;
+    return NDIS_STATUS_SUCCESS;
+}
+
+// 0 enabled, 1 disabled, 2 disabled with no key to enable.
+std::uint32_t QueryWepStatus(CardModel& card, In, Out out)
+{
+    put_le32(out, 0, card.wepEnabled ? 0 : (card.keyWritten ? 1 : 2));
+    return NDIS_STATUS_SUCCESS;
+}
+
+std::uint32_t SetWepSwitch(CardModel& card, In in, std::uint32_t)
+{
+    const std::uint32_t word = get_le32(in, 0);
+    if (word > 1)
+        return NDIS_STATUS_INVALID_DATA;
+    card.wepEnabled = word == 0;
+    return NDIS_STATUS_SUCCESS;
+}
+
+// Mode 0 writes the key; mode 1 asks for it back. The reply carries the key in both cases.
+std::uint32_t SetKeyBlock(CardModel& card, In in, std::uint32_t)
+{
+    const std::uint8_t mode = in[kKeyLength];
+    if (mode > 1)
+        return NDIS_STATUS_INVALID_DATA;
+    if (mode == 0) {
+        std::copy_n(in.begin(), kKeyLength, card.key.begin());
+        card.keyWritten = true;
+    }
+    card.selections().keyMode = mode;
+    return NDIS_STATUS_SUCCESS;
+}
+
+std::uint32_t QueryKeyBlock(CardModel& card, In, Out out)
+{
+    std::copy(card.key.begin(), card.key.end(), out.begin());
+    out[kKeyLength] = card.selections().keyMode;
+    return NDIS_STATUS_SUCCESS;
+}
+
+bool IsRecordRead(In in)
+{
+    for (std::size_t i = 4; i < in.size(); ++i) {
+        const std::uint8_t expected = i == kRecordReadMarkerAt ? kRecordReadMarker : 0;
+        if (in[i] != expected)
+            return false;
+    }
+    return true;
+}
+
+// A record carrying only an index and the read marker selects that record for the query that follows;
+// any other record is stored under the index in its first word.
+std::uint32_t SetIndexedRecord(CardModel& card, In in, std::uint32_t)
+{
+    const std::uint32_t index = get_le32(in, 0);
+    if (index >= CardModel::kIndexedRecordCount)
+        return NDIS_STATUS_INVALID_DATA;
+    if (IsRecordRead(in))
+        card.selections().record = index;
+    else
+        std::copy(in.begin(), in.end(), card.records[index].begin());
+    return NDIS_STATUS_SUCCESS;
+}
+
+std::uint32_t QueryIndexedRecord(CardModel& card, In, Out out)
+{
+    const std::uint32_t index = card.selections().record;
+    std::copy(card.records[index].begin(), card.records[index].end(), out.begin());
+    put_le32(out, 0, index);
+    return NDIS_STATUS_SUCCESS;
+}
+
+std::uint32_t QueryOptionFlags(CardModel& card, In, Out out)
+{
+    put_le32(out, 0, card.optionFlags[0]);
+    put_le32(out, 4, card.optionFlags[1]);
+    return NDIS_STATUS_SUCCESS;
+}
+
+std::uint32_t SetOptionFlags(CardModel& card, In in, std::uint32_t)
+{
+    const std::uint32_t first = get_le32(in, 0);
+    const std::uint32_t second = get_le32(in, 4);
+    if (first > 1 || second > 1)
+        return NDIS_STATUS_INVALID_DATA;
+    card.optionFlags = {first, second};
+    return NDIS_STATUS_SUCCESS;
+}
+
+} // namespace
+
+void AddSurveyOids(std::vector<OidHandler>& table)
+{
+    table.insert(table.end(), {
+        {ndis::OID_PRIV_INFRASTRUCTURE_MODE, QueryInfrastructureMode, SetInfrastructureMode},
+        {ndis::OID_PRIV_DEVICE_ROLE, QueryRole, SetRole},
+        {ndis::OID_PRIV_DISASSOCIATE, nullptr, Disassociate},
+        {ndis::OID_PRIV_BSSID_LIST_SCAN, nullptr, StartSurvey},
+        {ndis::OID_PRIV_BSSID_LIST, QueryBssidList, nullptr},
+        {ndis::OID_PRIV_AUTH_MODE, QueryAuthMode, SetAuthMode},
+        {ndis::OID_PRIV_WEP_STATUS, QueryWepStatus, nullptr},
+        {ndis::OID_PRIV_WEP_SWITCH, nullptr, SetWepSwitch},
+        {ndis::OID_PRIV_KEY_BLOCK, QueryKeyBlock, SetKeyBlock},
+        {ndis::OID_PRIV_INDEXED_RECORD, QueryIndexedRecord, SetIndexedRecord},
+        {ndis::OID_PRIV_OPTION_FLAGS, QueryOptionFlags, SetOptionFlags},
+    });
+}
+
+} // namespace driver
+

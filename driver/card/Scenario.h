@@ -1,0 +1,139 @@
+// A scenario describes what the simulated card finds around it: the bindings the driver host offers, the
+// card itself, the networks in range, the association it starts with, the traffic it carries and the
+// events that happen to it over time. Scenarios are JSON files; a default one is built in.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace driver {
+
+using MacAddress = std::array<std::uint8_t, 6>;
+
+struct ScenarioBinding {
+    std::string name;
+    bool wireless = false;
+};
+
+struct ScenarioRegister {
+    std::uint32_t address = 0;
+    std::uint32_t value = 0;
+};
+
+struct ScenarioCard {
+    MacAddress mac{};
+    std::string ip;                         // dotted IPv4 address reported for the card's interface
+    std::uint16_t versionMajor = 0;
+    std::uint16_t versionMinor = 0;
+    std::uint16_t versionBuild = 0;
+    std::uint16_t versionRevision = 0;
+    std::uint32_t eepromBytes = 256;
+    std::vector<std::uint16_t> eeprom;      // initial words from index 0; the rest reads as erased (0xFFFF)
+    std::vector<std::uint8_t> bbcr;         // initial baseband registers from index 0; the rest are 0
+    std::vector<ScenarioRegister> mcr;      // initial MAC registers; the rest are 0
+    std::string deviceName = "WLN1:";
+    std::uint32_t surveyMs = 2000;          // how long a site survey takes
+};
+
+enum class NetworkMode { Infrastructure, AdHoc };
+
+struct ScenarioNetwork {
+    std::string ssid;                       // raw 8-bit bytes, at most 32
+    MacAddress bssid{};
+    int channel = 1;
+    int rssi = -60;                         // mean signal strength in dBm
+    bool privacy = false;
+    NetworkMode mode = NetworkMode::Infrastructure;
+    std::vector<std::uint8_t> rates;        // rate codes, bit 7 marks a basic rate; at most 8
+};
+
+struct ScenarioAssociation {
+    std::string ssid;
+    std::uint32_t linkSpeedKbps = 11000;
+};
+
+struct ScenarioTraffic {
+    std::uint64_t txBytesPerSecond = 0;
+    std::uint64_t rxBytesPerSecond = 0;
+    std::uint64_t txFramesPerSecond = 0;
+    std::uint64_t rxFramesPerSecond = 0;
+    double txErrorRate = 0.0;               // share of the frames sent that fail, 0 to 1
+    double rxErrorRate = 0.0;               // share of the frames received with errors, 0 to 1
+};
+
+enum class EventType { LinkDrop, LinkRestore, RssiChange, LinkStateCode, CardRemoval, CardInsertion };
+
+struct ScenarioEvent {
+    std::uint64_t atMs = 0;
+    EventType type = EventType::LinkDrop;
+    std::optional<MacAddress> bssid;        // RssiChange: which network (default: the associated one)
+    int rssi = 0;                           // RssiChange: the new mean in dBm
+    int code = 0;                           // LinkStateCode: the driver's link state code
+};
+
+struct Scenario {
+    std::uint64_t seed = 1;
+    std::vector<ScenarioBinding> bindings;
+    ScenarioCard card;
+    std::vector<ScenarioNetwork> networks;
+    ScenarioAssociation association;
+    ScenarioTraffic traffic;
+    std::vector<ScenarioEvent> events;      // in time order
+
+    // The binding the card serves: the first wireless one.
+    const ScenarioBinding* CardBinding() const;
+};
+
+// What went wrong with a scenario, and where.
+struct ScenarioError {
+    std::string file;                       // the file name, or "<built-in>" / "<text>"
+    std::string place;                      // JSON path of the offending value, e.g. "/networks/2/channel"
+    std::string field;                      // the field's name, e.g. "channel"
+    std::string problem;                    // e.g. "must be between 1 and 14"
+
+    // "scenario.json: /networks/2/channel: field 'channel' must be between 1 and 14"
+    std::string Message() const;
+};
+
+class ScenarioResult {
+public:
+    static ScenarioResult Ok(Scenario scenario);
+    static ScenarioResult Fail(ScenarioError error);
+
+    bool ok() const { return m_scenario.has_value(); }
+    const Scenario& value() const { return *m_scenario; }
+    Scenario& value() { return *m_scenario; }
+    const ScenarioError& error() const { return m_error; }
+
+private:
+    std::optional<Scenario> m_scenario;
+    ScenarioError m_error;
+};
+
+// Limits a scenario is checked against.
+constexpr std::size_t kMaxBindings = 16;
+constexpr std::size_t kMaxNetworks = 256;
+constexpr std::size_t kMaxEvents = 4096;
+constexpr std::size_t kMaxSsidBytes = 32;
+constexpr std::size_t kMaxRates = 8;
+constexpr std::size_t kMaxBindingNameLength = 63;
+constexpr std::uint32_t kMaxEepromBytes = 512;
+constexpr std::size_t kBasebandRegisterCount = 128;
+constexpr std::uint32_t kLastMacRegister = 0x4FC;
+
+// Parses scenario text; fileName only names the source in error messages.
+ScenarioResult ParseScenario(std::string_view text, std::string_view fileName);
+// Reads and parses a scenario file.
+ScenarioResult LoadScenarioFile(const std::string& path);
+// The scenario built into the programs.
+std::string_view DefaultScenarioText();
+Scenario DefaultScenario();
+
+// "00-0A-1B-2C-3D-4E" (or with ':'), two hexadecimal digits per byte.
+std::optional<MacAddress> ParseMacAddress(std::string_view text);
+
+} // namespace driver

@@ -1,0 +1,206 @@
+#include "driver/card/ScenarioReader.h"
+
+#include <cmath>
+#include <limits>
+
+namespace driver {
+
+namespace {
+
+std::string RangeText(std::int64_t min, std::int64_t max)
+{
+    return "must be a whole number between " + std::to_string(min) + " and " + std::to_string(max);
+}
+
+std::string RangeText(std::uint64_t min, std::uint64_t max)
+{
+    return "must be a whole number between " + std::to_string(min) + " and " + std::to_string(max);
+}
+
+} // namespace
+
+ScenarioReader::ScenarioReader(std::string_view fileName) : m_file(fileName) {}
+
+bool ScenarioReader::Fail(const std::string& place, std::string_view field, std::string problem)
+{
+    if (!m_failed) {
+        m_failed = true;
+        m_error = ScenarioError{m_file, place.empty() ? "/" : place, std::string(field), std::move(problem)};
+    }
+    return false;
+}
+
+std::string ScenarioReader::Child(const std::string& place, std::string_view name)
+{
+    // JSON pointer escaping, so that a path names an odd member name unambiguously.
+    std::string escaped;
+    for (char c : name) {
+        if (c == '~')
+            escaped += "~0";
+        else if (c == '/')
+            escaped += "~1";
+        else
+            escaped += c;
+    }
+    return place + "/" + escaped;
+}
+
+std::string ScenarioReader::Child(const std::string& place, std::size_t index)
+{
+    return place + "/" + std::to_string(index);
+}
+
+bool ScenarioReader::CheckObject(const Json& value, const std::string& place, std::string_view field,
+                                 std::initializer_list<std::string_view> allowed)
+{
+    if (m_failed)
+        return false;
+    if (!value.is_object())
+        return Fail(place, field, "must be an object");
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        bool known = false;
+        for (std::string_view name : allowed)
+            known = known || it.key() == name;
+        if (!known)
+            return Fail(Child(place, it.key()), it.key(), "is not a known field");
+    }
+    return true;
+}
+
+bool ScenarioReader::CheckArray(const Json& value, const std::string& place, std::string_view field,
+                                std::size_t maxCount)
+{
+    if (m_failed)
+        return false;
+    if (!value.is_array())
+        return Fail(place, field, "must be a list");
+    if (value.size() > maxCount)
+        return Fail(place, field, "must hold at most " + std::to_string(maxCount) + " entries");
+    return true;
+}
+
+bool ScenarioReader::Missing(const Json& parent, const std::string& place, std::string_view name, bool required)
+{
+    if (parent.contains(name))
+        return false;
+    if (required)
+        Fail(Child(place, name), name, "is required");
+    return true;
+}
+
+bool ScenarioReader::Unsigned(const Json& parent, const std::string& place, std::string_view name,
+                              std::uint64_t min, std::uint64_t max, std::uint64_t& out, bool required)
+{
+    if (m_failed)
+        return false;
+    if (Missing(parent, place, name, required))
+        return !m_failed;
+    return UnsignedElement(parent.at(name), Child(place, name), name, min, max, out);
+}
+
+bool ScenarioReader::UnsignedElement(const Json& value, const std::string& place, std::string_view field,
+                                     std::uint64_t min, std::uint64_t max, std::uint64_t& out)
+{
+    if (m_failed)
+        return false;
+    std::uint64_t v = 0;
+    if (value.is_number_unsigned())
+        v = value.get<std::uint64_t>();
+    else if (value.is_number_integer() && value.get<std::int64_t>() >= 0)
+        v = static_cast<std::uint64_t>(value.get<std::int64_t>());
+    else
+        return Fail(place, field, RangeText(min, max));
+    if (v < min || v > max)
+        return Fail(place, field, RangeText(min, max));
+    out = v;
+    return true;
+}
+
+bool ScenarioReader::Signed(const Json& parent, const std::string& place, std::string_view name, std::int64_t min,
+                            std::int64_t max, std::int64_t& out, bool required)
+{
+    if (m_failed)
+        return false;
+    if (Missing(parent, place, name, required))
+        return !m_failed;
+    const Json& value = parent.at(name);
+    const std::string here = Child(place, name);
+    if (!value.is_number_integer() || (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())))
+        return Fail(here, name, RangeText(min, max));
+    const std::int64_t v = value.get<std::int64_t>();
+    if (v < min || v > max)
+        return Fail(here, name, RangeText(min, max));
+    out = v;
+    return true;
+}
+
+bool ScenarioReader::Number(const Json& parent, const std::string& place, std::string_view name, double min,
+                            double max, double& out)
+{
+    if (m_failed)
+        return false;
+    if (Missing(parent, place, name, false))
+        return true;
+    const Json& value = parent.at(name);
+    const std::string here = Child(place, name);
+    const std::string range = "must be a number between " + std::to_string(min) + " and " + std::to_string(max);
+    if (!value.is_number())
+        return Fail(here, name, range);
+    const double v = value.get<double>();
+    if (!std::isfinite(v) || v < min || v > max)
+        return Fail(here, name, range);
+    out = v;
+    return true;
+}
+
+bool ScenarioReader::Boolean(const Json& parent, const std::string& place, std::string_view name, bool& out,
+                             bool required)
+{
+    if (m_failed)
+        return false;
+    if (Missing(parent, place, name, required))
+        return !m_failed;
+    const Json& value = parent.at(name);
+    if (!value.is_boolean())
+        return Fail(Child(place, name), name, "must be true or false");
+    out = value.get<bool>();
+    return true;
+}
+
+bool ScenarioReader::Text(const Json& parent, const std::string& place, std::string_view name, std::size_t maxBytes,
+                          std::string& out, bool required)
+{
+    if (m_failed)
+        return false;
+    if (Missing(parent, place, name, required))
+        return !m_failed;
+    const Json& value = parent.at(name);
+    const std::string here = Child(place, name);
+    if (!value.is_string())
+        return Fail(here, name, "must be a text");
+    const auto& text = value.get_ref<const std::string&>();
+    if (text.size() > maxBytes)
+        return Fail(here, name, "must be at most " + std::to_string(maxBytes) + " bytes long");
+    out = text;
+    return true;
+}
+
+bool ScenarioReader::Mac(const Json& parent, const std::string& place, std::string_view name, MacAddress& out,
+                         bool required)
+{
+    if (m_failed)
+        return false;
+    if (Missing(parent, place, name, required))
+        return !m_failed;
+    const Json& value = parent.at(name);
+    const std::string here = Child(place, name);
+    std::optional<MacAddress> mac;
+    if (value.is_string())
+        mac = ParseMacAddress(value.get_ref<const std::string&>());
+    if (!mac)
+        return Fail(here, name, "must be six hexadecimal bytes such as \"00-0A-1B-2C-3D-4E\"");
+    out = *mac;
+    return true;
+}
+
+} // namespace driver
