@@ -64,6 +64,7 @@ TEST_F(StoreFileTest, NewStoreIsOwnerOnlyInOwnerOnlyFolders)
     win::SetRegistryPath(file);
     ASSERT_EQ(CreateAndClose(u"Comm"), ERROR_SUCCESS);
     EXPECT_EQ(Mode(file), 0600u);
+    EXPECT_EQ(Mode(file + "-wal"), 0600u); // the journal holds the same data
     EXPECT_EQ(Mode(m_folder.File("state/sdwlan")), 0700u);
     EXPECT_EQ(Mode(m_folder.File("state")), 0700u);
     EXPECT_EQ(win::GetRegistryPath(), file);
