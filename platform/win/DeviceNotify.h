@@ -16,6 +16,8 @@ namespace win {
 
 // The broadcast as the receiver reads it: the event code, and the device broadcast header whose second
 // 32-bit field is the device type, followed for port devices by the zero-terminated UTF-16 device name.
+// The header is little-endian: size, device type, reserved (0), 32 bits each, the name from byte 12; its
+// first field counts every byte including the name's null. It lives only for the call.
 using DeviceListener = std::function<void(UINT event, const void* broadcastHeader)>;
 
 // Subscribes; returns a token for Unsubscribe. Listeners run on the thread that broadcasts.

@@ -22,8 +22,13 @@ RegistryConnection::RegistryConnection(const std::string& path) : m_path(path)
         m_db = nullptr;
         throw RegistryFailure(ERROR_BADDB, "The registry store \"" + path + "\" cannot be opened: " + detail);
     }
-    sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    try {
+        Check(sqlite3_extended_result_codes(m_db, 1), "setting up the connection");
+        Check(sqlite3_busy_timeout(m_db, kBusyTimeoutMs), "setting the busy time-out");
+    } catch (...) {
+        sqlite3_close_v2(m_db);
+        throw;
+    }
 }
 
 RegistryConnection::~RegistryConnection()
