@@ -1,0 +1,89 @@
+#include "DaemonProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace testing_support {
+
+DaemonProcess::DaemonProcess() : socketPath_(folder_.File("driverd.sock")) {}
+
+DaemonProcess::~DaemonProcess()
+{
+    if (pid_ > 0)
+        Signal(SIGKILL);
+}
+
+bool DaemonProcess::Start(const std::vector<std::string>& extra, const std::string& socketPath)
+{
+    if (!socketPath.empty())
+        socketPath_ = socketPath;
+    int ready[2];
+    if (::pipe2(ready, O_CLOEXEC) != 0)
+        return false;
+    const std::string log = folder_.File("driverd.log");
+    std::vector<std::string> args = {WLAN_DRIVERD_PATH, "--socket", socketPath_, "--ready-fd", "3"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    // The ready pipe becomes descriptor 3 of the daemon; dup2 clears its close-on-exec.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
+    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int spawned = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ready[1]);
+    if (spawned != 0) {
+        pid_ = -1;
+        ::close(ready[0]);
+        return false;
+    }
+    std::string said;
+    char c = 0;
+    while (said.size() < 16 && ::read(ready[0], &c, 1) == 1)
+        said.push_back(c);
+    ::close(ready[0]);
+    return said == "ready\n";
+}
+
+int DaemonProcess::Signal(int signal)
+{
+    ::kill(pid_, signal);
+    return Wait();
+}
+
+int DaemonProcess::Wait()
+{
+    int status = 0;
+    if (pid_ > 0)
+        ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return status;
+}
+
+bool DaemonProcess::Stop()
+{
+    int status = 0;
+    return pid_ > 0 && ::kill(pid_, SIGSTOP) == 0 && ::waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
+}
+
+std::string DaemonProcess::Log() const
+{
+    std::ifstream in(folder_.File("driverd.log"));
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace testing_support

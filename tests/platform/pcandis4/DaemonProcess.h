@@ -1,0 +1,40 @@
+// The built wlan-driverd, started for a test on a socket in a temporary folder. Start returns once the
+// daemon said "ready" on its pipe (or ended before it could); the daemon's log goes to a file.
+#pragma once
+
+#include "TempFolder.h"
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+class DaemonProcess {
+public:
+    DaemonProcess();
+    ~DaemonProcess();
+    DaemonProcess(const DaemonProcess&) = delete;
+    DaemonProcess& operator=(const DaemonProcess&) = delete;
+
+    // Starts the daemon with `extra` arguments after its socket and ready pipe; true once it is ready.
+    bool Start(const std::vector<std::string>& extra = {}, const std::string& socketPath = {});
+    // Sends `signal` and reaps the daemon; the wait status.
+    int Signal(int signal);
+    // Reaps a daemon that ends by itself; the wait status.
+    int Wait();
+    // Stops the daemon (SIGSTOP) without ending it; true once it is seen stopped.
+    bool Stop();
+
+    const std::string& SocketPath() const { return socketPath_; }
+    const TempFolder& Folder() const { return folder_; }
+    std::string Log() const;
+
+private:
+    TempFolder folder_;
+    std::string socketPath_;
+    pid_t pid_ = -1;
+};
+
+} // namespace testing_support
