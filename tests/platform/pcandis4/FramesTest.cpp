@@ -1,0 +1,156 @@
+#include "platform/ndis/ByteOrder.h"
+#include "platform/pcandis4/FrameReader.h"
+#include "platform/pcandis4/Frames.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using namespace pcandis4;
+
+Call SampleRequest()
+{
+    Call call;
+    call.op = Op::Request;
+    call.id = 7;
+    call.adapter = 3;
+    call.type = 1;
+    call.oid = 0xFFA0C002;
+    call.bufferLength = 3;
+    call.data = {1, 2, 3};
+    return call;
+}
+
+std::span<const std::uint8_t> BodyOf(const std::vector<std::uint8_t>& frame)
+{
+    return std::span<const std::uint8_t>(frame).subspan(kFrameHeader);
+}
+
+TEST(FramesTest, CallsAndRepliesComeBackAsTheyWent)
+{
+    Call open;
+    open.op = Op::OpenAdapter;
+    open.id = 9;
+    open.name = u"WRX50401";
+    for (const Call& sent : {SampleRequest(), open}) {
+        std::vector<std::uint8_t> frame;
+        ASSERT_TRUE(EncodeCall(sent, frame));
+        EXPECT_EQ(ndis::get_le32(frame, 0), frame.size() - kFrameHeader);
+        const Decoded<Call> got = DecodeCall(BodyOf(frame));
+        ASSERT_TRUE(got.ok) << got.error;
+        EXPECT_EQ(got.value.op, sent.op);
+        EXPECT_EQ(got.value.id, sent.id);
+        EXPECT_EQ(got.value.adapter, sent.adapter);
+        EXPECT_EQ(got.value.oid, sent.oid);
+        EXPECT_EQ(got.value.name, sent.name);
+        EXPECT_EQ(got.value.data, sent.data);
+    }
+
+    Reply sent;
+    sent.phase = Phase::Completion;
+    sent.id = 12;
+    sent.ndisStatus = 0xC0010014;
+    sent.bytesNeeded = 104;
+    sent.data = {9, 8};
+    std::vector<std::uint8_t> frame;
+    ASSERT_TRUE(EncodeReply(sent, frame));
+    const Decoded<Reply> got = DecodeReply(BodyOf(frame));
+    ASSERT_TRUE(got.ok) << got.error;
+    EXPECT_EQ(got.value.phase, Phase::Completion);
+    EXPECT_EQ(got.value.id, 12u);
+    EXPECT_EQ(got.value.ndisStatus, 0xC0010014u);
+    EXPECT_EQ(got.value.bytesNeeded, 104u);
+    EXPECT_EQ(got.value.data, sent.data);
+}
+
+TEST(FramesTest, AReplyTooLargeForAFrameIsNotEncoded)
+{
+    Reply huge;
+    huge.data.assign(kMaxFrameBody, 0);
+    std::vector<std::uint8_t> frame = {0xAA};
+    EXPECT_FALSE(EncodeReply(huge, frame));
+    EXPECT_EQ(frame, std::vector<std::uint8_t>{0xAA}) << "nothing is left half-written";
+}
+
+struct BadCall {
+    const char* error;
+    std::size_t offset;        // where the sample request's body is patched
+    std::uint32_t value;
+    std::size_t cut = 0;       // bytes cut off the end
+};
+
+TEST(FramesTest, EachMalformedCallIsRefusedWithItsOwnReason)
+{
+    const BadCall cases[] = {
+        {"unknown call", 0, 0},
+        {"unknown call", 0, static_cast<std::uint32_t>(Op::Max)},
+        {"request buffer too large", 20, kMaxRequestBuffer + 1},
+        {"binding name too long", 24, kMaxBindingName + 1},
+        {"binding name past the end", 24, 40},
+        {"data length does not match the body", 28, 4},
+        {"request data does not match its buffer length", 20, 2},
+        {"call shorter than its fixed fields", 0, 5, 20},
+        {"data length does not match the body", 0, 5, 1},
+    };
+    for (const BadCall& c : cases) {
+        SCOPED_TRACE(std::string(c.error) + " at " + std::to_string(c.offset));
+        std::vector<std::uint8_t> frame;
+        ASSERT_TRUE(EncodeCall(SampleRequest(), frame));
+        std::vector<std::uint8_t> body(frame.begin() + kFrameHeader, frame.end());
+        ndis::put_le32(body, c.offset, c.value);
+        body.resize(body.size() - c.cut);
+        const Decoded<Call> got = DecodeCall(body);
+        EXPECT_FALSE(got.ok);
+        EXPECT_STREQ(got.error, c.error);
+    }
+}
+
+TEST(FramesTest, AReplyWithAnUnknownPhaseOrAShortBodyIsRefused)
+{
+    std::vector<std::uint8_t> frame;
+    ASSERT_TRUE(EncodeReply(Reply{}, frame));
+    std::vector<std::uint8_t> body(frame.begin() + kFrameHeader, frame.end());
+    ndis::put_le32(body, 0, 9);
+    EXPECT_STREQ(DecodeReply(body).error, "unknown reply phase");
+    body.resize(8);
+    EXPECT_STREQ(DecodeReply(body).error, "reply shorter than its fixed fields");
+}
+
+TEST(FrameReaderTest, CutsAStreamIntoFramesWhateverPiecesItArrivesIn)
+{
+    std::vector<std::uint8_t> stream;
+    Call first = SampleRequest();
+    Call second = SampleRequest();
+    second.id = 8;
+    EncodeCall(first, stream);
+    EncodeCall(second, stream);
+
+    FrameReader reader;
+    std::vector<std::uint32_t> ids;
+    for (std::uint8_t byte : stream) {   // one byte at a time, the worst split
+        auto space = reader.Space();
+        space[0] = byte;
+        reader.Commit(1);
+        std::span<const std::uint8_t> body;
+        while (reader.Next(body) == FrameReader::Status::Frame)
+            ids.push_back(DecodeCall(body).value.id);
+    }
+    EXPECT_EQ(ids, (std::vector<std::uint32_t>{7, 8}));
+    EXPECT_TRUE(reader.Empty());
+}
+
+TEST(FrameReaderTest, ALengthOutOfBoundsIsMalformedBeforeAnyBodyArrives)
+{
+    for (std::uint32_t length : {0u, static_cast<std::uint32_t>(kMaxFrameBody + 1), 0xFFFFFFFFu}) {
+        FrameReader reader;
+        auto space = reader.Space();
+        ndis::put_le32(space, 0, length);
+        reader.Commit(4);
+        std::span<const std::uint8_t> body;
+        EXPECT_EQ(reader.Next(body), FrameReader::Status::Malformed) << length;
+    }
+}
+
+} // namespace
