@@ -116,6 +116,14 @@ void TApplication::Initialize(const ApplicationOptions& options)
     m_services = std::make_unique<Services>(*this, options.headless);
 }
 
+void TApplication::ShowMainForm()
+{
+    if (m_mainForm && !m_terminated) {
+        m_mainForm->Show();
+        ProcessMessages();
+    }
+}
+
 void TApplication::Run()
 {
     if (!m_mainForm || m_terminated)

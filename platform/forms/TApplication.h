@@ -48,6 +48,8 @@ public:
 
     // Shows the main form and dispatches messages until Terminate.
     void Run();
+    // Shows the main form without entering the message loop: a headless run drives it step by step.
+    void ShowMainForm();
     void ProcessMessages();
     void Terminate();
     bool Terminated() const { return m_terminated; }

@@ -57,7 +57,6 @@ void TForm::Show()
     SetVisible(true);
     if (QWidget* window = m_widget->widget.data()) {
         window->show();
-        window->raise();
     }
 }
 

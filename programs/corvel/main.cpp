@@ -1,0 +1,105 @@
+// corvel: the desktop installer's entry. It makes the application and its one form and runs the message
+// loop, or, headless, the steps of a script.
+#include "installer/WLAN11B_Insatll.h"
+#include "platform/forms/TApplication.h"
+#include "platform/win/Paths.h"
+#include "programs/corvel/Options.h"
+#include "programs/corvel/Script.h"
+#include "programs/corvel/ScriptRunner.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+bool HasDisplay()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+// Reads at most one byte more than a script may hold, so that a larger file is refused without reading
+// all of it.
+std::optional<std::string> ReadScriptFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string bytes(corvel::kMaxScriptBytes + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+// The drive folder is passed on through the environment, so that the application manager this program
+// starts sees drive C: where the program does.
+void UseDriveFolder(const std::string& folder)
+{
+    const std::filesystem::path absolute = std::filesystem::absolute(folder);
+    win::SetDesktopDriveFolder(absolute);
+    ::setenv("WLAN_DESKTOP_DRIVE", absolute.c_str(), 1);
+}
+
+int RunForm(const corvel::Options& options, const corvel::Script& script)
+{
+    forms::TApplication application;
+    try {
+        application.Initialize({options.headless, "Corvel"});
+        application.CreateForm(Form1);
+        if (options.headless) {
+            application.ShowMainForm();
+            return corvel::RunScript(script, application, *Form1, std::cout, std::cerr);
+        }
+        application.Run();
+    } catch (const std::exception& error) {
+        if (options.headless) {
+            std::cerr << "corvel: " << error.what() << "\n";
+            return 1;
+        }
+        application.ShowException(error);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const corvel::ParsedOptions parsed = corvel::ParseOptions(args);
+    if (parsed.error) {
+        std::cerr << "corvel: " << *parsed.error << "\nTry 'corvel --help'.\n";
+        return 2;
+    }
+    const corvel::Options& options = parsed.options;
+    if (options.help) {
+        std::cout << corvel::Usage("corvel");
+        return 0;
+    }
+    if (!options.headless && !HasDisplay()) {
+        std::cerr << "corvel: no display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                     "Run it on a desktop, or headless: corvel --headless --script FILE\n";
+        return 2;
+    }
+    if (!options.drive.empty())
+        UseDriveFolder(options.drive);
+    corvel::Script script;
+    if (options.headless) {
+        const std::optional<std::string> text = ReadScriptFile(options.script);
+        if (!text) {
+            std::cerr << "corvel: cannot read " << options.script << "\n";
+            return 1;
+        }
+        script = corvel::ParseScript(*text);
+        if (script.error) {
+            std::cerr << options.script << ": " << script.error->message << "\n";
+            return 1;
+        }
+    }
+    return RunForm(options, script);
+}
