@@ -363,7 +363,8 @@ TEST_P(KeyBlock, SetsTheBlockThenReadsItBackAsHex)
     CString hex(c.hex);
     BOOL ok = c.read ? adapter->ReadKeyBlock(hex, c.count, &result) : adapter->WriteKeyBlock(hex, c.count, &result);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(Sent(), (std::vector<Req>{Set(ndis::OID_PRIV_KEY_BLOCK, c.sent), Query(ndis::OID_PRIV_KEY_BLOCK, c.sent)}));
+    EXPECT_EQ(Sent(),
+              (std::vector<Req>{Set(ndis::OID_PRIV_KEY_BLOCK, c.sent), Query(ndis::OID_PRIV_KEY_BLOCK, c.sent)}));
     EXPECT_EQ(result.str(), c.result);
 }
 
