@@ -4,6 +4,7 @@
 
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
+#include "platform/pcandis4/W32N.h"
 #include "tests/support/InProcessDriver.h"
 #include "tests/support/ScriptedMiniport.h"
 
@@ -113,6 +114,23 @@ INSTANTIATE_TEST_SUITE_P(Statuses, ChannelStatus,
                                            StatusCase{"Failure", ndis::NDIS_STATUS_FAILURE, FALSE, 0},
                                            StatusCase{"NotSupported", ndis::NDIS_STATUS_NOT_SUPPORTED, FALSE, 0}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(NdisChannelTest, ARequestThatNeverCompletesFailsOnceTheLibrarysBoundRunsOut)
+{
+    // The outcome does not depend on timing: the request is held until after the wait has given up.
+    W32N_SetWaitBound(1);
+    card->AnswerWord(ndis::OID_PRIV_RSSI, 0xFFFFFFC4);
+    card->Hold(ndis::OID_PRIV_RSSI);
+    BYTE word[4] = {};
+    DWORD written = 99;
+    EXPECT_FALSE(channel.QueryOid(ndis::OID_PRIV_RSSI, word, sizeof word, &written));
+    EXPECT_EQ(written, 0u);
+    W32N_SetWaitBound(0);
+    EXPECT_EQ(card->CompleteHeld(), 1u);
+    // The channel goes on working after the abandoned request.
+    EXPECT_TRUE(channel.QueryOid(ndis::OID_PRIV_RSSI, word, sizeof word, &written));
+    EXPECT_EQ(written, 4u);
+}
 
 TEST_F(NdisChannelTest, AReplyTooLongForTheBufferIsInvalidLengthAndFails)
 {
