@@ -1,0 +1,94 @@
+#include "platform/win/DesktopCalls.h"
+#include "platform/win/DesktopFiles.h"
+#include "tests/platform/win_shell/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DesktopFilesTest : public ::testing::Test {
+protected:
+    DWORD LastError() const { return GetLastError(); }
+
+    test::MappedFolders folders;
+    win::DesktopCallRecorder calls;
+};
+
+TEST_F(DesktopFilesTest, CopyReplacesTheTargetUnlessToldToFail)
+{
+    test::WriteFile(folders.drive() / "a.txt", "new");
+    test::WriteFile(folders.drive() / "b.txt", "old");
+    EXPECT_FALSE(CopyFileA(R"(C:\a.txt)", R"(C:\b.txt)", TRUE));
+    EXPECT_EQ(LastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
+    EXPECT_EQ(test::ReadFile(folders.drive() / "b.txt"), "old");
+    EXPECT_TRUE(CopyFileA(R"(C:\a.txt)", R"(C:\b.txt)", FALSE));
+    EXPECT_EQ(test::ReadFile(folders.drive() / "b.txt"), "new");
+}
+
+TEST_F(DesktopFilesTest, CopyFailuresSayWhy)
+{
+    test::WriteFile(folders.drive() / "a.txt", "x");
+    EXPECT_FALSE(CopyFileA(R"(C:\missing.txt)", R"(C:\b.txt)", FALSE));
+    EXPECT_EQ(LastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_FALSE(CopyFileA(R"(C:\a.txt)", R"(C:\no\such\folder\b.txt)", FALSE));
+    EXPECT_EQ(LastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_FALSE(CopyFileA(R"(C:\a.txt)", R"(Q:\b.txt)", FALSE));
+    EXPECT_EQ(LastError(), static_cast<DWORD>(ERROR_BAD_PATHNAME));
+}
+
+TEST_F(DesktopFilesTest, FoldersAreMadeOneLevelAndRemovedOnlyWhenEmpty)
+{
+    EXPECT_FALSE(CreateDirectoryA(R"(C:\a\b)", nullptr));
+    EXPECT_EQ(LastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_TRUE(CreateDirectoryA(R"(C:\a)", nullptr));
+    EXPECT_FALSE(CreateDirectoryA(R"(C:\a)", nullptr));
+    EXPECT_EQ(LastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    test::WriteFile(folders.drive() / "a" / "f", "x");
+    EXPECT_FALSE(RemoveDirectoryA(R"(C:\a)"));
+    EXPECT_EQ(LastError(), static_cast<DWORD>(ERROR_DIR_NOT_EMPTY));
+    EXPECT_FALSE(DeleteFileA(R"(C:\a)"));
+    EXPECT_TRUE(DeleteFileA(R"(C:\a\f)"));
+    EXPECT_FALSE(DeleteFileA(R"(C:\a\f)"));
+    EXPECT_EQ(LastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_TRUE(RemoveDirectoryA(R"(C:\a)"));
+    EXPECT_FALSE(fs::exists(folders.drive() / "a"));
+}
+
+TEST_F(DesktopFilesTest, AttributesTellFilesFromFolders)
+{
+    test::WriteFile(folders.drive() / "d" / "f", "x");
+    EXPECT_EQ(GetFileAttributesA(R"(C:\d)") & FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(GetFileAttributesA(R"(C:\d\f)") & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    EXPECT_EQ(GetFileAttributesA(R"(C:\d\g)"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(DesktopFilesTest, TheDriveFolderIsMadeWhenFirstNeeded)
+{
+    fs::remove_all(folders.drive());
+    EXPECT_TRUE(CreateDirectoryA(R"(C:\CorvelTmp)", nullptr));
+    EXPECT_TRUE(fs::is_directory(folders.drive() / "CorvelTmp"));
+}
+
+TEST_F(DesktopFilesTest, TheObserverSeesEveryCallWithItsArgumentsAsGiven)
+{
+    CopyFileA(R"(C:\\x)", R"(C:\y)", FALSE);
+    DeleteFileA(R"(C:\y)");
+    struct RecordingSleeper final : win::Sleeper {
+        void Sleep(DWORD ms) override { slept += ms; }
+        DWORD slept = 0;
+    } sleeper;
+    win::Sleeper* previous = win::SetSleeper(&sleeper);
+    Sleep(3);
+    win::SetSleeper(previous);
+    const std::vector<win::DesktopCall> expected{
+        {"CopyFileA", {R"(C:\\x)", R"(C:\y)", "0"}},
+        {"DeleteFileA", {R"(C:\y)"}},
+        {"Sleep", {"3"}},
+    };
+    EXPECT_EQ(calls.calls, expected);
+    EXPECT_EQ(sleeper.slept, 3u);
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+#include "platform/win/DesktopFiles.h"
+#include "platform/win/Paths.h"
+#include "tests/platform/win_shell/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PathsTest : public ::testing::Test {
+protected:
+    test::MappedFolders folders;
+};
+
+struct MapCase {
+    const char* desktop;
+    std::optional<const char*> underDrive; // relative to the drive folder; nullopt: refused
+};
+
+class DesktopPathMapTest : public PathsTest, public ::testing::WithParamInterface<MapCase> {};
+
+TEST_P(DesktopPathMapTest, MapsUnderTheDriveFolderAndNeverAboveIt)
+{
+    const std::optional<fs::path> host = win::MapDesktopPath(GetParam().desktop);
+    ASSERT_EQ(host.has_value(), GetParam().underDrive.has_value()) << GetParam().desktop;
+    if (host) {
+        const std::string under = *GetParam().underDrive;
+        EXPECT_EQ(*host, under.empty() ? folders.drive() : folders.drive() / under) << GetParam().desktop;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DesktopPathMapTest,
+    ::testing::Values(MapCase{R"(C:\CorvelTmp\CVWLAN_11B.ini)", "CorvelTmp/CVWLAN_11B.ini"},
+                      MapCase{R"(c:/CorvelTmp/x)", "CorvelTmp/x"},
+                      MapCase{R"(C:\\CVWLAN_11B.ini)", "CVWLAN_11B.ini"}, // a doubled separator counts once
+                      MapCase{R"(C:\)", ""},
+                      MapCase{"C:", ""},
+                      MapCase{R"(C:\a\.\b\..\c)", "a/c"},
+                      MapCase{R"(C:\..\..\etc\passwd)", "etc/passwd"}, // ".." stops at the root
+                      MapCase{R"(C:\a\..\..\..\b)", "b"},
+                      MapCase{R"(D:\x)", std::nullopt},
+                      MapCase{R"(\\server\share\x)", std::nullopt},
+                      MapCase{R"(C:\a:b)", std::nullopt},
+                      MapCase{R"(C:\a*b)", std::nullopt},
+                      MapCase{"C:\\a\x01z", std::nullopt}));
+
+TEST_F(PathsTest, HostDriveReachesFoldersOutsideTheDrive)
+{
+    EXPECT_EQ(win::MapDesktopPath(R"(Z:\usr\share\x)"), fs::path("/usr/share/x"));
+    EXPECT_EQ(win::MapDesktopPath(R"(z:\..\..\tmp)"), fs::path("/tmp"));
+}
+
+TEST_F(PathsTest, RelativeAndRootedPathsFollowTheCurrentFolder)
+{
+    fs::create_directories(folders.drive() / "pkgs");
+    test::CurrentFolder here(folders.drive() / "pkgs");
+    EXPECT_EQ(win::MapDesktopPath("a.ini"), folders.drive() / "pkgs" / "a.ini");
+    EXPECT_EQ(win::MapDesktopPath(R"(\a.ini)"), folders.drive() / "a.ini");
+}
+
+TEST_F(PathsTest, DesktopPathOfNamesTheDriveOrTheHostDrive)
+{
+    EXPECT_EQ(win::DesktopPathOf(folders.drive()), R"(C:\)");
+    EXPECT_EQ(win::DesktopPathOf(folders.drive() / "a" / "b"), R"(C:\a\b)");
+    const std::string outside = win::DesktopPathOf(folders.temp.path());
+    EXPECT_EQ(outside.substr(0, 3), R"(Z:\)");
+    EXPECT_EQ(win::MapDesktopPath(outside), folders.temp.path());
+}
+
+TEST_F(PathsTest, HandheldPathsStayUnderTheHandheldRoot)
+{
+    EXPECT_EQ(win::MapHandheldPath(u"\\My Documents\\CVWLAN_11B Utility\\callnetwork.lnk"),
+              folders.handheld() / "My Documents" / "CVWLAN_11B Utility" / "callnetwork.lnk");
+    EXPECT_EQ(win::MapHandheldPath(u"\\..\\..\\etc\\passwd"), folders.handheld() / "etc" / "passwd");
+    EXPECT_EQ(win::MapHandheldPath(u"\\Windows\\a|b"), std::nullopt);
+}
+
+TEST_F(PathsTest, FoldersComeFromTheEnvironmentUnlessSet)
+{
+    win::SetDesktopDriveFolder({});
+    {
+        test::ScopedEnv drive("WLAN_DESKTOP_DRIVE", (folders.temp / "from-env").c_str());
+        EXPECT_EQ(win::DesktopDriveFolder(), folders.temp / "from-env");
+    }
+    test::ScopedEnv noDrive("WLAN_DESKTOP_DRIVE", nullptr);
+    test::ScopedEnv data("XDG_DATA_HOME", folders.temp.path().c_str());
+    EXPECT_EQ(win::DesktopDriveFolder(), folders.temp / "sdwlan" / "drive_c");
+    test::ScopedEnv handheld("WLAN_HANDHELD_ROOT", nullptr);
+    win::SetHandheldRootFolder({});
+    EXPECT_EQ(win::HandheldRootFolder(), folders.temp / "sdwlan" / "handheld");
+}
+
+class CurrentDirectoryTest : public PathsTest {};
+
+TEST_F(CurrentDirectoryTest, ReportsTheDriveRootWithItsBackslash)
+{
+    test::CurrentFolder here(folders.drive());
+    char buffer[300] = {};
+    const DWORD length = GetCurrentDirectoryA(sizeof buffer, buffer);
+    EXPECT_EQ(std::string(buffer), R"(C:\)");
+    EXPECT_EQ(length, 3u);
+}
+
+TEST_F(CurrentDirectoryTest, TooSmallABufferGetsTheSizeNeededAndStaysUntouched)
+{
+    fs::create_directories(folders.drive() / "pkgs");
+    test::CurrentFolder here(folders.drive() / "pkgs");
+    // "C:\pkgs" is 7 bytes and needs 8 with its null.
+    char buffer[7] = "unset";
+    EXPECT_EQ(GetCurrentDirectoryA(sizeof buffer, buffer), 8u);
+    EXPECT_STREQ(buffer, "unset");
+    EXPECT_EQ(GetCurrentDirectoryA(0, nullptr), 8u);
+    char room[8] = {};
+    EXPECT_EQ(GetCurrentDirectoryA(sizeof room, room), 7u);
+    EXPECT_STREQ(room, R"(C:\pkgs)");
+}
+
+TEST_F(CurrentDirectoryTest, AFolderDeeperThanThreeHundredBytesIsReportedWhole)
+{
+    fs::path deep = folders.drive();
+    std::string expected = "C:";
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "folder-with-a-long-name-" + std::to_string(i);
+        deep /= name;
+        expected += "\\" + name;
+    }
+    fs::create_directories(deep);
+    test::CurrentFolder here(deep);
+    const DWORD needed = GetCurrentDirectoryA(0, nullptr);
+    ASSERT_GT(needed, 300u);
+    std::string text(needed, '\0');
+    ASSERT_EQ(GetCurrentDirectoryA(needed, text.data()), needed - 1);
+    text.resize(needed - 1);
+    EXPECT_EQ(text, expected);
+}
+
+} // namespace
