@@ -4,6 +4,7 @@
 #include "platform/win/IpHelper.h"
 #include "platform/win/Registry.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace driver {
@@ -104,11 +105,12 @@ std::u16string TwoDigits(int number)
 
 } // namespace
 
-CardPresence::CardPresence(const Scenario& scenario, PresenceHooks hooks, bool announce)
+CardPresence::CardPresence(const Scenario& scenario, PresenceHooks hooks, bool keepEntry, bool announce)
     : m_deviceName(Widen(scenario.card.deviceName)),
       m_ip(scenario.card.ip),
       m_mac(scenario.card.mac),
       m_hooks(std::move(hooks)),
+      m_keepEntry(keepEntry),
       m_announce(announce)
 {
     if (const ScenarioBinding* binding = scenario.CardBinding())
@@ -118,10 +120,11 @@ CardPresence::CardPresence(const Scenario& scenario, PresenceHooks hooks, bool a
 CardPresence::~CardPresence()
 {
     // The driver unloads with the card still in its slot: its entry and interface go, nobody is told.
-    if (m_present && m_announce) {
-        DeleteEntry();
+    if (!m_present)
+        return;
+    DeleteEntry();
+    if (m_announce)
         win::UnregisterCardInterface(CString(m_bindingName));
-    }
 }
 
 void CardPresence::Arrive()
@@ -129,11 +132,12 @@ void CardPresence::Arrive()
     if (m_present)
         return;
     m_present = true;
-    if (m_announce) {
+    if (m_keepEntry) {
         DeleteStaleEntries();
         AddEntry();
-        win::RegisterCardInterface(CString(m_bindingName), m_ip, m_mac);
     }
+    if (m_announce)
+        win::RegisterCardInterface(CString(m_bindingName), m_ip, m_mac);
     if (m_hooks.bindingAdded)
         m_hooks.bindingAdded();
     if (m_announce)
@@ -145,8 +149,7 @@ void CardPresence::Depart()
     if (!m_present)
         return;
     m_present = false;
-    if (m_announce)
-        DeleteEntry();
+    DeleteEntry();
     if (m_hooks.bindingRemoved)
         m_hooks.bindingRemoved();
     if (m_announce) {

@@ -20,7 +20,9 @@ public:
     static constexpr const char16_t* kActiveKey = u"Drivers\\Active";
     static constexpr const char16_t* kClientDriverKey = u"\\Drivers\\SDCARD\\ClientDrivers\\Custom\\MANF-02FE-CARDID-5040-FUNC-1";
 
-    CardPresence(const Scenario& scenario, PresenceHooks hooks, bool announce);
+    // keepEntry: keep the active-driver entry in the registry; announce: register the IP interface and
+    // broadcast. The hooks run in any case.
+    CardPresence(const Scenario& scenario, PresenceHooks hooks, bool keepEntry, bool announce);
     ~CardPresence();
     CardPresence(const CardPresence&) = delete;
     CardPresence& operator=(const CardPresence&) = delete;
@@ -44,6 +46,7 @@ private:
     std::string m_ip;
     MacAddress m_mac;
     PresenceHooks m_hooks;
+    bool m_keepEntry;
     bool m_announce;
     bool m_present = false;
     std::u16string m_entryKey;

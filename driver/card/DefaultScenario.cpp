@@ -11,7 +11,7 @@ constexpr std::string_view kDefaultScenario = R"json({
   "seed": 20050401,
   "bindings": [
     {"name": "WRX50401", "wireless": true},
-    {"name": "NE20001", "wireless": false}
+    {"name": "ETHER1", "wireless": false}
   ],
   "card": {
     "mac": "02-50-40-3A-21-5C",

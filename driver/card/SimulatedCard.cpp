@@ -44,7 +44,8 @@ SimulatedCard::SimulatedCard(Scenario scenario, std::shared_ptr<const Clock> clo
     : m_scenario(std::move(scenario)),
       m_clock(std::move(clock)),
       m_model(m_scenario, MakeLoader(m_scenario, options.useStore), m_clock->NowMs()),
-      m_presence(m_scenario, std::move(options.hooks), options.announcePresence)
+      m_presence(m_scenario, std::move(options.hooks), options.useStore && options.announcePresence,
+                 options.announcePresence)
 {
 }
 
@@ -140,6 +141,19 @@ void SimulatedCard::InsertCard()
         m_model.Insert();
     }
     RunPresenceChanges();
+}
+
+void SimulatedCard::StartTicking(std::chrono::milliseconds period)
+{
+    std::weak_ptr<SimulatedCard> weak = weak_from_this();
+    m_ticker = std::make_unique<CardTicker>(
+        [weak] {
+            const std::shared_ptr<SimulatedCard> self = weak.lock();
+            if (self)
+                self->Poll();
+            return self != nullptr;
+        },
+        period);
 }
 
 bool SimulatedCard::IsInserted() const

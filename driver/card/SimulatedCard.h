@@ -19,9 +19,11 @@
 #include "driver/Miniport.h"
 #include "driver/card/CardModel.h"
 #include "driver/card/CardPresence.h"
+#include "driver/card/CardTicker.h"
 #include "driver/card/Clock.h"
 #include "driver/card/Scenario.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -30,14 +32,15 @@
 namespace driver {
 
 struct SimulatedCardOptions {
-    // Install the parameter defaults on an empty store and read the parameters at every start.
+    // Install the parameter defaults on an empty store, read the parameters at every start, and keep the
+    // active-driver entry while the card is in (together with announcePresence).
     bool useStore = true;
-    // Keep the active-driver entry, the IP helper's interface and the device broadcasts.
+    // Register the card's interface with the IP helper and broadcast arrival and removal.
     bool announcePresence = true;
     PresenceHooks hooks;
 };
 
-class SimulatedCard final : public Miniport {
+class SimulatedCard final : public Miniport, public std::enable_shared_from_this<SimulatedCard> {
 public:
     SimulatedCard(Scenario scenario, std::shared_ptr<const Clock> clock, SimulatedCardOptions options = {});
     ~SimulatedCard() override;
@@ -52,6 +55,9 @@ public:
     void RemoveCard();
     void InsertCard();
     bool IsInserted() const;
+    // Polls on a thread of its own at this period until the card is destroyed. The card must be owned by
+    // a shared_ptr.
+    void StartTicking(std::chrono::milliseconds period);
 
     // Fault injection: the next `times` requests for oid fail with status (times < 0: all of them).
     void FailOid(std::uint32_t oid, std::uint32_t status, int times = 1);
@@ -83,6 +89,8 @@ private:
     // Recursive: a listener of a broadcast may send the card a request on the same thread.
     std::recursive_mutex m_presenceMutex;
     CardPresence m_presence;
+
+    std::unique_ptr<CardTicker> m_ticker;   // last: stops before anything it polls goes
 };
 
 } // namespace driver

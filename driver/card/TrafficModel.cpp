@@ -1,5 +1,6 @@
 #include "driver/card/TrafficModel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace driver {
@@ -14,7 +15,8 @@ std::uint64_t Accumulated(std::uint64_t perSecond, std::uint64_t ms)
 
 std::uint64_t Share(std::uint64_t frames, double rate)
 {
-    return static_cast<std::uint64_t>(std::floor(static_cast<double>(frames) * rate));
+    // The small margin keeps a share that is a whole number in exact arithmetic from rounding down.
+    return static_cast<std::uint64_t>(std::floor(static_cast<double>(frames) * rate + 1e-9));
 }
 
 } // namespace
