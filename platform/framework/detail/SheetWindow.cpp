@@ -1,0 +1,82 @@
+#include "platform/framework/detail/SheetWindow.h"
+
+#include "platform/framework/PropertySheet.h"
+#include "platform/framework/detail/Timers.h"
+
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace fw::detail {
+
+namespace {
+
+// Room around a page inside the sheet, as the tab control leaves it.
+int Margin()
+{
+    return 2 * GetScale();
+}
+
+} // namespace
+
+SheetWindow::SheetWindow(Window* parent, DWORD style, CPropertySheet* sheet, const std::vector<CString>& captions,
+                         QSize pageSize)
+    : Window(WindowClass::Sheet, parent, 0, style, 0), m_sheet(sheet)
+{
+    auto* widget = new QWidget(parent ? parent->Widget() : nullptr);
+    if (!parent)
+        widget->setFont(DialogFont());
+    m_tabs = new QTabBar(widget);
+    m_tabs->setUsesScrollButtons(true);
+    m_tabs->setExpanding(false);
+    m_tabs->setDrawBase(true);
+    for (const CString& caption : captions)
+        m_tabs->addTab(ToQString(caption));
+    m_tabs->setCurrentIndex(-1);
+    int tabHeight = m_tabs->sizeHint().height();
+    m_area = new QWidget(widget);
+    m_area->setGeometry(0, tabHeight, pageSize.width() + 2 * Margin(), pageSize.height() + 2 * Margin());
+    QSize size(std::max(m_area->width(), 1), tabHeight + m_area->height());
+    m_tabs->setGeometry(0, 0, size.width(), tabHeight);
+    widget->resize(size);
+    SetWidget(widget);
+    widget->setVisible((style & WS_VISIBLE) != 0);
+    QObject::connect(m_tabs, &QTabBar::currentChanged, m_tabs, [this](int index) { OnTabChanged(index); });
+}
+
+void SheetWindow::ShowTab(int index)
+{
+    m_settingByCode = true;
+    m_tabs->setCurrentIndex(index);
+    m_shown = index;
+    m_settingByCode = false;
+}
+
+int SheetWindow::TabCount() const
+{
+    return m_tabs->count();
+}
+
+void SheetWindow::UserSelect(int index)
+{
+    m_tabs->setCurrentIndex(index);
+}
+
+void SheetWindow::OnTabChanged(int index)
+{
+    if (m_settingByCode || index == m_shown)
+        return;
+    DispatchScope scope;
+    Window* self = this;
+    int previous = m_shown;
+    if (!m_sheet->OnUserSelectTab(index) && IsLive(self))
+        ShowTab(previous);
+}
+
+void SheetWindow::PlacePage(Window* page)
+{
+    QWidget* widget = page->Widget();
+    widget->setParent(m_area);
+    widget->move(Margin(), Margin());
+}
+
+} // namespace fw::detail

@@ -1,0 +1,26 @@
+// The window timer table: per window and identifier, a period and the next due time on the loop's clock.
+// Private to the framework.
+#pragma once
+
+#include "platform/framework/AfxTypes.h"
+
+#include <cstdint>
+
+namespace fw::detail {
+
+// Starts or restarts timer id of window.
+void StartTimer(Window* window, UINT_PTR id, UINT period);
+bool StopTimer(Window* window, UINT_PTR id);
+void StopWindowTimers(Window* window);
+bool IsTimerRunning(const Window* window, UINT_PTR id);
+
+// Marks a delivery in progress for its lifetime (see DispatchDepth).
+class DispatchScope {
+public:
+    DispatchScope();
+    ~DispatchScope();
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+};
+
+} // namespace fw::detail

@@ -1,0 +1,395 @@
+#include "platform/framework/detail/Window.h"
+
+#include "platform/framework/DC.h"
+#include "platform/framework/DialogTemplate.h"
+#include "platform/framework/Wnd.h"
+#include "platform/framework/detail/Timers.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace fw::detail {
+
+namespace {
+
+std::unordered_set<const Window*>& LiveWindows()
+{
+    static std::unordered_set<const Window*> live;
+    return live;
+}
+
+std::vector<Window*>& TopLevelList()
+{
+    static std::vector<Window*> list;
+    return list;
+}
+
+int g_dispatchDepth = 0;
+
+const char* const kWindowProperty = "fwWindow";
+
+// Routes the widget events that belong to the window's messages: paint of a self-painting window, and
+// the user closing a top-level window.
+class WindowEventFilter final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        Window* window = widget ? Window::FromWidget(widget) : nullptr;
+        if (!window || window->IsDestroying())
+            return false;
+        if (event->type() == QEvent::Paint && window->PaintsItself())
+            return PaintWindow(window, widget);
+        if (event->type() == QEvent::Close && window->IsTopLevel()) {
+            event->ignore();
+            DispatchScope scope;
+            window->Send(WM_CLOSE);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    static bool PaintWindow(Window* window, QWidget* widget)
+    {
+        DispatchScope scope;
+        window->PaintSelf();
+        if (Window::IsLive(window)) {
+            QPainter painter(widget);
+            painter.drawImage(0, 0, window->LastPaint());
+        }
+        return true;
+    }
+};
+
+WindowEventFilter& EventFilter()
+{
+    static auto* filter = new WindowEventFilter;
+    return *filter;
+}
+
+void Erase(std::vector<Window*>& list, const Window* window)
+{
+    list.erase(std::remove(list.begin(), list.end(), window), list.end());
+}
+
+} // namespace
+
+DispatchScope::DispatchScope() { ++g_dispatchDepth; }
+DispatchScope::~DispatchScope() { --g_dispatchDepth; }
+
+int DispatchDepth() { return g_dispatchDepth; }
+
+void FlushDestroyedWidgets()
+{
+    if (g_dispatchDepth == 0 && QCoreApplication::instance())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+Window::Window(WindowClass cls, Window* parent, int id, DWORD style, DWORD exStyle)
+    : m_class(cls), m_id(id), m_style(style), m_exStyle(exStyle), m_parent(parent)
+{
+    LiveWindows().insert(this);
+    if (m_parent)
+        m_parent->m_children.push_back(this);
+    else
+        TopLevelList().push_back(this);
+}
+
+Window::~Window()
+{
+    LiveWindows().erase(this);
+}
+
+bool Window::IsLive(const Window* window)
+{
+    return window && LiveWindows().count(window) != 0;
+}
+
+Window* Window::FromWidget(const QWidget* widget)
+{
+    if (!widget)
+        return nullptr;
+    auto* window = reinterpret_cast<Window*>(widget->property(kWindowProperty).value<quintptr>());
+    return IsLive(window) ? window : nullptr;
+}
+
+const std::vector<Window*>& Window::TopLevels()
+{
+    return TopLevelList();
+}
+
+void Window::BringToTop()
+{
+    if (!IsTopLevel())
+        return;
+    Erase(TopLevelList(), this);
+    TopLevelList().push_back(this);
+    if (m_widget && m_widget->isVisible())
+        m_widget->raise();
+}
+
+Window* Window::Child(int id) const
+{
+    for (Window* child : m_children) {
+        if (child->m_id == id && !child->m_destroying)
+            return child;
+    }
+    return nullptr;
+}
+
+void Window::Attach(CWnd* wnd)
+{
+    m_owner = wnd;
+    wnd->m_hWnd = this;
+}
+
+void Window::Detach(CWnd* wnd)
+{
+    if (m_owner != wnd)
+        return;
+    wnd->m_hWnd = nullptr;
+    m_owner = m_permanent.get();
+    if (m_owner)
+        m_owner->m_hWnd = this;
+}
+
+void Window::SetPermanent(std::unique_ptr<CWnd> wnd)
+{
+    m_permanent = std::move(wnd);
+    Attach(m_permanent.get());
+}
+
+void Window::SetWidget(QWidget* widget)
+{
+    m_widget = widget;
+    widget->setProperty(kWindowProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
+    widget->installEventFilter(&EventFilter());
+    widget->setEnabled(IsEnabled());
+}
+
+void Window::InitControlWidget(QWidget* widget, const DlgControl& control)
+{
+    widget->setGeometry(DluRect(control.x, control.y, control.cx, control.cy));
+    SetWidget(widget);
+    widget->setVisible(!control.hidden);
+}
+
+DWORD ControlStyle(const DlgControl& control)
+{
+    return control.style | WS_CHILD | (control.hidden ? 0 : WS_VISIBLE);
+}
+
+QRect DluRect(int x, int y, int cx, int cy)
+{
+    return QRect(DluToPixelsX(x), DluToPixelsY(y), DluToPixelsX(cx), DluToPixelsY(cy));
+}
+
+void Window::ForgetWidget()
+{
+    if (!m_widget)
+        return;
+    m_widget->removeEventFilter(&EventFilter());
+    m_widget->setProperty(kWindowProperty, QVariant());
+    QObject::disconnect(m_widget, nullptr, nullptr, nullptr);
+    for (QObject* child : m_widget->findChildren<QObject*>(Qt::FindDirectChildrenOnly))
+        QObject::disconnect(child, nullptr, nullptr, nullptr);
+}
+
+LRESULT Window::Send(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* owner = m_owner;
+    if (!owner)
+        return ClassProc(message, wParam, lParam);
+    DispatchScope scope;
+    return owner->WindowProc(message, wParam, lParam);
+}
+
+void Window::NotifyParent(UINT code)
+{
+    if (!m_parent || m_destroying)
+        return;
+    auto handle = reinterpret_cast<LPARAM>(this);
+    m_parent->Send(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(m_id), code), handle);
+}
+
+LRESULT Window::NotifyParent(NMHDR& header)
+{
+    if (!m_parent || m_destroying)
+        return 0;
+    header.hwndFrom = this;
+    header.idFrom = static_cast<UINT_PTR>(static_cast<UINT>(m_id) & 0xFFFF);
+    return m_parent->Send(WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+}
+
+LRESULT Window::ClassProc(UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_ERASEBKGND:
+        if (auto* dc = reinterpret_cast<CDC*>(wParam)) {
+            RECT box;
+            dc->GetClipBox(&box);
+            dc->FillSolidRect(&box, GetSysColor(COLOR_BTNFACE));
+        }
+        return 1;
+    case WM_GETTEXTLENGTH:
+        return Text().GetLength();
+    default:
+        return 0;
+    }
+}
+
+CString Window::Text() const
+{
+    return m_widget ? FromQString(m_widget->windowTitle()) : CString();
+}
+
+void Window::SetText(const CString& text)
+{
+    if (m_widget)
+        m_widget->setWindowTitle(ToQString(text));
+}
+
+bool Window::IsVisibleTree() const
+{
+    for (const Window* w = this; w; w = w->m_parent) {
+        if (!w->IsVisibleStyle())
+            return false;
+    }
+    return true;
+}
+
+void Window::SetVisible(bool visible)
+{
+    m_style = visible ? (m_style | WS_VISIBLE) : (m_style & ~WS_VISIBLE);
+    if (m_widget)
+        m_widget->setVisible(visible);
+}
+
+void Window::SetEnabled(bool enabled)
+{
+    m_style = enabled ? (m_style & ~WS_DISABLED) : (m_style | WS_DISABLED);
+    if (m_widget)
+        m_widget->setEnabled(enabled);
+}
+
+bool Window::PaintsItself() const
+{
+    return m_owner && FindMessageEntry(m_owner->GetMessageMap(), WM_PAINT, 0, 0) != nullptr;
+}
+
+QImage& Window::Surface()
+{
+    QSize size = m_widget ? m_widget->size() : QSize(1, 1);
+    if (m_surface.size() != size)
+        m_surface = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    return m_surface;
+}
+
+void Window::PaintSelf()
+{
+    Surface().fill(ToQColor(GetSysColor(COLOR_BTNFACE)));
+    m_inPaint = true;
+    Send(WM_PAINT);
+    if (IsLive(this))
+        m_inPaint = false;
+}
+
+void Window::Destroy(Window* window)
+{
+    if (!IsLive(window) || window->m_destroying)
+        return;
+    window->m_destroying = true;
+    StopWindowTimers(window);
+    window->Send(WM_DESTROY);
+    std::vector<Window*> children = window->m_children;
+    for (Window* child : children)
+        Destroy(child);
+    StopWindowTimers(window);
+    window->DestroyTree();
+}
+
+void Window::DestroyTree()
+{
+    if (m_parent)
+        Erase(m_parent->m_children, this);
+    else
+        Erase(TopLevelList(), this);
+    bool parentDeletesWidget = m_parent && m_parent->m_destroying;
+    ForgetWidget();
+    if (m_widget && !parentDeletesWidget) {
+        m_widget->hide();
+        if (g_dispatchDepth == 0)
+            delete m_widget.data();
+        else
+            m_widget->deleteLater();
+    }
+    CWnd* owner = m_owner;
+    if (owner)
+        owner->m_hWnd = nullptr;
+    m_owner = nullptr;
+    std::unique_ptr<CWnd> permanent = std::move(m_permanent);
+    if (permanent)
+        permanent->m_hWnd = nullptr;
+    delete this;
+    if (owner && owner != permanent.get())
+        owner->PostNcDestroy();
+}
+
+QColor ToQColor(COLORREF colour)
+{
+    return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+}
+
+COLORREF FromQColor(const QColor& colour)
+{
+    return RGB(colour.red(), colour.green(), colour.blue());
+}
+
+Image ToImage(const QImage& source)
+{
+    if (source.isNull())
+        return Image();
+    QImage image = source.convertToFormat(QImage::Format_RGB32);
+    Image result(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            result.SetPixel(x, y, FromQColor(QColor(image.pixel(x, y))));
+    }
+    return result;
+}
+
+QImage ToQImage(const Image& source)
+{
+    if (source.IsNull())
+        return QImage();
+    QImage image(source.width, source.height, QImage::Format_RGB32);
+    for (int y = 0; y < source.height; ++y) {
+        for (int x = 0; x < source.width; ++x)
+            image.setPixel(x, y, ToQColor(source.Pixel(x, y)).rgb());
+    }
+    return image;
+}
+
+QFont DialogFont()
+{
+    QFont font;
+    font.setPixelSize(11 * GetScale());
+    return font;
+}
+
+CString FromQString(const QString& text)
+{
+    return CString(std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
+}
+
+QString ToQString(const CString& text)
+{
+    return QString::fromUtf16(text.c_str(), text.GetLength());
+}
+
+} // namespace fw::detail

@@ -1,0 +1,133 @@
+// The window record behind a handle: its place in the window tree, the object attached to it, its Qt
+// widget and its window class's default processing. Private to the framework.
+#pragma once
+
+#include "platform/framework/AfxTypes.h"
+#include "platform/framework/DialogTemplate.h"
+#include "platform/framework/Image.h"
+#include "platform/win/CString.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class CWnd;
+
+namespace fw::detail {
+
+enum class WindowClass { Dialog, Sheet, Static, Picture, Edit, Button, ComboBox, ListView, ProgressBar };
+
+class Window {
+public:
+    Window(WindowClass cls, Window* parent, int id, DWORD style, DWORD exStyle);
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    static bool IsLive(const Window* window);
+    static Window* FromWidget(const QWidget* widget);
+    // Top-level windows, topmost last.
+    static const std::vector<Window*>& TopLevels();
+    // Runs the destroy protocol: WM_DESTROY to the window, then its children, timers killed, the
+    // object detached, PostNcDestroy, the widget deleted once control is back in the loop.
+    static void Destroy(Window* window);
+
+    WindowClass Class() const { return m_class; }
+    int Id() const { return m_id; }
+    DWORD Style() const { return m_style; }
+    void SetStyle(DWORD style) { m_style = style; }
+    DWORD ExStyle() const { return m_exStyle; }
+    Window* Parent() const { return m_parent; }
+    const std::vector<Window*>& Children() const { return m_children; }
+    Window* Child(int id) const;
+    bool IsTopLevel() const { return m_parent == nullptr; }
+    bool IsDestroying() const { return m_destroying; }
+    void BringToTop();
+
+    // The object that receives the window's messages: a subclassing object, else the permanent one.
+    CWnd* Owner() const { return m_owner; }
+    void Attach(CWnd* wnd);
+    void Detach(CWnd* wnd);
+    void SetPermanent(std::unique_ptr<CWnd> wnd);
+    bool OwnedByObject() const { return m_ownedByObject; }
+    void SetOwnedByObject(bool owned) { m_ownedByObject = owned; }
+
+    QWidget* Widget() const { return m_widget; }
+    void SetWidget(QWidget* widget);
+    // A template control's widget: placed at its position, shown unless the template hides it.
+    void InitControlWidget(QWidget* widget, const DlgControl& control);
+
+    // Delivers a message to the owner's WindowProc.
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // WM_COMMAND to the parent with this control's id and code.
+    void NotifyParent(UINT code);
+    // WM_NOTIFY to the parent.
+    LRESULT NotifyParent(NMHDR& header);
+
+    // The window class's processing of a message nobody else handled.
+    virtual LRESULT ClassProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // Text as the user sees it; setting it sends no notification.
+    virtual CString Text() const;
+    virtual void SetText(const CString& text);
+
+    bool IsVisibleStyle() const { return (m_style & WS_VISIBLE) != 0; }
+    bool IsVisibleTree() const;
+    void SetVisible(bool visible);
+    bool IsEnabled() const { return (m_style & WS_DISABLED) == 0; }
+    void SetEnabled(bool enabled);
+
+    // Self-painting windows (WM_PAINT in the map) paint into this surface; it is kept as the last paint.
+    bool PaintsItself() const;
+    QImage& Surface();
+    void PaintSelf();
+    const QImage& LastPaint() const { return m_lastPaint; }
+    void KeepLastPaint() { m_lastPaint = m_surface.copy(); }
+    bool InPaint() const { return m_inPaint; }
+
+protected:
+    void ForgetWidget();
+
+private:
+    void DestroyTree();
+
+    WindowClass m_class;
+    int m_id;
+    DWORD m_style;
+    DWORD m_exStyle;
+    Window* m_parent;
+    std::vector<Window*> m_children;
+    CWnd* m_owner = nullptr;
+    std::unique_ptr<CWnd> m_permanent;
+    bool m_ownedByObject = false;
+    bool m_destroying = false;
+    bool m_inPaint = false;
+    QPointer<QWidget> m_widget;
+    QImage m_surface;
+    QImage m_lastPaint;
+};
+
+// A control's window style from its template: WS_CHILD, and WS_VISIBLE unless hidden.
+DWORD ControlStyle(const DlgControl& control);
+// Dialog units to a pixel rectangle at the current scale.
+QRect DluRect(int x, int y, int cx, int cy);
+
+// Counts message deliveries in progress; 0 means control is back at the top (a safe point).
+int DispatchDepth();
+// Deletes the widgets of destroyed windows when no delivery is in progress.
+void FlushDestroyedWidgets();
+
+// COLORREF and QColor.
+QColor ToQColor(COLORREF colour);
+COLORREF FromQColor(const QColor& colour);
+Image ToImage(const QImage& image);
+QImage ToQImage(const Image& image);
+
+// The dialog font at the current scale.
+QFont DialogFont();
+CString FromQString(const QString& text);
+QString ToQString(const CString& text);
+
+} // namespace fw::detail
