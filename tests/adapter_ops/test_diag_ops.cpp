@@ -306,6 +306,48 @@ TEST_F(OpsTest, WlanCountersReportTheLowHalvesAndZeroTheUnwantedOnes)
     EXPECT_EQ(Sent().back(), Query(ndis::OID_PRIV_STATISTICS, Zeros(104)));
 }
 
+// Operations built on others call them through the interface, so an adapter that overrides the inner
+// operation changes the outer one.
+class InnerOverrides : public CCardAdapter {
+public:
+    using CCardAdapter::CCardAdapter;
+    BOOL GetRxErrorCounts(int* a, int* b, int* c) override
+    {
+        *a = 1000;
+        *b = 200;
+        *c = 30;
+        return TRUE;
+    }
+    BOOL ReadMCR(DWORD address, DWORD* value) override
+    {
+        *value = address == 0x2F4 ? 0x40000000u : 0u;
+        return TRUE;
+    }
+    BOOL ReadEeprom(BYTE index, WORD* value) override
+    {
+        *value = static_cast<WORD>(index * 100);
+        return TRUE;
+    }
+};
+
+TEST_F(TrafficStatistics, BuiltOnOperationsCalledThroughTheInterface)
+{
+    InnerOverrides inner(test::kTestBinding);
+    card->ClearRequests();
+    Traffic t;
+    EXPECT_TRUE(t.Read(inner));
+    EXPECT_EQ(t.receivedGood, 1000 + 200 + 30 + 0x20 + 0x30);
+    EXPECT_TRUE(card->Requests(ndis::OID_PRIV_RX_ERROR_COUNTS).empty());
+    int flag = 0;
+    EXPECT_TRUE(inner.GetHardwareFlag(&flag));
+    EXPECT_EQ(flag, 1);
+    WORD word = 0;
+    EXPECT_TRUE(inner.ReadEepromWord19(&word));
+    EXPECT_EQ(word, 1900);
+    EXPECT_TRUE(card->Requests(ndis::OID_PRIV_MCR).empty());
+    EXPECT_TRUE(card->Requests(ndis::OID_PRIV_EEPROM).empty());
+}
+
 // ---- Driver version ---------------------------------------------------------------------------------------
 
 TEST_F(OpsTest, DriverVersionTextIsMajorDotMinor)
