@@ -1,0 +1,95 @@
+#include "pages/CAbout.h"
+
+#include "adapter/CCardAdapter.h"
+#include "pages/DriverVersionText.h"
+#include "platform/framework/DataExchange.h"
+#include "platform/framework/Resources.h"
+#include "platform/win/Shell.h"
+#include "shell/CUtilityDlg.h"
+
+namespace {
+
+constexpr int IDC_DRIVER_VERSION = 1039;
+constexpr int IDC_UTILITY_VERSION = 1040;
+constexpr int IDC_WEB_LINK = 1044;
+constexpr int IDC_MAIL_LINK = 1045;
+
+// The shell keeps its own error interface out of the way: a link that cannot be opened is not reported.
+constexpr ULONG SEE_MASK_FLAG_NO_UI = 0x00000400;
+constexpr int SHOW_LINK = 11;
+
+constexpr const char16_t* DRIVER_VERSION_PARAMETER = u"DriverVersion";
+
+} // namespace
+
+CAbout::CAbout() : CPropertyPage(IDD) {}
+
+CAbout::~CAbout() = default;
+
+BEGIN_MESSAGE_MAP(CAbout, CPropertyPage)
+    ON_BN_CLICKED(IDC_WEB_LINK, OnWebLink)
+    ON_BN_CLICKED(IDC_MAIL_LINK, OnMailLink)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+void CAbout::DoDataExchange(CDataExchange* pDX)
+{
+    CPropertyPage::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_DRIVER_VERSION, m_strDriverVersion);
+    DDX_Text(pDX, IDC_UTILITY_VERSION, m_strUtilityVersion);
+}
+
+// The utility's version keeps the line feed of its string resource; the static text ends its line there.
+BOOL CAbout::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    AfxLoadString(IDS_UTILITY_VERSION, m_strUtilityVersion);
+    ShowDriverVersion();
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CAbout::ShowDriverVersion()
+{
+    if (m_pAdapter == nullptr) {
+        m_strDriverVersion = u"N/A";
+        UpdateData(FALSE);
+        return;
+    }
+    if (m_pAdapter->ReadParameter(CString(DRIVER_VERSION_PARAMETER), &m_strDriverVersion, FALSE))
+        m_strDriverVersion = pages::FormatDriverVersion(m_strDriverVersion);
+    else
+        m_pAdapter->GetDriverVersionText(&m_strDriverVersion);
+    UpdateData(FALSE);
+}
+
+void CAbout::OpenLink(LPCTSTR target)
+{
+    SHELLEXECUTEINFO info;
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = u"open";
+    info.lpFile = target;
+    info.lpParameters = nullptr;
+    info.lpDirectory = nullptr;
+    info.nShow = SHOW_LINK;
+    ShellExecuteEx(&info);
+}
+
+void CAbout::OnWebLink()
+{
+    OpenLink(WEB_LINK);
+}
+
+void CAbout::OnMailLink()
+{
+    OpenLink(MAIL_LINK);
+}
+
+// The page's window goes only when the utility is closing: make sure the main dialog ends as well.
+void CAbout::OnDestroy()
+{
+    CPropertyPage::OnDestroy();
+    if (m_pMainDlg != nullptr)
+        m_pMainDlg->OnOK();
+}

@@ -1,0 +1,44 @@
+// The About page: the version of the card's driver and of this utility, a vendor line and a picture.
+// The driver version comes from the driver-parameter store when the driver's installer left it there,
+// otherwise from the driver itself.
+#pragma once
+
+#include "pages/PageWiring.h"
+#include "platform/framework/PropertyPage.h"
+#include "platform/win/CString.h"
+
+class CAbout : public CPropertyPage, public CPageWiring {
+public:
+    enum { IDD = 129 };
+
+    // The string table entry that holds the utility's version.
+    static constexpr UINT IDS_UTILITY_VERSION = 3;
+    // Where the two hidden link buttons lead.
+    static constexpr const char16_t* WEB_LINK = u"http://www.example.com/";
+    static constexpr const char16_t* MAIL_LINK = u"mailto:support@example.com";
+
+    CAbout();
+    ~CAbout() override;
+
+    BOOL OnInitDialog() override;
+
+    const CString& GetDriverVersionText() const { return m_strDriverVersion; }
+    const CString& GetUtilityVersionText() const { return m_strUtilityVersion; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    void ShowDriverVersion();
+
+    afx_msg void OnWebLink();
+    afx_msg void OnMailLink();
+    afx_msg void OnDestroy();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    static void OpenLink(LPCTSTR target);
+
+    CString m_strDriverVersion;
+    CString m_strUtilityVersion;
+};

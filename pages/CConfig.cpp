@@ -1,0 +1,389 @@
+#include "pages/CConfig.h"
+
+#include "adapter/CCardAdapter.h"
+#include "platform/framework/DataExchange.h"
+#include "platform/ndis/ByteOrder.h"
+#include "platform/win/CodePage.h"
+#include "platform/win/IpHelper.h"
+#include "platform/win/Shell.h"
+#include "shell/CUtilityDlg.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr int IDC_PROFILE = 1002;
+constexpr int IDC_SSID = 1003;
+constexpr int IDC_STATUS = 1004;
+constexpr int IDC_TYPE = 1005;
+constexpr int IDC_CHANNEL = 1006;
+constexpr int IDC_TX_RATE = 1007;
+constexpr int IDC_SPARE = 1008;
+constexpr int IDC_SIGNAL_BAR = 1011;
+constexpr int IDC_QUALITY_BAR = 1012;
+constexpr int IDC_MAC = 1013;
+constexpr int IDC_IP = 1014;
+constexpr int IDC_SET_AP = 1016;
+
+constexpr int CONNECTED = 0;
+constexpr int DISCONNECTED = 1;
+constexpr int SCANNING = 2;
+// A status no driver reports: what a failed connect-status query counts as.
+constexpr int STATUS_UNKNOWN = -1;
+
+constexpr int NETWORK_ACCESS_POINT = 2;
+constexpr int ADAPTER_KIND_CARD = 2;
+
+// Link state codes of the driver that the disconnected refresh acts on.
+constexpr int LINK_STATE_JOINING = 6;
+constexpr int LINK_STATE_AUTHENTICATING = 7;
+constexpr int LINK_STATE_BSSID_KNOWN = 8;
+
+constexpr const char16_t* SSID_PARAMETER = u"Ssid";
+
+// An 8-bit text field of an IP helper record; it need not hold its terminating zero.
+CString FieldText(const char* field, std::size_t size)
+{
+    const auto* bytes = reinterpret_cast<const BYTE*>(field);
+    std::size_t length = 0;
+    while (length < size && bytes[length] != 0)
+        ++length;
+    return win::Cp1252ToUtf16(std::span<const BYTE>(bytes, length));
+}
+
+} // namespace
+
+CConfig::CConfig() : CPropertyPage(IDD) {}
+
+CConfig::~CConfig() = default;
+
+BEGIN_MESSAGE_MAP(CConfig, CPropertyPage)
+    ON_WM_TIMER()
+    ON_WM_DESTROY()
+    ON_BN_CLICKED(IDC_SET_AP, OnSetAp)
+END_MESSAGE_MAP()
+
+void CConfig::DoDataExchange(CDataExchange* pDX)
+{
+    CPropertyPage::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_QUALITY_BAR, m_QualityBar);
+    DDX_Control(pDX, IDC_SIGNAL_BAR, m_SignalBar);
+    DDX_Text(pDX, IDC_SSID, m_strSsid);
+    DDX_Text(pDX, IDC_PROFILE, m_strProfile);
+    DDX_Text(pDX, IDC_STATUS, m_strStatus);
+    DDX_Text(pDX, IDC_IP, m_strIp);
+    DDX_Text(pDX, IDC_MAC, m_strMac);
+    DDX_Text(pDX, IDC_SPARE, m_strSpare);
+    DDX_Text(pDX, IDC_CHANNEL, m_nChannel);
+}
+
+BOOL CConfig::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    m_strProfile = u"(default)";
+    SetDlgItemText(IDC_PROFILE, m_strProfile);
+    ConfigureBar(m_SignalBar);
+    ConfigureBar(m_QualityBar);
+    if (m_pAdapter != nullptr)
+        InitialRefresh();
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CConfig::ConfigureBar(CLevelBar& bar)
+{
+    bar.SetRange(0, 100);
+    bar.SetStartColor(RGB(175, 238, 238));
+    bar.SetEndColor(RGB(0, 0, 255));
+    bar.SetTextColor(RGB(255, 255, 255));
+    bar.ShowPercent(TRUE);
+}
+
+BOOL CConfig::OnSetActive()
+{
+    SetTimer(LINK_TIMER, LINK_PERIOD);
+    SetTimer(ADDRESS_TIMER, ADDRESS_PERIOD);
+    SetTimer(DISCONNECTED_TIMER, DISCONNECTED_PERIOD);
+    return CPropertyPage::OnSetActive();
+}
+
+BOOL CConfig::OnKillActive()
+{
+    KillTimer(LINK_TIMER);
+    KillTimer(ADDRESS_TIMER);
+    KillTimer(DISCONNECTED_TIMER);
+    return CPropertyPage::OnKillActive();
+}
+
+void CConfig::OnTimer(UINT_PTR nIDEvent)
+{
+    switch (nIDEvent) {
+    case LINK_TIMER: LinkRefresh(); break;
+    case ADDRESS_TIMER: AddressRefresh(); break;
+    case DISCONNECTED_TIMER: DisconnectedRefresh(); break;
+    default: CPropertyPage::OnTimer(nIDEvent); break;
+    }
+}
+
+// The page's window goes only when the utility is closing: make sure the main dialog ends as well.
+void CConfig::OnDestroy()
+{
+    CPropertyPage::OnDestroy();
+    if (m_pMainDlg != nullptr)
+        m_pMainDlg->OnOK();
+}
+
+// The shortcut starts the access-point settings program; whether it exists is not this page's concern.
+void CConfig::OnSetAp()
+{
+    SHELLEXECUTEINFO info;
+    info.cbSize = sizeof info;
+    info.fMask = 0;
+    info.lpVerb = u"Open";
+    info.lpFile = SET_AP_SHORTCUT;
+    info.lpParameters = nullptr;
+    info.lpDirectory = nullptr;
+    info.nShow = 0;
+    ShellExecuteEx(&info);
+}
+
+// ---- Station type -------------------------------------------------------------------------------------
+
+CString CConfig::StationTypeText(int networkType)
+{
+    switch (networkType) {
+    case 0: return u"Infrastructure Station";
+    case 1: return u"Ad hoc station";
+    case 2: return u"AP Mode";
+    default: return CString();
+    }
+}
+
+CString CConfig::AccessPointModeText(DWORD mode)
+{
+    switch (mode) {
+    case 1: return u"AP (Mixed Mode)";
+    case 2: return u"AP (11g Mode)";
+    default: return u"AP (11b Mode)";
+    }
+}
+
+void CConfig::ShowTimerStationType()
+{
+    m_pAdapter->GetNetworkType(&m_nNetworkType);
+    SetDlgItemText(IDC_TYPE, StationTypeText(m_nNetworkType));
+}
+
+// Only the card itself can say in which mode it runs as an access point.
+void CConfig::ShowInitialStationType()
+{
+    m_pAdapter->GetAdapterKind(&m_nAdapterKind);
+    m_pAdapter->GetNetworkType(&m_nNetworkType);
+    CString text = StationTypeText(m_nNetworkType);
+    if (m_nAdapterKind == ADAPTER_KIND_CARD && m_nNetworkType == NETWORK_ACCESS_POINT) {
+        m_ApInfo.fill(0);
+        m_pAdapter->GetApModeInfo(m_ApInfo.data());
+        text = AccessPointModeText(ndis::get_le32(m_ApInfo, 4));
+    }
+    SetDlgItemText(IDC_TYPE, text);
+}
+
+// ---- Shared steps ---------------------------------------------------------------------------------------
+
+void CConfig::ShowChannel()
+{
+    m_pAdapter->GetChannel(&m_ChannelConfig, &m_nChannel);
+    SetDlgItemInt(IDC_CHANNEL, static_cast<UINT>(m_nChannel), TRUE);
+}
+
+// The driver reports no SSID while it is not associated; the configured one is shown instead.
+void CConfig::RefreshSsid()
+{
+    m_pAdapter->GetSsid(&m_strSsid);
+    if (m_strSsid.IsEmpty())
+        m_pAdapter->ReadParameter(CString(SSID_PARAMETER), &m_strSsid, FALSE);
+    SetDlgItemText(IDC_SSID, m_strSsid);
+}
+
+void CConfig::ReadStoredSsid()
+{
+    m_pAdapter->ReadParameter(CString(SSID_PARAMETER), &m_strSsid, FALSE);
+}
+
+// ---- Initial refresh ------------------------------------------------------------------------------------
+
+void CConfig::InitialRefresh()
+{
+    m_pAdapter->GetMacAddressText(&m_strMac);
+    SetDlgItemText(IDC_MAC, m_strMac);
+    ShowInitialStationType();
+    AddressRefresh();
+    m_pAdapter->GetSsid(&m_strSsid);
+    SetDlgItemText(IDC_SSID, m_strSsid);
+    m_pAdapter->GetBssidText(&m_strBssid);
+    ShowInitialConnection();
+    ShowChannel();
+}
+
+void CConfig::ShowInitialConnection()
+{
+    int status = STATUS_UNKNOWN;
+    m_pAdapter->GetConnectStatus(&status);
+    switch (status) {
+    case CONNECTED:
+        ShowConnected();
+        break;
+    case DISCONNECTED:
+        if (m_strSsid.IsEmpty())
+            ReadStoredSsid();
+        m_bDisconnectShown = 0;
+        DisconnectedDisplay();
+        break;
+    case SCANNING:
+        m_strStatus = u"Scanning";
+        break;
+    default:
+        break;
+    }
+}
+
+void CConfig::ShowConnected()
+{
+    if (m_strBssid.IsEmpty())
+        m_pAdapter->GetBssidText(&m_strBssid);
+    m_strStatus.Format(u"Connected: %s", m_strBssid);
+    SetDlgItemText(IDC_STATUS, m_strStatus);
+    CString rate;
+    m_pAdapter->GetLinkSpeedText(&rate);
+    SetDlgItemText(IDC_TX_RATE, rate);
+    m_pAdapter->GetSignalStrength(&m_nSignal);
+    m_SignalBar.SetPos(m_nSignal);
+    m_pAdapter->GetLinkQuality(&m_nQuality);
+    m_QualityBar.SetPos(m_nQuality);
+}
+
+// ---- Link refresh (timer 254) ---------------------------------------------------------------------------
+
+void CConfig::LinkRefresh()
+{
+    if (m_pAdapter == nullptr)
+        return;
+    ShowTimerStationType();
+    ShowChannel();
+    RefreshSsid();
+    int status = STATUS_UNKNOWN;
+    if (!m_pAdapter->GetConnectStatus(&status))
+        return;
+    if (status == CONNECTED)
+        ShowLinkConnected();
+    else if (status == DISCONNECTED)
+        DisconnectedDisplay();
+}
+
+void CConfig::ShowLinkConnected()
+{
+    m_bDisconnectShown = 0;
+    KillTimer(DISCONNECTED_TIMER);
+    CString rate;
+    m_pAdapter->GetLinkSpeedText(&rate);
+    SetDlgItemText(IDC_TX_RATE, rate);
+    // The bar shows the measured percent itself, as the initial refresh does.
+    m_pAdapter->GetSignalStrength(&m_nSignal);
+    m_SignalBar.SetPos(m_nSignal);
+    m_pAdapter->GetBssidText(&m_strBssid);
+    m_strStatus.Format(u"Connected: %s", m_strBssid);
+    SetDlgItemText(IDC_STATUS, m_strStatus);
+    m_pAdapter->GetLinkQuality(&m_nQuality);
+    m_QualityBar.SetPos(m_nQuality);
+}
+
+// ---- Disconnected display and refresh (timer 256) -------------------------------------------------------
+
+// Entered once per disconnection; a connected link refresh arms it again.
+void CConfig::DisconnectedDisplay()
+{
+    if (m_bDisconnectShown == 1)
+        return;
+    m_bDisconnectShown = 1;
+    m_strStatus = u"Disconnected";
+    SetDlgItemText(IDC_STATUS, m_strStatus);
+    m_nSignal = 0;
+    m_nQuality = 0;
+    m_SignalBar.SetPos(0);
+    m_QualityBar.SetPos(0);
+    m_strBssid.Empty();
+    ReadStoredSsid();
+    SetDlgItemText(IDC_SSID, m_strSsid);
+    SetTimer(DISCONNECTED_TIMER, DISCONNECTED_PERIOD);
+}
+
+void CConfig::DisconnectedRefresh()
+{
+    if (m_pAdapter == nullptr)
+        return;
+    m_strStatus.Empty();
+    int linkState = 0;
+    m_pAdapter->GetLinkState(&m_strStatus, &linkState);
+    ShowTimerStationType();
+    RefreshSsid();
+    ShowChannel();
+    SetDlgItemText(IDC_TX_RATE, u"");
+    // While the card joins or authenticates, the status field keeps what it showed.
+    if (linkState == LINK_STATE_JOINING || linkState == LINK_STATE_AUTHENTICATING)
+        return;
+    ShowLinkStateText(linkState);
+}
+
+// In state 8 the driver knows the access point it tries; its BSSID is asked once per stay in that state.
+void CConfig::ShowLinkStateText(int linkState)
+{
+    if (linkState == LINK_STATE_BSSID_KNOWN) {
+        if (!m_bBssidSeen) {
+            m_pAdapter->GetBssidText(&m_strBssid);
+            m_bBssidSeen = 1;
+        }
+        if (m_strBssid.IsEmpty())
+            m_pAdapter->GetBssidText(&m_strBssid);
+        m_strStatus.Format(u"Disconnected. BSSID: %s", m_strBssid);
+    } else {
+        m_bBssidSeen = 0;
+    }
+    if (m_strStatus.IsEmpty())
+        m_strStatus = u"Disconnected";
+    SetDlgItemText(IDC_STATUS, m_strStatus);
+}
+
+// ---- Address refresh (timer 255) ------------------------------------------------------------------------
+
+void CConfig::AddressRefresh()
+{
+    if (m_pAdapter == nullptr)
+        return;
+    m_pAdapter->GetMacAddressText(&m_strMac);
+    SetDlgItemText(IDC_MAC, m_strMac);
+    ShowAddressOf(m_strAdapterName);
+}
+
+// The IP address of the adapter's own record; without one the field keeps what it shows.
+void CConfig::ShowAddressOf(const CString& adapterName)
+{
+    ULONG size = 0;
+    if (GetAdaptersInfo(nullptr, &size) != ERROR_BUFFER_OVERFLOW)
+        return;
+    std::unique_ptr<std::byte[]> buffer(new (std::nothrow) std::byte[size]);
+    if (!buffer)
+        return;
+    auto* first = reinterpret_cast<IP_ADAPTER_INFO*>(buffer.get());
+    if (GetAdaptersInfo(first, &size) != static_cast<ULONG>(ERROR_SUCCESS))
+        return;
+    for (const IP_ADAPTER_INFO* record = first; record != nullptr; record = record->Next) {
+        if (FieldText(record->AdapterName, sizeof record->AdapterName) == adapterName) {
+            const IP_ADDRESS_STRING& address = record->IpAddressList.IpAddress;
+            m_strIp = FieldText(address.String, sizeof address.String);
+            SetDlgItemText(IDC_IP, m_strIp);
+            return;
+        }
+    }
+}
