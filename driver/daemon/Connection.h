@@ -29,11 +29,16 @@ public:
 
     std::set<std::uint32_t>& Adapters() { return adapters_; }
 
+    // Whether the loop waits for room to write on this connection.
+    bool WatchingOutput() const { return watchingOutput_; }
+    void SetWatchingOutput(bool watching) { watchingOutput_ = watching; }
+
 private:
     pcandis4::UniqueFd fd_;
     pcandis4::FrameReader reader_;
     std::vector<std::uint8_t> unsent_;
     std::set<std::uint32_t> adapters_;
+    bool watchingOutput_ = false;
 };
 
 } // namespace driver

@@ -4,7 +4,7 @@
 #include "platform/pcandis4/UnixSocket.h"
 #include "platform/win/WinTypes.h"
 
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -20,6 +20,9 @@ namespace {
 // Beyond this many clients a new one is turned away; they are all this user's, so it only guards
 // against a runaway.
 constexpr std::size_t kMaxClients = 256;
+// Connections count up from 1; these two never collide with them.
+constexpr std::uint64_t kListenerToken = 0;
+constexpr std::uint64_t kWakeToken = ~std::uint64_t{0};
 
 Reply Refusal(std::uint32_t id, LONG code)
 {
@@ -52,41 +55,70 @@ void DaemonServer::Stop() noexcept
 
 void DaemonServer::Run()
 {
-    std::vector<pollfd> fds;
-    std::vector<ConnectionId> ids;
+    epoll_.Reset();
+    epoll_ = pcandis4::UniqueFd(::epoll_create1(EPOLL_CLOEXEC));
+    if (!epoll_ || !Watch(listener_, kListenerToken, false) || !Watch(completions_->WakeFd(), kWakeToken, false)) {
+        log_ << "wlan-driverd: cannot watch the socket\n";
+        return;
+    }
+    epoll_event events[32];
     while (!stopping_.load()) {
-        fds.assign({{listener_, POLLIN, 0}, {completions_->WakeFd(), POLLIN, 0}});
-        ids.clear();
-        for (const auto& [id, connection] : connections_) {
-            const short events = static_cast<short>(POLLIN | (connection->HasUnsent() ? POLLOUT : 0));
-            fds.push_back({connection->Fd(), events, 0});
-            ids.push_back(id);
-        }
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
+        const int ready = ::epoll_wait(epoll_.Get(), events, 32, -1);
+        if (ready < 0) {
             if (errno == EINTR)
                 continue;
-            log_ << "wlan-driverd: poll failed\n";
+            log_ << "wlan-driverd: waiting for clients failed\n";
             break;
         }
-        if (fds[1].revents != 0)
-            DeliverQueued();
-        for (std::size_t i = 0; i < ids.size(); ++i) {
-            const short revents = fds[i + 2].revents;
-            auto it = connections_.find(ids[i]);
-            if (revents == 0 || it == connections_.end())
-                continue;
-            if ((revents & POLLOUT) && !it->second->Flush()) {
-                Drop(ids[i], "connection failed");
-                continue;
-            }
-            if (revents & (POLLIN | POLLHUP | POLLERR))
-                Serve(ids[i], *it->second);
-        }
-        if (fds[0].revents & POLLIN)
-            Accept();
+        for (int i = 0; i < ready; ++i)
+            OnEvent(events[i].data.u64, events[i].events);
     }
     while (!connections_.empty())
         Drop(connections_.begin()->first, nullptr);
+}
+
+void DaemonServer::OnEvent(std::uint64_t token, std::uint32_t events)
+{
+    if (token == kWakeToken) {
+        DeliverQueued();
+        return;
+    }
+    if (token == kListenerToken) {
+        Accept();
+        return;
+    }
+    auto it = connections_.find(token);
+    if (it == connections_.end())
+        return;   // dropped earlier in the same round
+    Connection& connection = *it->second;
+    if ((events & EPOLLOUT) && !connection.Flush()) {
+        Drop(token, "connection failed");
+        return;
+    }
+    if ((events & (EPOLLIN | EPOLLHUP | EPOLLERR)) && !Serve(token, connection))
+        return;
+    WatchOutput(token, connection);
+}
+
+bool DaemonServer::Watch(int fd, std::uint64_t token, bool output)
+{
+    epoll_event event{};
+    event.events = EPOLLIN | (output ? EPOLLOUT : 0u);
+    event.data.u64 = token;
+    return ::epoll_ctl(epoll_.Get(), EPOLL_CTL_ADD, fd, &event) == 0;
+}
+
+// Asks for room to write only while replies wait for it, so an idle client never wakes the loop.
+void DaemonServer::WatchOutput(ConnectionId id, Connection& connection)
+{
+    const bool wanted = connection.HasUnsent();
+    if (wanted == connection.WatchingOutput())
+        return;
+    epoll_event event{};
+    event.events = EPOLLIN | (wanted ? EPOLLOUT : 0u);
+    event.data.u64 = id;
+    ::epoll_ctl(epoll_.Get(), EPOLL_CTL_MOD, connection.Fd(), &event);
+    connection.SetWatchingOutput(wanted);
 }
 
 void DaemonServer::Accept()
@@ -103,34 +135,37 @@ void DaemonServer::Accept()
             log_ << "wlan-driverd: refused a client: too many clients\n";
             continue;
         }
-        connections_[nextConnection_++] = std::make_unique<Connection>(std::move(fd));
+        const ConnectionId id = nextConnection_++;
+        if (!Watch(fd.Get(), id, false))
+            continue;
+        connections_[id] = std::make_unique<Connection>(std::move(fd));
         clientCount_.store(connections_.size());
     }
 }
 
-void DaemonServer::Serve(ConnectionId id, Connection& connection)
+bool DaemonServer::Serve(ConnectionId id, Connection& connection)
 {
     if (!connection.Receive()) {
         Drop(id, nullptr);
-        return;
+        return false;
     }
     for (;;) {
         std::span<const std::uint8_t> body;
         const auto status = connection.Reader().Next(body);
         if (status == pcandis4::FrameReader::Status::NeedMore)
-            return;
+            return true;
         if (status == pcandis4::FrameReader::Status::Malformed) {
             Drop(id, "frame length out of bounds");
-            return;
+            return false;
         }
         const pcandis4::Decoded<Call> decoded = pcandis4::DecodeCall(body);
         if (!decoded.ok) {
             Drop(id, decoded.error);
-            return;
+            return false;
         }
         if (!HandleCall(id, connection, decoded.value)) {
             Drop(id, "connection failed");
-            return;
+            return false;
         }
     }
 }
@@ -185,6 +220,8 @@ void DaemonServer::DeliverQueued()
             continue;   // the client left before its request completed
         if (!SendReply(*it->second, reply))
             Drop(id, "connection failed");
+        else
+            WatchOutput(id, *it->second);
     }
 }
 

@@ -1,4 +1,4 @@
-// Serves a driver host to the clients of a listening Unix socket, on one thread with a poll loop. Each
+// Serves a driver host to the clients of a listening Unix socket, on one thread with an event loop. Each
 // client is checked to run as this user; a client that sends a malformed, truncated or oversize frame is
 // disconnected and the others are served on. A request the miniport keeps is acknowledged as pending at
 // once and its completion is sent when it comes, from whatever thread it comes.
@@ -37,8 +37,12 @@ private:
     using ConnectionId = std::uint64_t;
     struct CallSlot;
 
+    void OnEvent(std::uint64_t token, std::uint32_t events);
+    bool Watch(int fd, std::uint64_t token, bool output);
+    void WatchOutput(ConnectionId id, Connection& connection);
     void Accept();
-    void Serve(ConnectionId id, Connection& connection);
+    // False when the connection was dropped.
+    bool Serve(ConnectionId id, Connection& connection);
     bool HandleCall(ConnectionId id, Connection& connection, const pcandis4::Call& call);
     void DeliverQueued();
     bool SendReply(Connection& connection, const pcandis4::Reply& reply);
@@ -48,6 +52,7 @@ private:
     int listener_;
     std::ostream& log_;
     std::shared_ptr<CompletionQueue> completions_;
+    pcandis4::UniqueFd epoll_;
     std::atomic<bool> stopping_{false};
     std::map<ConnectionId, std::unique_ptr<Connection>> connections_;
     ConnectionId nextConnection_ = 1;

@@ -1,0 +1,214 @@
+// The round trip of a 4-byte query through the client library (submit, and wait when pending), in this
+// process and through the daemon's server loop on a real socket, each beside its limit from the same run:
+// in process the aim is 1 us; through the daemon it is 1.5 times a raw Unix-socket ping-pong of the same
+// bytes (the request frame one way, the reply frame back) with an echo thread.
+#include "driver/daemon/DaemonServer.h"
+#include "driver/daemon/ListeningSocket.h"
+#include "driver/host/DefaultSetup.h"
+#include "driver/host/InProcess.h"
+#include "driver/host/StandInCardMiniport.h"
+#include "platform/ndis/Oids.h"
+#include "platform/pcandis4/DriverLoader.h"
+#include "platform/pcandis4/Frames.h"
+#include "platform/pcandis4/Transport.h"
+#include "platform/pcandis4/UnixSocket.h"
+#include "platform/pcandis4/W32N.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr double kInProcessAimNs = 1000.0;
+constexpr double kDaemonAimRatio = 1.5;
+
+// The transport is measured, not the card: the card binding answers from a constant.
+std::shared_ptr<driver::DriverHost> BenchHost()
+{
+    auto host = std::make_shared<driver::DriverHost>();
+    host->AddBinding(driver::kCardBinding, std::make_shared<driver::StandInCardMiniport>());
+    return host;
+}
+
+// Opens the card, queries it `state`'s iterations long, closes it.
+void QueryLoop(benchmark::State& state)
+{
+    HANDLE control = W32N_OpenControlChannel();
+    HANDLE adapter = W32N_OpenAdapter(driver::kCardBinding);
+    W32N_REQUEST* request = W32N_AllocateRequest();
+    if (control == INVALID_HANDLE_VALUE || adapter == INVALID_HANDLE_VALUE || !request) {
+        state.SkipWithError("no driver");
+        return;
+    }
+    std::uint8_t buffer[4] = {};
+    request->Oid = ndis::OID_802_11_NETWORK_TYPE_IN_USE;
+    request->Buffer = buffer;
+    request->BufferLength = sizeof buffer;
+    for (auto _ : state) {
+        DWORD result = W32N_SubmitRequest(adapter, request);
+        if (result == W32N_PENDING)
+            result = W32N_WaitForRequest(request, INFINITE);
+        if (result != 0 || request->NdisStatus != 0) {
+            state.SkipWithError("query failed");
+            break;
+        }
+        benchmark::DoNotOptimize(buffer);
+    }
+    W32N_FreeRequest(request);
+    W32N_CloseAdapter(adapter);
+    W32N_CloseControlChannel(control);
+}
+
+void BM_QueryInProcess(benchmark::State& state)
+{
+    pcandis4::SetDaemonSocketPath("");
+    driver::InstallInProcess(BenchHost());
+    QueryLoop(state);
+    driver::UninstallInProcess();
+}
+
+// The daemon's loop on its own thread, on a socket in a fresh owner-only folder.
+class BenchDaemon {
+public:
+    BenchDaemon()
+    {
+        char pattern[] = "/tmp/pcandis-bench-XXXXXX";
+        folder_ = ::mkdtemp(pattern) ? pattern : "";
+        std::string error;
+        listener_ = driver::ListeningSocket::Create(folder_ + "/driverd.sock", error);
+        if (!listener_)
+            return;
+        server_ = std::make_unique<driver::DaemonServer>(BenchHost(), listener_->Fd(), log_);
+        thread_ = std::thread([this] { server_->Run(); });
+    }
+    ~BenchDaemon()
+    {
+        if (server_)
+            server_->Stop();
+        if (thread_.joinable())
+            thread_.join();
+        listener_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    std::string Path() const { return listener_ ? listener_->Path() : std::string(); }
+
+private:
+    std::string folder_;
+    std::unique_ptr<driver::ListeningSocket> listener_;
+    std::ostringstream log_;
+    std::unique_ptr<driver::DaemonServer> server_;
+    std::thread thread_;
+};
+
+void BM_QueryThroughDaemon(benchmark::State& state)
+{
+    BenchDaemon daemon;
+    pcandis4::SetDaemonSocketPath(daemon.Path());
+    pcandis4::RegisterDriverLoader(nullptr);
+    QueryLoop(state);
+    W32N_Unload();
+    pcandis4::SetDaemonSocketPath(std::nullopt);
+}
+
+// The sizes of the frames a 4-byte query and its answer take.
+std::pair<std::size_t, std::size_t> QueryFrameSizes()
+{
+    pcandis4::Call call;
+    call.op = pcandis4::Op::Request;
+    call.bufferLength = 4;
+    call.data.assign(4, 0);
+    pcandis4::Reply reply;
+    reply.data.assign(4, 0);
+    std::vector<std::uint8_t> out, back;
+    pcandis4::EncodeCall(call, out);
+    pcandis4::EncodeReply(reply, back);
+    return {out.size(), back.size()};
+}
+
+void BM_RawSocketPingPong(benchmark::State& state)
+{
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
+        state.SkipWithError("socketpair");
+        return;
+    }
+    const auto [requestSize, replySize] = QueryFrameSizes();
+    std::thread echo([fd = pair[1], requestSize = requestSize, replySize = replySize] {
+        std::vector<std::uint8_t> in(requestSize), out(replySize);
+        while (::recv(fd, in.data(), in.size(), MSG_WAITALL) == static_cast<ssize_t>(in.size()))
+            if (!pcandis4::SendAll(fd, out))
+                break;
+    });
+    std::vector<std::uint8_t> request(requestSize), reply(replySize);
+    for (auto _ : state) {
+        pcandis4::SendAll(pair[0], request);
+        if (::recv(pair[0], reply.data(), reply.size(), MSG_WAITALL) != static_cast<ssize_t>(reply.size())) {
+            state.SkipWithError("echo failed");
+            break;
+        }
+    }
+    ::shutdown(pair[0], SHUT_RDWR);
+    echo.join();
+    ::close(pair[0]);
+    ::close(pair[1]);
+}
+
+BENCHMARK(BM_QueryInProcess);
+BENCHMARK(BM_QueryThroughDaemon)->UseRealTime();
+BENCHMARK(BM_RawSocketPingPong)->UseRealTime();
+
+// Keeps each benchmark's real time per iteration for the summary.
+class Recorder : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        // With repetitions the median stands for the benchmark; without, its one run.
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (median || (run.run_type == Run::RT_Iteration && !medians.count(run.run_name.function_name)))
+                nanoseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (median)
+                medians.insert(run.run_name.function_name);
+        }
+    }
+    std::map<std::string, double> nanoseconds;
+    std::set<std::string> medians;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    Recorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    benchmark::Shutdown();
+
+    const auto& ns = recorder.nanoseconds;
+    auto at = [&](const char* name) { auto it = ns.find(name); return it == ns.end() ? 0.0 : it->second; };
+    const double inProcess = at("BM_QueryInProcess");
+    const double daemon = at("BM_QueryThroughDaemon");
+    const double raw = at("BM_RawSocketPingPong");
+    if (inProcess > 0)
+        std::printf("query in process:      %9.0f ns  limit %6.0f ns (aim)             ratio %.2f (aim <= 1)\n",
+                    inProcess, kInProcessAimNs, inProcess / kInProcessAimNs);
+    if (daemon > 0 && raw > 0)
+        std::printf("query through daemon:  %9.0f ns  limit %6.0f ns (raw ping-pong)   ratio %.2f (aim <= %.1f)\n",
+                    daemon, raw, daemon / raw, kDaemonAimRatio);
+    return 0;
+}
