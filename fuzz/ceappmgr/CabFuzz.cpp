@@ -1,0 +1,17 @@
+// Feeds arbitrary bytes to the cabinet file-list reader.
+#include "tools/ceappmgr/CabFileList.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const ceappmgr::CabResult result = ceappmgr::ReadCabFileList(std::span(data, size));
+    if (result.listing) {
+        for (const ceappmgr::CabFile& file : result.listing->files) {
+            if (file.name.empty())
+                __builtin_trap(); // every listed file has a name
+        }
+    }
+    return 0;
+}

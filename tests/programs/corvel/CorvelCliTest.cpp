@@ -1,0 +1,94 @@
+#include "programs/corvel/Options.h"
+#include "programs/corvel/Script.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+corvel::ParsedOptions Parse(std::vector<std::string_view> args)
+{
+    return corvel::ParseOptions(args);
+}
+
+TEST(CorvelOptionsTest, ReadsEachOptionInBothSpellings)
+{
+    const corvel::ParsedOptions parsed = Parse({"--headless", "--script", "s.txt", "--drive=/tmp/c"});
+    ASSERT_FALSE(parsed.error) << *parsed.error;
+    EXPECT_TRUE(parsed.options.headless);
+    EXPECT_EQ(parsed.options.script, "s.txt");
+    EXPECT_EQ(parsed.options.drive, "/tmp/c");
+    EXPECT_TRUE(Parse({"--help"}).options.help);
+}
+
+struct BadOptions {
+    std::vector<std::string_view> args;
+    const char* message;
+};
+
+class BadOptionsTest : public ::testing::TestWithParam<BadOptions> {};
+
+TEST_P(BadOptionsTest, SaysWhatIsWrong)
+{
+    const corvel::ParsedOptions parsed = Parse(GetParam().args);
+    ASSERT_TRUE(parsed.error);
+    EXPECT_THAT(*parsed.error, HasSubstr(GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadOptionsTest,
+                         ::testing::Values(BadOptions{{"--frob"}, "unknown option --frob"},
+                                           BadOptions{{"--headless", "--script"}, "--script needs a value"},
+                                           BadOptions{{"--drive="}, "--drive needs a value"},
+                                           BadOptions{{"--script", "s.txt"}, "only with --headless"},
+                                           BadOptions{{"--headless"}, "needs --script"}));
+
+TEST(CorvelScriptTest, ReadsEveryStep)
+{
+    const corvel::Script script = corvel::ParseScript("# install\r\nclick BitBtn1 # driver\r\n\nwait 250\r\n"
+                                                      "dump\nshot /tmp/a b.png\nclose\n");
+    ASSERT_FALSE(script.error) << script.error->message;
+    ASSERT_EQ(script.steps.size(), 5u);
+    EXPECT_EQ(script.steps[0].kind, corvel::StepKind::Click);
+    EXPECT_EQ(script.steps[0].text, "BitBtn1");
+    EXPECT_EQ(script.steps[0].line, 2);
+    EXPECT_EQ(script.steps[1].kind, corvel::StepKind::Wait);
+    EXPECT_EQ(script.steps[1].ms, 250u);
+    EXPECT_EQ(script.steps[2].kind, corvel::StepKind::Dump);
+    EXPECT_EQ(script.steps[3].kind, corvel::StepKind::Shot);
+    EXPECT_EQ(script.steps[3].text, "/tmp/a b.png");
+    EXPECT_EQ(script.steps[4].kind, corvel::StepKind::Close);
+}
+
+struct BadScript {
+    std::string text;
+    const char* message;
+};
+
+class BadScriptTest : public ::testing::TestWithParam<BadScript> {};
+
+TEST_P(BadScriptTest, NamesTheLineAndLeavesNoStep)
+{
+    const corvel::Script script = corvel::ParseScript(GetParam().text);
+    ASSERT_TRUE(script.error);
+    EXPECT_EQ(script.error->message, GetParam().message);
+    EXPECT_TRUE(script.steps.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadScriptTest,
+    ::testing::Values(BadScript{"dump\nfly away\n", "line 2: unknown step 'fly' (click, wait, close, dump, shot)"},
+                      BadScript{"click\n", "line 1: click wants an object name such as BitBtn1"},
+                      BadScript{"click 1Btn\n", "line 1: click wants an object name such as BitBtn1"},
+                      BadScript{"click BitBtn1 BitBtn2\n", "line 1: unexpected text after the object name"},
+                      BadScript{"wait\n", "line 1: wait wants a whole number of milliseconds"},
+                      BadScript{"wait -5\n", "line 1: wait wants a whole number of milliseconds"},
+                      BadScript{"wait 5ms\n", "line 1: wait wants a whole number of milliseconds"},
+                      BadScript{"wait 86400001\n", "line 1: wait is longer than a day"},
+                      BadScript{"close now\n", "line 1: unexpected text after close"},
+                      BadScript{"shot\n", "line 1: shot wants a file name"},
+                      BadScript{"dump\n" + std::string(5000, 'x') + "\n", "line 2: line longer than 4096 bytes"},
+                      BadScript{std::string("dump\0\n", 6), "line 1: a null byte"}));
+
+} // namespace

@@ -1,0 +1,121 @@
+#include "tools/ceappmgr/AppManagerIni.h"
+#include "tools/ceappmgr/IniFile.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+TEST(IniFileTest, ReadsSectionsAndValuesAsTheDesktopWritesThem)
+{
+    const ceappmgr::ParsedIni parsed = ceappmgr::ParseIni("\xEF\xBB\xBF; a package\r\n"
+                                                          "[CEAppManager]\r\n"
+                                                          "Version = 1.0\r\n"
+                                                          "\r\n"
+                                                          "# another comment\r\n"
+                                                          "[Other]\r\n"
+                                                          "  Description = \"quoted, with blanks \"  \r\n"
+                                                          "Empty =\r\n"
+                                                          "Key = first\r\n"
+                                                          "KEY = second");
+    ASSERT_TRUE(parsed.file) << parsed.error->message;
+    ASSERT_EQ(parsed.file->sections.size(), 2u);
+    const ceappmgr::IniSection* other = parsed.file->Find("other");
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->line, 6);
+    EXPECT_EQ(other->Find("description")->value, "quoted, with blanks ");
+    EXPECT_EQ(other->Find("Empty")->value, "");
+    EXPECT_EQ(other->Find("key")->value, "first");
+    EXPECT_EQ(parsed.file->Find("CEAPPMANAGER")->Find("Version")->value, "1.0");
+    EXPECT_EQ(parsed.file->Find("Missing"), nullptr);
+}
+
+struct BadIni {
+    std::string text;
+    int line;
+    const char* message;
+};
+
+class BadIniTest : public ::testing::TestWithParam<BadIni> {};
+
+TEST_P(BadIniTest, NamesTheLineAndTheFault)
+{
+    const ceappmgr::ParsedIni parsed = ceappmgr::ParseIni(GetParam().text);
+    ASSERT_FALSE(parsed.file);
+    EXPECT_EQ(parsed.error->line, GetParam().line);
+    EXPECT_THAT(parsed.error->message, HasSubstr(GetParam().message));
+}
+
+std::string ManySections(std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += "[S" + std::to_string(i) + "]\n";
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadIniTest,
+    ::testing::Values(BadIni{"Version = 1\n", 1, "before the first [Section]"},
+                      BadIni{"[A]\njust words\n", 2, "key=value"},
+                      BadIni{"[A]\n= value\n", 2, "without a key"},
+                      BadIni{"[A\n", 1, "']'"},
+                      BadIni{"[ ]\n", 1, "empty section name"},
+                      BadIni{"[A] x\n", 1, "after the section name"},
+                      BadIni{"[A]\nk=" + std::string(1100, 'v') + "\n", 2, "longer than 1024"},
+                      BadIni{std::string("[A]\nk=v\0w\n", 10), 2, "null byte"},
+                      BadIni{ManySections(257), 257, "too many sections"},
+                      BadIni{std::string(ceappmgr::kMaxIniBytes + 1, ';'), 0, "larger than 64 KB"}));
+
+const char* const kGoodPackage = "[CEAppManager]\r\n"
+                                 "Version = 1.0\r\n"
+                                 "Component = CVWLAN_11B\r\n"
+                                 "[CVWLAN_11B]\r\n"
+                                 "Description = SDIO 11B Wireless Card driver\r\n"
+                                 "CabFiles = CVWLAN_11B.CAB, Extra.cab\r\n";
+
+TEST(PackageTest, ReadsTheComponentAndItsCabFiles)
+{
+    const ceappmgr::PackageResult result = ceappmgr::ReadPackage(kGoodPackage);
+    ASSERT_TRUE(result.package) << result.error;
+    EXPECT_EQ(result.package->version, "1.0");
+    EXPECT_EQ(result.package->component, "CVWLAN_11B");
+    EXPECT_EQ(result.package->description, "SDIO 11B Wireless Card driver");
+    EXPECT_THAT(result.package->cabFiles, ElementsAre("CVWLAN_11B.CAB", "Extra.cab"));
+}
+
+struct BadPackage {
+    std::string from;
+    std::string to;
+    const char* message;
+};
+
+class BadPackageTest : public ::testing::TestWithParam<BadPackage> {};
+
+TEST_P(BadPackageTest, IsRefusedWithAClearMessage)
+{
+    std::string text = kGoodPackage;
+    text.replace(text.find(GetParam().from), GetParam().from.size(), GetParam().to);
+    const ceappmgr::PackageResult result = ceappmgr::ReadPackage(text);
+    EXPECT_FALSE(result.package);
+    EXPECT_THAT(result.error, HasSubstr(GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadPackageTest,
+    ::testing::Values(BadPackage{"[CEAppManager]", "[AppManager]", "no [CEAppManager] section"},
+                      BadPackage{"Version = 1.0", "Versio = 1.0", "has no Version"},
+                      BadPackage{"Component = CVWLAN_11B", "Component =", "has no Component"},
+                      BadPackage{"[CVWLAN_11B]", "[CVWLAN_UI]", "no [CVWLAN_11B] section"},
+                      BadPackage{"CabFiles", "CabFile", "has no CabFiles"},
+                      BadPackage{"CVWLAN_11B.CAB, Extra.cab", R"(..\..\etc\x.cab)", "not a plain file name"},
+                      BadPackage{"CVWLAN_11B.CAB, Extra.cab", "/etc/x.cab", "not a plain file name"},
+                      BadPackage{"CVWLAN_11B.CAB, Extra.cab", "C:x.cab", "not a plain file name"},
+                      BadPackage{"CVWLAN_11B.CAB, Extra.cab", "a.cab,,b.cab", "line 6: CabFiles has an empty name"},
+                      BadPackage{"CVWLAN_11B.CAB, Extra.cab", "a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q", "more than 16"},
+                      BadPackage{"[CVWLAN_11B]", "CVWLAN_11B]", "line 4: expected [Section] or key=value"}));
+
+} // namespace
