@@ -9,6 +9,7 @@
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/DC.h"
 #include "platform/framework/Dialog.h"
+#include "platform/framework/DialogTemplate.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/FileDialog.h"
 #include "platform/framework/ListCtrl.h"

@@ -13,6 +13,7 @@
 #include "platform/framework/detail/Window.h"
 
 #include <QPixmap>
+#include <QTabBar>
 
 namespace fw::automation {
 
@@ -178,6 +179,18 @@ CString ActivePageCaption(CWnd* window)
     CPropertySheet* sheet = FindSheet(window);
     CPropertyPage* page = sheet ? sheet->GetActivePage() : nullptr;
     return page ? page->GetCaption() : CString();
+}
+
+std::vector<CString> TabCaptions(CWnd* window)
+{
+    std::vector<CString> captions;
+    CPropertySheet* sheet = FindSheet(window);
+    auto* sheetWindow = sheet ? dynamic_cast<detail::SheetWindow*>(WindowOf(sheet)) : nullptr;
+    if (sheetWindow) {
+        for (int i = 0; i < sheetWindow->TabCount(); ++i)
+            captions.push_back(detail::FromQString(sheetWindow->Tabs()->tabText(i)));
+    }
+    return captions;
 }
 
 std::vector<ControlState> Controls(CWnd* window)

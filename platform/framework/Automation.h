@@ -40,6 +40,8 @@ CPropertySheet* FindSheet(CWnd* window);
 // The active page of the sheet in window, or null; its caption (empty when there is none).
 CWnd* ActivePage(CWnd* window);
 CString ActivePageCaption(CWnd* window);
+// The tab captions of the sheet in window, in tab order.
+std::vector<CString> TabCaptions(CWnd* window);
 // The controls of window (its direct children), in creation order.
 std::vector<ControlState> Controls(CWnd* window);
 ControlState Control(CWnd* window, int id);

@@ -13,7 +13,7 @@ public:
     DeviceChangeRelay& operator=(const DeviceChangeRelay&) = delete;
 
 private:
-    int m_token;
+    int m_token = 0;
 };
 
 } // namespace fw

@@ -17,15 +17,22 @@ VirtualLoop::~VirtualLoop()
 
 void VirtualLoop::Post(std::function<void()> task)
 {
+    std::lock_guard lock(m_postedMutex);
     m_posted.push_back(std::move(task));
 }
 
 int VirtualLoop::DeliverPosted()
 {
     int delivered = 0;
-    while (!m_posted.empty()) {
-        std::function<void()> task = std::move(m_posted.front());
-        m_posted.pop_front();
+    for (;;) {
+        std::function<void()> task;
+        {
+            std::lock_guard lock(m_postedMutex);
+            if (m_posted.empty())
+                break;
+            task = std::move(m_posted.front());
+            m_posted.pop_front();
+        }
         task();
         ++delivered;
     }

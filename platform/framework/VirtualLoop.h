@@ -13,6 +13,7 @@
 #include "platform/framework/EventLoop.h"
 
 #include <deque>
+#include <mutex>
 
 namespace fw {
 
@@ -27,6 +28,7 @@ public:
     void TimersChanged() override {}
     bool RunModal(const std::function<bool()>& ended, int depth) override;
     void Wake() override {}
+    // May be called from any thread; the task runs on the thread that advances the loop.
     void Post(std::function<void()> task) override;
 
     // Moves time forward by ms: delivers posted messages, then fires every due timer in time order
@@ -47,6 +49,7 @@ private:
 
     std::uint64_t m_now = 0;
     std::uint64_t m_modalBound = 10 * 60 * 1000;
+    std::mutex m_postedMutex;
     std::deque<std::function<void()>> m_posted;
     std::function<bool(int)> m_idle;
     bool m_idleAllDepths = false;

@@ -53,7 +53,10 @@ EditWindow::EditWindow(Window* parent, const DlgControl& control)
     QWidget* widget = MakeWidget(parent->Widget(), control);
     InitControlWidget(widget, control);
     if (auto* line = Line())
-        QObject::connect(line, &QLineEdit::textEdited, line, [this] { OnUserEdit(); });
+        QObject::connect(line, &QLineEdit::textEdited, line, [this] {
+            if (!m_settingByCode)
+                OnUserEdit();
+        });
     if (auto* plain = Plain())
         QObject::connect(plain, &QPlainTextEdit::textChanged, plain, [this] {
             if (!m_settingByCode)

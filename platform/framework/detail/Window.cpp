@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -129,7 +130,8 @@ void Window::BringToTop()
         return;
     Erase(TopLevelList(), this);
     TopLevelList().push_back(this);
-    if (m_widget && m_widget->isVisible())
+    // The offscreen platform has no stacking order to change.
+    if (m_widget && m_widget->isVisible() && QGuiApplication::platformName() != QStringLiteral("offscreen"))
         m_widget->raise();
 }
 

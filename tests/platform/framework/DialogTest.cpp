@@ -1,0 +1,158 @@
+#include "TestTemplates.h"
+
+namespace fwtest {
+namespace {
+
+std::vector<std::string>* g_destroyLog = nullptr;
+
+// A main dialog whose children call its OnOK while they are destroyed, as the utility's pages do.
+class CMainDialog : public CDialog {
+public:
+    CMainDialog() : CDialog(kCaptionOkDialog) {}
+    int exchanges = 0;
+    bool childAliveAtDestroy = false;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        ++exchanges;
+        CDialog::DoDataExchange(pDX);
+    }
+    afx_msg void OnDestroy()
+    {
+        g_destroyLog->push_back("main");
+        childAliveAtDestroy = m_child && m_child->GetSafeHwnd() && m_child->GetDlgItem(kPageEdit);
+        CDialog::OnDestroy();
+    }
+    DECLARE_MESSAGE_MAP()
+
+public:
+    CWnd* m_child = nullptr;
+};
+
+BEGIN_MESSAGE_MAP(CMainDialog, CDialog)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+class CChildPage : public CDialog {
+public:
+    CChildPage(const char* name, CMainDialog* main) : CDialog(kPageOne), m_name(name), m_main(main) {}
+
+protected:
+    afx_msg void OnDestroy()
+    {
+        CDialog::OnDestroy();
+        g_destroyLog->push_back(m_name);
+        if (m_main)
+            m_main->OnOK();
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    const char* m_name;
+    CMainDialog* m_main;
+};
+
+BEGIN_MESSAGE_MAP(CChildPage, CDialog)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+class DialogTest : public FrameworkTest {
+protected:
+    DialogTest() { g_destroyLog = &destroyed; }
+    ~DialogTest() override { g_destroyLog = nullptr; }
+    std::vector<std::string> destroyed;
+};
+
+TEST_F(DialogTest, ParentHandlesWmDestroyBeforeItsChildrenAreDestroyed)
+{
+    CMainDialog main;
+    ASSERT_TRUE(main.Create(kCaptionOkDialog));
+    CChildPage first("first", nullptr);
+    CChildPage second("second", nullptr);
+    ASSERT_TRUE(first.Create(kPageOne, &main));
+    ASSERT_TRUE(second.Create(kPageOne, &main));
+    main.m_child = &first;
+    EXPECT_EQ(first.GetParent(), &main);
+    main.DestroyWindow();
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"main", "first", "second"}));
+    EXPECT_TRUE(main.childAliveAtDestroy);
+    EXPECT_EQ(first.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(second.GetSafeHwnd(), nullptr);
+}
+
+TEST_F(DialogTest, OkFromChildrenWhileTheDialogEndsHasNoFurtherEffect)
+{
+    CMainDialog main;
+    CChildPage page("page", &main);
+    loop.SetIdleHandler([&](int) {
+        if (!page.GetSafeHwnd()) {
+            page.Create(kPageOne, &main);
+            main.EndDialog(IDCANCEL);
+        }
+        return true;
+    });
+    EXPECT_EQ(main.DoModal(), IDCANCEL);
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"main", "page"}));
+    // Only the initial transfer ran: the page's OnOK did not transfer data or change the result.
+    EXPECT_EQ(main.exchanges, 1);
+}
+
+TEST_F(DialogTest, OkTransfersDataThenEndsWithIdOkOnce)
+{
+    CMainDialog main;
+    loop.SetIdleHandler([&](int) {
+        main.OnOK();
+        main.OnOK();
+        main.EndDialog(IDCANCEL);
+        return true;
+    });
+    EXPECT_EQ(main.DoModal(), IDOK);
+    EXPECT_EQ(main.exchanges, 2);
+}
+
+TEST_F(DialogTest, DialogEndedDuringInitialisationReturnsWithoutRunning)
+{
+    class CEndsAtOnce : public CDialog {
+    public:
+        CEndsAtOnce() : CDialog(kPlainDialog) {}
+        BOOL OnInitDialog() override
+        {
+            CDialog::OnInitDialog();
+            SetTimer(1, 10);
+            OnOK();
+            return TRUE;
+        }
+    } dlg;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(loop.Now(), 0u);
+    EXPECT_EQ(fw::RunningTimerCount(), 0);
+}
+
+TEST_F(DialogTest, MissingTemplateFailsDoModalAndCreate)
+{
+    CDialog dlg(4242);
+    EXPECT_EQ(dlg.DoModal(), -1);
+    EXPECT_FALSE(dlg.Create(4242));
+}
+
+TEST_F(DialogTest, DialogUnitsScaleWithTheUserScale)
+{
+    CDialog small(kPlainDialog);
+    ASSERT_TRUE(small.Create(kPlainDialog));
+    CRect one;
+    small.GetClientRect(&one);
+    EXPECT_EQ(one.Width(), 150 * fw::kBaseUnitX / 4);
+    EXPECT_EQ(one.Height(), 160 * fw::kBaseUnitY / 8);
+    fw::SetScale(2);
+    CDialog large(kPlainDialog);
+    ASSERT_TRUE(large.Create(kPlainDialog));
+    CRect two;
+    large.GetClientRect(&two);
+    fw::SetScale(1);
+    EXPECT_EQ(two.Width(), 2 * one.Width());
+    EXPECT_EQ(two.Height(), 2 * one.Height());
+}
+
+} // namespace
+} // namespace fwtest
