@@ -134,11 +134,15 @@ void CLevelBar::DrawPlain(CDC& dc, int width, int height, int fillWidth) const
     dc.FillRect(rest, &background);
 }
 
+CString CLevelBar::FormatPercent(int position, int upper)
+{
+    const float percent = static_cast<float>(position) * 100.0f / static_cast<float>(upper);
+    return FormatString(u"%.0f %%", static_cast<double>(percent));
+}
+
 void CLevelBar::DrawPercent(CDC& dc, CRect client) const
 {
-    const float percent = static_cast<float>(m_nPos) * 100.0f / static_cast<float>(m_nUpper);
-    CString text;
-    text.Format(u"%.0f %%", static_cast<double>(percent));
+    const CString text = FormatPercent(m_nPos, m_nUpper);
     dc.SetTextColor(m_clrText);
     dc.SetBkMode(TRANSPARENT);
     dc.DrawText(text, client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);

@@ -33,6 +33,9 @@ public:
     COLORREF GetTextColor() const { return m_clrText; }
     BOOL IsPercentShown() const { return m_bShowPercent; }
 
+    // The percentage text of position in a range up to upper: "%.0f %%" of position x 100 / upper.
+    static CString FormatPercent(int position, int upper);
+
 protected:
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
