@@ -4,11 +4,13 @@
 #include "platform/win/RegistryFile.h"
 #include "platform/win/RegistryHandles.h"
 #include "platform/win/RegistryStore.h"
+#include "platform/win/RegistryTransaction.h"
 
 #include <algorithm>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 
 HKEY const HKEY_LOCAL_MACHINE = reinterpret_cast<HKEY>(std::uintptr_t{0x80000002});
 
@@ -76,7 +78,7 @@ void CloseStore(RegistrySession& session)
 
 // Runs body(store, key) for a valid handle whose key still exists, turning store failures into their
 // result codes and keeping their text for GetRegistryErrorText.
-template <typename Body>
+template <bool ReadOnly = false, typename Body>
 LONG WithKey(HKEY handle, Body body)
 {
     RegistrySession& session = Session();
@@ -86,9 +88,15 @@ LONG WithKey(HKEY handle, Body body)
         return ERROR_INVALID_HANDLE;
     try {
         RegistryStore& store = OpenStore(session);
+        std::optional<win::RegistryTransaction> snapshot;
+        if constexpr (ReadOnly)
+            snapshot.emplace(store.Connection(), win::RegistryTransaction::Kind::Read);
         if (!store.KeyExists(*key))
             return ERROR_KEY_DELETED;
-        return body(store, *key, session.handles);
+        LONG result = body(store, *key, session.handles);
+        if (snapshot)
+            snapshot->Commit();
+        return result;
     } catch (const win::RegistryFailure& failure) {
         session.errorText = failure.what();
         return failure.Code();
@@ -104,7 +112,7 @@ LONG RegOpenKeyEx(HKEY key, LPCTSTR subKey, DWORD, DWORD, HKEY* result)
     if (!result)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    return WithKey(key, [&](RegistryStore& store, RegistryKeyId from, win::RegistryHandles& handles) -> LONG {
+    return WithKey<true>(key, [&](RegistryStore& store, RegistryKeyId from, win::RegistryHandles& handles) -> LONG {
         auto found = store.FindKey(from, SplitPath(subKey));
         if (!found)
             return ERROR_FILE_NOT_FOUND;
@@ -142,7 +150,7 @@ LONG RegQueryValueEx(HKEY key, LPCTSTR valueName, DWORD*, DWORD* type, BYTE* dat
 {
     if (data && !dataSize)
         return ERROR_INVALID_PARAMETER;
-    return WithKey(key, [&](RegistryStore& store, RegistryKeyId id, win::RegistryHandles&) -> LONG {
+    return WithKey<true>(key, [&](RegistryStore& store, RegistryKeyId id, win::RegistryHandles&) -> LONG {
         auto value = store.GetValue(id, Name(valueName));
         if (!value)
             return ERROR_FILE_NOT_FOUND;

@@ -33,7 +33,34 @@ RegistryConnection::RegistryConnection(const std::string& path) : m_path(path)
 
 RegistryConnection::~RegistryConnection()
 {
+    for (auto& [sql, statements] : m_idle)
+        for (sqlite3_stmt* statement : statements)
+            sqlite3_finalize(statement);
     sqlite3_close_v2(m_db);
+}
+
+sqlite3_stmt* RegistryConnection::Acquire(const std::string& sql)
+{
+    auto idle = m_idle.find(sql);
+    if (idle != m_idle.end() && !idle->second.empty()) {
+        sqlite3_stmt* statement = idle->second.back();
+        idle->second.pop_back();
+        return statement;
+    }
+    sqlite3_stmt* statement = nullptr;
+    Check(sqlite3_prepare_v3(m_db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
+                             nullptr),
+          "preparing a statement");
+    return statement;
+}
+
+void RegistryConnection::Release(const std::string& sql, sqlite3_stmt* statement)
+{
+    if (!statement)
+        return;
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    m_idle[sql].push_back(statement);
 }
 
 int RegistryConnection::Check(int rc, std::string_view what) const

@@ -8,13 +8,12 @@ namespace win {
 
 RegistryStatement::RegistryStatement(RegistryConnection& db, std::string_view sql) : m_db(db), m_sql(sql)
 {
-    m_db.Check(sqlite3_prepare_v2(m_db.Handle(), m_sql.c_str(), static_cast<int>(m_sql.size()), &m_stmt, nullptr),
-               "preparing a statement");
+    m_stmt = m_db.Acquire(m_sql);
 }
 
 RegistryStatement::~RegistryStatement()
 {
-    sqlite3_finalize(m_stmt);
+    m_db.Release(m_sql, m_stmt);
 }
 
 RegistryStatement& RegistryStatement::Bind(int index, std::int64_t value)

@@ -59,6 +59,9 @@ void RegistryStore::VerifyOrCreateSchema()
     else
         VerifySchema();
     m_db.Execute("PRAGMA journal_mode=WAL");
+    // In WAL mode NORMAL keeps the store consistent across a crash and syncs only at checkpoints; a
+    // setting lost to a power cut is re-applied by the user, a sync on every write costs milliseconds.
+    m_db.Execute("PRAGMA synchronous=NORMAL");
 }
 
 void RegistryStore::CreateSchemaInEmptyFile()

@@ -38,6 +38,7 @@ public:
     // a file that is not a store. Throws RegistryFailure (ERROR_BADDB) with a text naming the file.
     explicit RegistryStore(const std::string& path);
 
+    RegistryConnection& Connection() { return m_db; }
     const std::string& Path() const { return m_db.Path(); }
 
     bool KeyExists(RegistryKeyId key);

@@ -6,9 +6,9 @@
 
 namespace win {
 
-RegistryTransaction::RegistryTransaction(RegistryConnection& db) : m_db(db)
+RegistryTransaction::RegistryTransaction(RegistryConnection& db, Kind kind) : m_db(db)
 {
-    m_db.Execute("BEGIN IMMEDIATE");
+    m_db.Execute(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
     m_open = true;
 }
 

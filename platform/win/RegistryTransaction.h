@@ -8,7 +8,10 @@ class RegistryConnection;
 
 class RegistryTransaction {
 public:
-    explicit RegistryTransaction(RegistryConnection& db);
+    enum class Kind { Write, Read };
+    // A write transaction takes the write lock at once; a read transaction gives the statements of one
+    // call a single snapshot and one lock instead of one per statement.
+    explicit RegistryTransaction(RegistryConnection& db, Kind kind = Kind::Write);
     ~RegistryTransaction();
     RegistryTransaction(const RegistryTransaction&) = delete;
     RegistryTransaction& operator=(const RegistryTransaction&) = delete;
