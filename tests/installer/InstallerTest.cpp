@@ -128,6 +128,11 @@ struct PackageCase {
     const char* cab;
 };
 
+void PrintTo(const PackageCase& c, std::ostream* out)
+{
+    *out << ::testing::PrintToString(std::string(c.button).substr(0, 60));
+}
+
 class InstallPackageTest : public InstallerTest, public ::testing::WithParamInterface<PackageCase> {};
 
 TEST_P(InstallPackageTest, CopiesThePackageThenStartsTheManagerWithoutWaiting)

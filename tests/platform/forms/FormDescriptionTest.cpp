@@ -42,6 +42,11 @@ struct BadCase {
     const char* message;
 };
 
+void PrintTo(const BadCase& c, std::ostream* out)
+{
+    *out << ::testing::PrintToString(std::string(c.message).substr(0, 60));
+}
+
 class BadDescriptionTest : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadDescriptionTest, NamesTheLineAndTheFault)

@@ -203,6 +203,11 @@ struct LoadFault {
     const char* message;
 };
 
+void PrintTo(const LoadFault& c, std::ostream* out)
+{
+    *out << ::testing::PrintToString(std::string(c.message).substr(0, 60));
+}
+
 class FormLoadFaultTest : public FormTest, public ::testing::WithParamInterface<LoadFault> {};
 
 TEST_P(FormLoadFaultTest, StopsWithTheLineOfTheFault)

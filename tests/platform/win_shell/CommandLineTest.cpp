@@ -12,6 +12,11 @@ struct SplitCase {
     std::vector<std::string> words;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* out)
+{
+    *out << ::testing::PrintToString(std::string(c.line).substr(0, 60));
+}
+
 class SplitCommandLineTest : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitCommandLineTest, SplitsAsDesktopProgramsDo)
@@ -46,6 +51,11 @@ struct ProgramCase {
     const char* line;
     std::vector<std::string> words;
 };
+
+void PrintTo(const ProgramCase& c, std::ostream* out)
+{
+    *out << ::testing::PrintToString(std::string(c.line).substr(0, 60));
+}
 
 class SplitProgramCommandLineTest : public ::testing::TestWithParam<ProgramCase> {};
 

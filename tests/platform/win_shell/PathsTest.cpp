@@ -20,6 +20,11 @@ struct MapCase {
     std::optional<const char*> underDrive; // relative to the drive folder; nullopt: refused
 };
 
+void PrintTo(const MapCase& c, std::ostream* out)
+{
+    *out << ::testing::PrintToString(std::string(c.desktop).substr(0, 60));
+}
+
 class DesktopPathMapTest : public PathsTest, public ::testing::WithParamInterface<MapCase> {};
 
 TEST_P(DesktopPathMapTest, MapsUnderTheDriveFolderAndNeverAboveIt)

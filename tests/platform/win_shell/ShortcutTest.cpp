@@ -11,6 +11,11 @@ struct ShortcutCase {
     std::optional<std::u16string> command;
 };
 
+void PrintTo(const ShortcutCase& c, std::ostream* out)
+{
+    *out << ::testing::PrintToString(std::string(c.bytes).substr(0, 60));
+}
+
 class ParseShortcutTest : public ::testing::TestWithParam<ShortcutCase> {};
 
 TEST_P(ParseShortcutTest, ReadsTheCommandOrRefuses)

@@ -28,6 +28,11 @@ struct BadOptions {
     const char* message;
 };
 
+void PrintTo(const BadOptions& c, std::ostream* out)
+{
+    *out << ::testing::PrintToString(std::string(c.message).substr(0, 60));
+}
+
 class BadOptionsTest : public ::testing::TestWithParam<BadOptions> {};
 
 TEST_P(BadOptionsTest, SaysWhatIsWrong)
@@ -65,6 +70,11 @@ struct BadScript {
     std::string text;
     const char* message;
 };
+
+void PrintTo(const BadScript& c, std::ostream* out)
+{
+    *out << ::testing::PrintToString(std::string(c.message).substr(0, 60));
+}
 
 class BadScriptTest : public ::testing::TestWithParam<BadScript> {};
 

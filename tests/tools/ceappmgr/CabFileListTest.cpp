@@ -54,6 +54,11 @@ struct Damage {
     const char* message;
 };
 
+void PrintTo(const Damage& c, std::ostream* out)
+{
+    *out << ::testing::PrintToString(std::string(c.what).substr(0, 60));
+}
+
 class DamagedCabTest : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedCabTest, IsRefusedWithAClearMessage)

@@ -58,6 +58,11 @@ struct BadRequest {
     const char* message;
 };
 
+void PrintTo(const BadRequest& c, std::ostream* out)
+{
+    *out << ::testing::PrintToString(std::string(c.what).substr(0, 60));
+}
+
 class BadRequestTest : public ManagerTest, public ::testing::WithParamInterface<BadRequest> {};
 
 TEST_P(BadRequestTest, FailsWithAClearMessage)

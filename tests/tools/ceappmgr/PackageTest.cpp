@@ -39,6 +39,11 @@ struct BadIni {
     const char* message;
 };
 
+void PrintTo(const BadIni& c, std::ostream* out)
+{
+    *out << ::testing::PrintToString(std::string(c.message).substr(0, 60));
+}
+
 class BadIniTest : public ::testing::TestWithParam<BadIni> {};
 
 TEST_P(BadIniTest, NamesTheLineAndTheFault)
@@ -92,6 +97,11 @@ struct BadPackage {
     std::string to;
     const char* message;
 };
+
+void PrintTo(const BadPackage& c, std::ostream* out)
+{
+    *out << ::testing::PrintToString(std::string(c.message).substr(0, 60));
+}
 
 class BadPackageTest : public ::testing::TestWithParam<BadPackage> {};
 
