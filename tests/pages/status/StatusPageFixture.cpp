@@ -1,0 +1,106 @@
+#include "StatusPageFixture.h"
+
+#include "platform/framework/Automation.h"
+#include "platform/ndis/ByteOrder.h"
+#include "platform/ndis/Oids.h"
+#include "platform/win/IpHelper.h"
+#include "resources/Resources.h"
+
+namespace test {
+
+namespace {
+
+// The About page's template: any page will do as the other page of the sheet.
+constexpr UINT kOtherTemplate = 129;
+
+} // namespace
+
+Bytes SsidRecord(const std::string& ssid)
+{
+    Bytes record(ndis::SSID_RECORD_LENGTH, 0);
+    ndis::put_le32(record, 0, static_cast<std::uint32_t>(ssid.size()));
+    for (std::size_t i = 0; i < ssid.size() && i < ndis::SSID_MAX_LENGTH; ++i)
+        record[4 + i] = static_cast<std::uint8_t>(ssid[i]);
+    return record;
+}
+
+Bytes ConfigurationRecord(std::uint32_t frequencyKhz)
+{
+    Bytes record(ndis::CONFIGURATION_LENGTH, 0);
+    ndis::put_le32(record, 0, static_cast<std::uint32_t>(ndis::CONFIGURATION_LENGTH));
+    ndis::put_le32(record, 4, 100);
+    ndis::put_le32(record, 12, frequencyKhz);
+    return record;
+}
+
+Bytes ApInfoRecord(std::uint32_t mode)
+{
+    Bytes record(ndis::AP_INFO_LENGTH, 0);
+    ndis::put_le32(record, 4, mode);
+    return record;
+}
+
+StatusPageTest::StatusPageTest() : otherPage(kOtherTemplate)
+{
+    resources::RegisterAll();
+    win::SetHostInterfacesListed(false);
+    win::RegisterCardInterface(CString(kTestBinding), kCardIp, {0x00, 0x11, 0x22, 0x33, 0x44, 0x55});
+    ScriptConnectedCard();
+}
+
+StatusPageTest::~StatusPageTest()
+{
+    sheet.DestroyWindow();
+    win::UnregisterCardInterface(CString(kTestBinding));
+    win::SetHostInterfacesListed(true);
+}
+
+void StatusPageTest::ScriptConnectedCard()
+{
+    card->Answer(ndis::OID_802_3_CURRENT_ADDRESS, {0x00, 0x11, 0x22, 0x33, 0x44, 0x55});
+    card->AnswerWord(ndis::OID_PRIV_DEVICE_ROLE, 1);
+    card->AnswerWord(ndis::OID_PRIV_INFRASTRUCTURE_MODE, 1);
+    card->Answer(ndis::OID_PRIV_AP_INFO, ApInfoRecord(1));
+    card->Answer(ndis::OID_PRIV_CONFIGURATION, ConfigurationRecord(2437000));
+    card->Answer(ndis::OID_PRIV_SSID, SsidRecord("HomeNet"));
+    card->Answer(ndis::OID_PRIV_BSSID, {0x00, 0x0A, 0x1B, 0x2C, 0x3D, 0x4E});
+    card->AnswerWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS, 0);
+    card->AnswerWord(ndis::OID_GEN_LINK_SPEED, 110000);
+    card->AnswerWord(ndis::OID_PRIV_RSSI, static_cast<std::uint32_t>(-60));
+    card->AnswerWord(ndis::OID_PRIV_LINK_QUALITY, 80);
+    card->AnswerWord(ndis::OID_PRIV_LINK_STATE, 0);
+}
+
+void StatusPageTest::StoreSsid(const std::u16string& ssid)
+{
+    ASSERT_TRUE(TempStore::WriteText(CWlanAdapter::PARAMETER_KEY, u"Ssid", ssid));
+}
+
+void StatusPageTest::Open(bool withAdapter)
+{
+    page.Attach(withAdapter ? adapter.get() : nullptr, nullptr);
+    page.m_strAdapterName = kTestBinding;
+    sheet.AddPage(&page);
+    sheet.AddPage(&otherPage);
+    ASSERT_TRUE(sheet.Create());
+}
+
+CString StatusPageTest::Text(int id)
+{
+    return fw::automation::Control(&page, id).text;
+}
+
+std::vector<std::uint32_t> StatusPageTest::RequestedOids() const
+{
+    std::vector<std::uint32_t> oids;
+    for (const RecordedRequest& request : card->Requests())
+        oids.push_back(request.oid);
+    return oids;
+}
+
+std::size_t StatusPageTest::CountOf(std::uint32_t oid) const
+{
+    return card->Requests(oid).size();
+}
+
+} // namespace test
