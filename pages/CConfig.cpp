@@ -1,6 +1,7 @@
 #include "pages/CConfig.h"
 
 #include "adapter/CCardAdapter.h"
+#include "pages/CProfileDlg.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/ndis/ByteOrder.h"
 #include "platform/win/CodePage.h"
@@ -25,6 +26,7 @@ constexpr int IDC_SIGNAL_BAR = 1011;
 constexpr int IDC_QUALITY_BAR = 1012;
 constexpr int IDC_MAC = 1013;
 constexpr int IDC_IP = 1014;
+constexpr int IDC_CONFIG = 1015;
 constexpr int IDC_SET_AP = 1016;
 
 constexpr int CONNECTED = 0;
@@ -63,6 +65,7 @@ BEGIN_MESSAGE_MAP(CConfig, CPropertyPage)
     ON_WM_TIMER()
     ON_WM_DESTROY()
     ON_BN_CLICKED(IDC_SET_AP, OnSetAp)
+    ON_BN_CLICKED(IDC_CONFIG, OnConfigButton)
 END_MESSAGE_MAP()
 
 void CConfig::DoDataExchange(CDataExchange* pDX)
@@ -86,6 +89,9 @@ BOOL CConfig::OnInitDialog()
     SetDlgItemText(IDC_PROFILE, m_strProfile);
     ConfigureBar(m_SignalBar);
     ConfigureBar(m_QualityBar);
+    CWnd* configButton = GetDlgItem(IDC_CONFIG);
+    if (IsEngineering() && configButton != nullptr)
+        configButton->ShowWindow(SW_SHOW);
     if (m_pAdapter != nullptr)
         InitialRefresh();
     UpdateData(FALSE);
@@ -147,6 +153,22 @@ void CConfig::OnSetAp()
     info.lpDirectory = nullptr;
     info.nShow = 0;
     ShellExecuteEx(&info);
+}
+
+// The "Config" button stays hidden unless the utility runs in engineering mode.
+BOOL CConfig::IsEngineering() const
+{
+    return m_pMainDlg != nullptr && m_pMainDlg->IsEngineering();
+}
+
+// Engineering mode: the Configuration dialog on the current setting.
+void CConfig::OnConfigButton()
+{
+    CProfileDlg* profile = IsEngineering() ? m_pMainDlg->GetProfileDlg() : nullptr;
+    if (profile == nullptr)
+        return;
+    profile->m_nMode = CProfileDlg::MODE_EDIT;
+    profile->DoModal();
 }
 
 // ---- Station type -------------------------------------------------------------------------------------

@@ -53,10 +53,12 @@ protected:
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnDestroy();
     afx_msg void OnSetAp();
+    afx_msg void OnConfigButton();
 
     DECLARE_MESSAGE_MAP()
 
 private:
+    BOOL IsEngineering() const;
     void ConfigureBar(CLevelBar& bar);
     void InitialRefresh();
     void ShowInitialStationType();
