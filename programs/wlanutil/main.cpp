@@ -1,0 +1,183 @@
+// wlanutil: the composition root. It chooses the driver (the simulated card hosted in this process, or a
+// daemon), the store, the clock and the window system, and runs the utility, optionally on a script.
+#include "driver/card/CardSetup.h"
+#include "driver/host/InProcess.h"
+#include "platform/framework/DeviceChangeRelay.h"
+#include "platform/framework/DialogTemplate.h"
+#include "platform/framework/FileDialog.h"
+#include "platform/framework/VirtualLoop.h"
+#include "platform/framework/WinApp.h"
+#include "platform/pcandis4/Transport.h"
+#include "platform/win/Registry.h"
+#include "programs/wlanutil/CProgramApp.h"
+#include "programs/wlanutil/LoopClock.h"
+#include "programs/wlanutil/Options.h"
+#include "programs/wlanutil/PromptLog.h"
+#include "programs/wlanutil/Script.h"
+#include "programs/wlanutil/ScriptRunner.h"
+#include "resources/Resources.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+CProgramApp theApp;
+
+namespace {
+
+using wlanutil::Options;
+
+constexpr int kExitUsage = 2;
+constexpr int kExitFailed = 1;
+
+bool HasDisplay()
+{
+    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
+           std::getenv("QT_QPA_PLATFORM") != nullptr;
+}
+
+// The script file, read whole before anything runs; nullopt (with the reason shown) when it cannot be used.
+std::optional<wlanutil::Script> LoadScript(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::cerr << "wlanutil: cannot read the script \"" << path << "\"\n";
+        return std::nullopt;
+    }
+    std::string bytes;
+    bytes.resize(wlanutil::kMaxScriptBytes + 1);
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    wlanutil::Script script = wlanutil::ParseScript(bytes);
+    if (script.error) {
+        std::cerr << "wlanutil: " << path << ": " << script.error->message << '\n';
+        return std::nullopt;
+    }
+    return script;
+}
+
+struct Driver {
+    std::shared_ptr<driver::SimulatedCard> card;  // null when a daemon serves the driver
+    bool installed = false;
+    ~Driver()
+    {
+        if (installed)
+            driver::UninstallInProcess();
+    }
+};
+
+// Either the daemon on its socket, or the simulated card hosted here on the given clock.
+bool ComposeDriver(const Options& options, std::shared_ptr<const driver::Clock> clock, Driver& out)
+{
+    if (!options.store.empty())
+        win::SetRegistryPath(options.store);
+    if (!options.daemon.empty()) {
+        pcandis4::SetDaemonSocketPath(options.daemon);
+        return true;
+    }
+    driver::CardSetupOptions setupOptions;
+    setupOptions.scenarioPath = options.scenario;
+    setupOptions.storePath = options.store.empty() ? win::GetRegistryPath() : options.store;
+    setupOptions.clock = std::move(clock);
+    driver::CardSetup setup = driver::MakeCardSetup(setupOptions);
+    if (!setup.host) {
+        std::cerr << "wlanutil: " << setup.error << '\n';
+        return false;
+    }
+    // This process hosts the driver: a daemon named in the environment is not asked.
+    pcandis4::SetDaemonSocketPath(std::string());
+    driver::InstallInProcess(setup.host);
+    out.installed = true;
+    out.card = setup.card;
+    return true;
+}
+
+wlanutil::CardControl CardSteps(const std::shared_ptr<driver::SimulatedCard>& card)
+{
+    wlanutil::CardControl control;
+    if (card) {
+        control.remove = [card] { card->RemoveCard(); };
+        control.insert = [card] { card->InsertCard(); };
+    }
+    return control;
+}
+
+int RunHeadless(const Options& options, std::vector<wlanutil::Step> steps,
+                const std::shared_ptr<driver::SimulatedCard>& card)
+{
+    fw::EnsureGuiApplication();
+    fw::SetScale(options.scale);
+    fw::VirtualLoop loop;
+    fw::DeviceChangeRelay relay;
+    fw::FileDialogRecorder files;
+    wlanutil::PromptLog prompts;
+    wlanutil::ScriptRunner runner(std::move(steps), loop, files, prompts, CardSteps(card), std::cout, std::cerr);
+    loop.SetIdleHandler([&runner](int depth) { return runner.Turn(depth); }, true);
+    if (theApp.InitInstance())
+        loop.RunModal([] { return AfxGetMainWnd() == nullptr; }, 1);
+    runner.RunRemaining();
+    int const exitCode = theApp.ExitInstance();
+    loop.SetIdleHandler(nullptr);
+    return runner.Failed() ? kExitFailed : exitCode;
+}
+
+int RunWindowed(int argc, char** argv, const Options& options)
+{
+    fw::RunOptions runOptions;
+    runOptions.scale = options.scale;
+    return fw::RunApplication(argc, argv, runOptions);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string_view> const args(argv + std::min(argc, 1), argv + argc);
+    wlanutil::ParsedOptions const parsed = wlanutil::ParseOptions(args);
+    if (parsed.error) {
+        std::cerr << "wlanutil: " << *parsed.error << "\nTry \"wlanutil --help\".\n";
+        return kExitUsage;
+    }
+    Options const& options = parsed.options;
+    if (options.help) {
+        std::cout << wlanutil::Usage("wlanutil");
+        return 0;
+    }
+    if (!options.script.empty() && !options.headless) {
+        std::cerr << "wlanutil: a script runs on the virtual clock: add --headless\n";
+        return kExitUsage;
+    }
+    if (!options.headless && !HasDisplay()) {
+        std::cerr << "wlanutil: there is no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+                     "Run it without a display with --headless, e.g.: wlanutil --headless --script scripts/demo.script\n";
+        return kExitUsage;
+    }
+    std::vector<wlanutil::Step> steps;
+    if (!options.script.empty()) {
+        auto script = LoadScript(options.script);
+        if (!script)
+            return kExitUsage;
+        steps = std::move(script->steps);
+    }
+
+    std::shared_ptr<const driver::Clock> clock;
+    if (options.headless)
+        clock = std::make_shared<wlanutil::LoopClock>();
+    else
+        clock = std::make_shared<driver::SteadyClock>();
+    Driver composed;
+    if (!ComposeDriver(options, clock, composed))
+        return kExitUsage;
+    if (composed.card)
+        theApp.m_pollCard = [card = composed.card] { card->Poll(); };
+    theApp.m_bEngineering = options.engineering ? TRUE : FALSE;
+    resources::RegisterAll();
+
+    int const result = options.headless ? RunHeadless(options, std::move(steps), composed.card)
+                                        : RunWindowed(argc, argv, options);
+    theApp.m_pollCard = nullptr;
+    return result;
+}

@@ -1,0 +1,15 @@
+// Short forms for the controls of a dialog template, in the template's own terms: identifier, text,
+// position and size in dialog units, styles beyond the kind's own.
+#pragma once
+
+#include "platform/framework/DialogTemplate.h"
+
+namespace resources {
+
+fw::DlgControl Static(int id, const char16_t* text, int x, int y, int cx, int cy, DWORD style = SS_LEFT);
+fw::DlgControl PushButton(int id, const char16_t* text, int x, int y, int cx, int cy, DWORD style = WS_TABSTOP);
+fw::DlgControl ComboBox(int id, int x, int y, int cx, int cy, DWORD style);
+fw::DlgControl Edit(int id, int x, int y, int cx, int cy, DWORD style = WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP);
+fw::DlgControl ProgressBar(int id, int x, int y, int cx, int cy, DWORD style = WS_BORDER);
+
+} // namespace resources

@@ -1,0 +1,51 @@
+#include "shell/CProgressMsgDlg.h"
+
+#include "platform/framework/DataExchange.h"
+
+namespace {
+
+constexpr int IDC_PROGRESS_TEXT = 1049;
+constexpr int IDC_PROGRESS_BAR = 1050;
+
+} // namespace
+
+CProgressMsgDlg::CProgressMsgDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+CProgressMsgDlg::~CProgressMsgDlg() = default;
+
+BEGIN_MESSAGE_MAP(CProgressMsgDlg, CDialog)
+    ON_WM_TIMER()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+void CProgressMsgDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_PROGRESS_TEXT, m_strMessage);
+    DDX_Control(pDX, IDC_PROGRESS_BAR, m_Progress);
+}
+
+BOOL CProgressMsgDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    SetTimer(kTimerId, kTickMs);
+    m_Progress.SetRange(0, 100);
+    return TRUE;
+}
+
+// Every tick counts, whichever timer sent it; the bar shows the share of the wait already over, so it
+// never reaches 100.
+void CProgressMsgDlg::OnTimer(UINT_PTR nIDEvent)
+{
+    m_Progress.SetPos(static_cast<int>(m_nElapsed * 100u / kTotalMs));
+    m_nElapsed += kTickMs;
+    if (m_nElapsed >= kTotalMs)
+        OnOK();
+    CDialog::OnTimer(nIDEvent);
+}
+
+void CProgressMsgDlg::OnDestroy()
+{
+    CDialog::OnDestroy();
+    KillTimer(kTimerId);
+}

@@ -1,0 +1,33 @@
+// "Processing ...": a modal wait of three seconds with a filling progress bar, shown while the card
+// scans. It watches no work; it closes itself on its thirtieth tick.
+#pragma once
+
+#include "platform/framework/Dialog.h"
+#include "platform/framework/ProgressCtrl.h"
+#include "platform/win/CString.h"
+
+class CProgressMsgDlg : public CDialog {
+public:
+    enum { IDD = 139 };
+
+    static constexpr UINT_PTR kTimerId = 255;
+    static constexpr UINT kTickMs = 100;
+    static constexpr UINT kTotalMs = 3000;
+
+    explicit CProgressMsgDlg(CWnd* pParent = nullptr);
+    ~CProgressMsgDlg() override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnDestroy();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CProgressCtrl m_Progress;
+    CString m_strMessage;
+    UINT m_nElapsed = 0;
+};

@@ -1,0 +1,189 @@
+#include "shell/CUtilityDlg.h"
+
+#include "platform/framework/DataExchange.h"
+#include "platform/ndis/ByteOrder.h"
+#include "platform/win/DeviceNotify.h"
+#include "shell/ActiveDrivers.h"
+
+#include <new>
+#include <span>
+
+namespace {
+
+constexpr int IDC_ADAPTER_LIST = 1000;
+constexpr int IDC_ADAPTER_OK = 1001;
+// The sheet is a plain visible child of the dialog (WS_CHILD | WS_VISIBLE), without extended styles.
+constexpr DWORD kSheetStyle = 0x50000000;
+constexpr int kPagesCreatedAtStart = 4;
+
+// A device broadcast header: its size, the device type, a reserved word, and for a port device the
+// device's name as zero-terminated UTF-16. The name is read no further than the header says it reaches.
+constexpr std::size_t kBroadcastHeaderBytes = 12;
+
+struct DeviceBroadcast {
+    DWORD deviceType = 0;
+    CString portName;
+};
+
+DeviceBroadcast ReadBroadcast(const void* header)
+{
+    DeviceBroadcast broadcast;
+    if (header == nullptr)
+        return broadcast;
+    auto const* const bytes = static_cast<const std::uint8_t*>(header);
+    std::size_t const size = ndis::get_le32(std::span(bytes, 4), 0);
+    if (size < kBroadcastHeaderBytes)
+        return broadcast;
+    std::span const all(bytes, size);
+    broadcast.deviceType = ndis::get_le32(all, 4);
+    std::u16string name;
+    for (std::size_t offset = kBroadcastHeaderBytes; offset + 2 <= size; offset += 2) {
+        auto const c = static_cast<char16_t>(ndis::get_le16(all, offset));
+        if (c == u'\0')
+            break;
+        name.push_back(c);
+    }
+    broadcast.portName = CString(std::move(name));
+    return broadcast;
+}
+
+} // namespace
+
+CUtilityDlg::CUtilityDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+CUtilityDlg::~CUtilityDlg() = default;
+
+BEGIN_MESSAGE_MAP(CUtilityDlg, CDialog)
+    ON_BN_CLICKED(IDC_ADAPTER_OK, OnButtonOk)
+    ON_MESSAGE(WM_DEVICECHANGE, OnDeviceChange)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+void CUtilityDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_ADAPTER_LIST, m_AdapterList);
+}
+
+BOOL CUtilityDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    CenterWindow();
+
+    m_pBBCRPage = std::make_unique<CBBCR>();
+    m_pMCRPage = std::make_unique<CMCR>();
+    m_pEEPRomPage = std::make_unique<CEEPRomAccess>();
+    m_pProfileDlg = std::make_unique<CProfileDlg>();
+
+    m_Sheet.AddPage(&m_StatusPage);
+    m_Sheet.AddPage(&m_StatisticsPage);
+    m_Sheet.AddPage(&m_SurveyPage);
+    m_Sheet.AddPage(&m_RadioPage);
+    m_Sheet.AddPage(&m_AboutPage);
+    // Only an engineering run offers the register and EEPROM pages; their windows wait for their tabs.
+    if (m_bEngineering) {
+        m_Sheet.AddPage(m_pBBCRPage.get());
+        m_Sheet.AddPage(m_pMCRPage.get());
+        m_Sheet.AddPage(m_pEEPRomPage.get());
+    }
+
+    // A driver that cannot be opened has said so; the empty list below then ends the dialog.
+    m_Binding.Open();
+    m_Binding.ListAdapters(m_AdapterList);
+
+    int const count = m_AdapterList.GetCount();
+    if (count == 0) {
+        OnOK();
+        return TRUE;
+    }
+    if (count == 1)
+        ContinueWithSelection();
+    return TRUE;
+}
+
+void CUtilityDlg::OnButtonOk()
+{
+    ContinueWithSelection();
+}
+
+// Once the sheet is up it covers the list and its button: a second choice would pull the adapter out
+// from under the pages.
+void CUtilityDlg::ContinueWithSelection()
+{
+    if (m_Sheet.GetSafeHwnd() != nullptr)
+        return;
+    int const selected = m_AdapterList.GetCurSel();
+    if (selected < 0)
+        return;
+    m_AdapterList.GetLBText(selected, m_strAdapterName);
+    CreateAdapter();
+    AttachPages();
+    CreateSheet();
+}
+
+std::unique_ptr<CCardAdapter> CUtilityDlg::MakeAdapter(LPCTSTR adapterName)
+{
+    return std::unique_ptr<CCardAdapter>(new (std::nothrow) CCardAdapter(adapterName));
+}
+
+void CUtilityDlg::CreateAdapter()
+{
+    m_pAdapter = MakeAdapter(m_strAdapterName);
+}
+
+void CUtilityDlg::AttachPages()
+{
+    CCardAdapter* const adapter = m_pAdapter.get();
+    m_StatusPage.Attach(adapter, this);
+    m_StatisticsPage.Attach(adapter, this);
+    m_SurveyPage.Attach(adapter, this);
+    m_RadioPage.Attach(adapter, this);
+    m_AboutPage.Attach(adapter, this);
+    m_pBBCRPage->Attach(adapter, this);
+    m_pMCRPage->Attach(adapter, this);
+    m_pEEPRomPage->Attach(adapter, this);
+    m_pProfileDlg->Attach(adapter, this);
+    m_StatusPage.m_strAdapterName = m_strAdapterName;
+}
+
+// Activating the first four pages once creates their windows now, so their timers run from the start;
+// the About page's window waits for its tab.
+void CUtilityDlg::CreateSheet()
+{
+    m_Sheet.Create(this, kSheetStyle, 0);
+    for (int page = 0; page < kPagesCreatedAtStart; ++page)
+        m_Sheet.SetActivePage(page);
+    m_Sheet.SetActivePage(0);
+}
+
+LRESULT CUtilityDlg::OnDeviceChange(WPARAM wParam, LPARAM lParam)
+{
+    if (static_cast<UINT>(wParam) != DBT_DEVICEREMOVECOMPLETE)
+        return 0;
+    DeviceBroadcast const broadcast = ReadBroadcast(reinterpret_cast<const void*>(lParam));
+    if (broadcast.deviceType != DBT_DEVTYP_PORT)
+        return 0;
+    // Any port device may go, a modem or a serial adapter as well as the card: the utility ends only
+    // when the card's own driver entry is gone.
+    if (!IsCardDevice(broadcast.portName) && !IsCardPresent())
+        OnOK();
+    return 0;
+}
+
+void CUtilityDlg::OnDestroy()
+{
+    CDialog::OnDestroy();
+    m_pAdapter.reset();
+    m_Binding.Close();
+}
+
+BOOL CUtilityDlg::IsCardDevice(LPCTSTR deviceName)
+{
+    auto const driverKey = shell::FindDriverKeyOfDevice(CString(deviceName));
+    return driverKey && *driverKey == shell::kCardClientDriverKey ? TRUE : FALSE;
+}
+
+BOOL CUtilityDlg::IsCardPresent()
+{
+    return shell::IsCardClientDriverActive() ? TRUE : FALSE;
+}
