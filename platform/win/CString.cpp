@@ -50,12 +50,17 @@ std::u16string Widen(const std::string& s)
 // Numbers go through the C runtime with a narrow format built from the same flags, width and precision.
 std::string NarrowFormat(const Spec& spec, const char* length)
 {
-    std::string f = "%" + spec.flags;
+    std::string f(1, '%');
+    f.append(spec.flags);
     if (spec.width >= 0)
-        f += std::to_string(spec.width);
-    if (spec.precision >= 0)
-        f += "." + std::to_string(spec.precision);
-    return f + length + spec.conversion;
+        f.append(std::to_string(spec.width));
+    if (spec.precision >= 0) {
+        f.push_back('.');
+        f.append(std::to_string(spec.precision));
+    }
+    f.append(length);
+    f.push_back(spec.conversion);
+    return f;
 }
 
 template <typename T>
