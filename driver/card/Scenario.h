@@ -1,6 +1,21 @@
 // A scenario describes what the simulated card finds around it: the bindings the driver host offers, the
 // card itself, the networks in range, the association it starts with, the traffic it carries and the
-// events that happen to it over time. Scenarios are JSON files; a default one is built in.
+// events that happen to it over time. Scenarios are JSON files; a default one is built in
+// (DefaultScenario.cpp shows every field). Only "bindings" is required:
+//
+//   seed         number: the signal drift's randomness
+//   bindings     [{name, wireless}]: the first wireless binding is the card's
+//   card         {mac "00-0A-1B-2C-3D-4E", ip "192.168.1.23", driver_version [major, minor(, build,
+//                revision)], eeprom_bytes (even, 2..512), eeprom [words], bbcr [bytes], mcr [{address,
+//                value}], device_name "WLN1:", survey_ms}
+//   networks     [{ssid (at most 32 bytes of code page 1252), bssid, channel 1..14, rssi dBm, privacy,
+//                mode "infrastructure" | "adhoc", rates [codes of 500 kbit/s, bit 7 basic]}]
+//   association  {ssid, link_speed_kbps}: the network the card joins when the store names none
+//   traffic      {tx_bytes_per_s, rx_bytes_per_s, tx_frames_per_s, rx_frames_per_s, tx_error_rate,
+//                rx_error_rate}: carried while associated; error rates are shares 0..1
+//   events       [{at_ms, type, ...}] after the card's start: link_drop, link_restore, rssi_change
+//                {rssi, bssid (default: the associated network)}, link_state {code}, card_removal,
+//                card_insertion
 #pragma once
 
 #include <array>
