@@ -1,0 +1,170 @@
+#include "pages/CStatistics.h"
+
+#include "adapter/CCardAdapter.h"
+#include "platform/framework/DataExchange.h"
+#include "platform/win/Prompt.h"
+#include "shell/CUtilityDlg.h"
+
+namespace {
+
+constexpr int IDC_TX_THROUGHPUT = 1007;
+constexpr int IDC_TX_SUCCESS = 1030;
+constexpr int IDC_TX_ERROR = 1031;
+constexpr int IDC_RX_SUCCESS = 1033;
+constexpr int IDC_RX_CRC_SUCCESS = 1034;
+constexpr int IDC_RX_CRC_ERROR = 1035;
+constexpr int IDC_RX_THROUGHPUT = 1036;
+constexpr int IDC_RESET = 1037;
+
+// Bytes over one polling period of 3 s to kbit/s: per second, then 8 bits a byte and 1000 bits a
+// kilobit. Both factors are single precision and applied in this order: the last digit shown depends on
+// it.
+constexpr float PER_SECOND = 1.0f / 3.0f;
+constexpr float KILOBITS_PER_BYTE = 0.008f;
+
+// The adapter hands the frame counters out as int; the page counts them as the driver's unsigned words.
+int AsInt(UINT value)
+{
+    return static_cast<int>(value);
+}
+
+UINT AsUnsigned(int value)
+{
+    return static_cast<UINT>(value);
+}
+
+} // namespace
+
+CStatistics::CStatistics() : CPropertyPage(IDD) {}
+
+CStatistics::~CStatistics() = default;
+
+BEGIN_MESSAGE_MAP(CStatistics, CPropertyPage)
+    ON_WM_TIMER()
+    ON_WM_DESTROY()
+    ON_BN_CLICKED(IDC_RESET, OnReset)
+END_MESSAGE_MAP()
+
+void CStatistics::DoDataExchange(CDataExchange* pDX)
+{
+    CPropertyPage::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_TX_SUCCESS, m_Shown.txSuccess);
+    DDX_Text(pDX, IDC_TX_ERROR, m_Shown.txError);
+    DDX_Text(pDX, IDC_TX_THROUGHPUT, m_strTxThroughput);
+    DDX_Text(pDX, IDC_RX_SUCCESS, m_Shown.rxSuccess);
+    DDX_Text(pDX, IDC_RX_CRC_ERROR, m_Shown.rxCrcError);
+    DDX_Text(pDX, IDC_RX_THROUGHPUT, m_strRxThroughput);
+    DDX_Text(pDX, IDC_RX_CRC_SUCCESS, m_Shown.rxCrcSuccess);
+}
+
+BOOL CStatistics::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    CaptureBaseline();
+    return TRUE;
+}
+
+// The byte totals taken here are where the first polling step after the page's return starts counting.
+BOOL CStatistics::OnSetActive()
+{
+    if (m_pAdapter != nullptr) {
+        SetTimer(POLL_TIMER, POLL_PERIOD);
+        QueryStatistics(m_Shown);
+        SubtractBaseline();
+        UpdateData(FALSE);
+    }
+    return CPropertyPage::OnSetActive();
+}
+
+BOOL CStatistics::OnKillActive()
+{
+    if (m_pAdapter != nullptr)
+        KillTimer(POLL_TIMER);
+    return CPropertyPage::OnKillActive();
+}
+
+void CStatistics::OnTimer(UINT_PTR nIDEvent)
+{
+    if (m_pAdapter == nullptr)
+        return;
+    PollingStep();
+    CPropertyPage::OnTimer(nIDEvent);
+}
+
+// The page's window goes only when the utility is closing: make sure the main dialog ends as well.
+void CStatistics::OnDestroy()
+{
+    CPropertyPage::OnDestroy();
+    if (m_pMainDlg != nullptr)
+        m_pMainDlg->OnOK();
+}
+
+void CStatistics::OnReset()
+{
+    if (m_pAdapter == nullptr) {
+        AfxMessageBox(NO_DEVICE);
+        return;
+    }
+    QueryStatistics(m_Baseline);
+    m_Shown = Counters{};
+    m_strTxThroughput = NO_THROUGHPUT;
+    m_strRxThroughput = NO_THROUGHPUT;
+    UpdateData(FALSE);
+}
+
+void CStatistics::CaptureBaseline()
+{
+    if (m_pAdapter == nullptr) {
+        AfxMessageBox(NO_DEVICE);
+        return;
+    }
+    QueryStatistics(m_Baseline);
+    m_Shown = Counters{};
+}
+
+void CStatistics::PollingStep()
+{
+    const std::uint64_t previousSent = m_BytesSent;
+    const std::uint64_t previousReceived = m_BytesReceived;
+    QueryStatistics(m_Shown);
+    m_strTxThroughput = ThroughputText(previousSent, m_BytesSent);
+    m_strRxThroughput = ThroughputText(previousReceived, m_BytesReceived);
+    SubtractBaseline();
+    UpdateData(FALSE);
+}
+
+// A total below the one before means the driver started its counters again: nothing is known of the
+// interval, so it shows no traffic rather than the wrapped difference.
+CString CStatistics::ThroughputText(std::uint64_t previousBytes, std::uint64_t currentBytes)
+{
+    const std::uint64_t bytes = currentBytes >= previousBytes ? currentBytes - previousBytes : 0;
+    float kbps = static_cast<float>(bytes) * PER_SECOND;
+    kbps = kbps * KILOBITS_PER_BYTE;
+    return FormatString(u"%8.2f", static_cast<double>(kbps));
+}
+
+void CStatistics::QueryStatistics(Counters& counters)
+{
+    int sentOk = AsInt(counters.txSuccess);
+    int sendErrors = AsInt(counters.txError);
+    int receivedOk = AsInt(counters.rxSuccess);
+    int receivedGood = AsInt(counters.rxCrcSuccess);
+    int receiveErrors = AsInt(counters.rxCrcError);
+    m_pAdapter->GetTrafficStatistics(&m_BytesSent, &m_BytesReceived, &sentOk, &sendErrors, &receivedOk, &receivedGood,
+                                     &receiveErrors);
+    counters.txSuccess = AsUnsigned(sentOk);
+    counters.txError = AsUnsigned(sendErrors);
+    counters.rxSuccess = AsUnsigned(receivedOk);
+    counters.rxCrcSuccess = AsUnsigned(receivedGood);
+    counters.rxCrcError = AsUnsigned(receiveErrors);
+}
+
+// Modulo 2^32, as the driver's counters themselves wrap.
+void CStatistics::SubtractBaseline()
+{
+    m_Shown.txSuccess -= m_Baseline.txSuccess;
+    m_Shown.txError -= m_Baseline.txError;
+    m_Shown.rxSuccess -= m_Baseline.rxSuccess;
+    m_Shown.rxCrcError -= m_Baseline.rxCrcError;
+    m_Shown.rxCrcSuccess -= m_Baseline.rxCrcSuccess;
+}

@@ -1,0 +1,141 @@
+#include "pages/ScanListText.h"
+
+#include "platform/ndis/ByteOrder.h"
+#include "platform/win/CodePage.h"
+
+namespace pages {
+
+namespace {
+
+// Offsets within a record.
+constexpr std::size_t BSSID_AT = 4;
+constexpr std::size_t BSSID_BYTES = 6;
+constexpr std::size_t SSID_AT = 16;
+constexpr std::size_t SSID_BYTES = 32;
+constexpr std::size_t PRIVACY_AT = 48;
+constexpr std::size_t RSSI_AT = 52;
+constexpr std::size_t FREQUENCY_AT = 72;
+constexpr std::size_t INFRASTRUCTURE_AT = 92;
+constexpr std::size_t RATES_AT = 96;
+constexpr std::size_t RATE_BYTES = 8;
+
+constexpr DWORD MODE_ADHOC = 0;
+constexpr DWORD MODE_INFRASTRUCTURE = 1;
+
+// Rates are counted in 500 kbit/s; the top bit marks a basic rate of the network.
+constexpr BYTE BASIC_RATE = 0x80;
+constexpr BYTE RATE_VALUE = 0x7F;
+
+// -80 dBm and below is as weak as the card reports (1 %), -40 dBm and above as strong (100 %).
+constexpr std::int64_t RSSI_FLOOR_DBM = -80;
+constexpr std::int64_t RSSI_SPAN_DB = 40;
+
+const char16_t* RateName(BYTE value)
+{
+    switch (value) {
+    case 2: return u"1M";
+    case 4: return u"2M";
+    case 11: return u"5.5M";
+    case 22: return u"11M";
+    default: return u"";
+    }
+}
+
+} // namespace
+
+SurveyChannelTable MakeSurveyChannelTable()
+{
+    SurveyChannelTable table{};
+    for (int channel = 1; channel <= 13; ++channel)
+        table[static_cast<std::size_t>(channel - 1)] = 2412000 + 5000 * static_cast<DWORD>(channel - 1);
+    table[13] = 2484000;
+    return table;
+}
+
+DWORD ScanListCount(ScanListBytes list)
+{
+    return ndis::get_le32(list, 0);
+}
+
+BssidRecordBytes ScanListRecord(ScanListBytes list, std::size_t k)
+{
+    return list.subspan(4 + k * ndis::BSSID_RECORD_LENGTH).first<ndis::BSSID_RECORD_LENGTH>();
+}
+
+SurveyRow FormatSurveyRecord(BssidRecordBytes record, const SurveyChannelTable& channels)
+{
+    SurveyRow row;
+    row[COL_SSID] = SurveySsidText(record);
+    row[COL_BSSID] = SurveyBssidText(record);
+    row[COL_MODE] = SurveyModeText(ndis::get_le32(record, INFRASTRUCTURE_AT));
+    row[COL_WEP] = SurveyWepText(ndis::get_le32(record, PRIVACY_AT));
+    row[COL_CH] = SurveyChannelText(ndis::get_le32(record, FREQUENCY_AT), channels);
+    row[COL_SIGNAL] = SurveySignalText(ndis::get_le32s(record, RSSI_AT));
+    row[COL_RATES] = SurveyRatesText(record.subspan<RATES_AT, RATE_BYTES>());
+    return row;
+}
+
+// The SSID field need not hold a terminating zero: a 32-byte name fills it.
+CString SurveySsidText(BssidRecordBytes record)
+{
+    const auto field = record.subspan<SSID_AT, SSID_BYTES>();
+    std::size_t length = 0;
+    while (length < field.size() && field[length] != 0)
+        ++length;
+    return win::Cp1252ToUtf16(field.first(length));
+}
+
+CString SurveyBssidText(BssidRecordBytes record)
+{
+    const auto mac = record.subspan<BSSID_AT, BSSID_BYTES>();
+    return FormatString(u"%02x-%02x-%02x-%02x-%02x-%02x", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
+}
+
+CString SurveyModeText(DWORD infrastructureMode)
+{
+    if (infrastructureMode == MODE_INFRASTRUCTURE)
+        return u"AP";
+    if (infrastructureMode == MODE_ADHOC)
+        return u"Ad hoc";
+    return u"Auto";
+}
+
+CString SurveyWepText(DWORD privacy)
+{
+    return privacy == 1 ? CString(u"On") : CString(u"Off");
+}
+
+CString SurveyChannelText(DWORD frequencyKhz, const SurveyChannelTable& channels)
+{
+    for (int channel = 1; channel <= SURVEY_CHANNELS; ++channel)
+        if (channels[static_cast<std::size_t>(channel - 1)] == frequencyKhz)
+            return FormatString(u"%d", channel);
+    return CString();
+}
+
+// Wide arithmetic: the driver's RSSI is any 32-bit value, and the percentage must not overflow on the way.
+CString SurveySignalText(std::int32_t rssiDbm)
+{
+    std::int64_t percent = (rssiDbm - RSSI_FLOOR_DBM) * 100 / RSSI_SPAN_DB;
+    if (percent < 1)
+        percent = 1;
+    if (percent > 100)
+        percent = 100;
+    return FormatString(u"%d %%", static_cast<int>(percent));
+}
+
+// A rate the list does not name still separates its neighbours, so unknown rates show as bare ", ".
+CString SurveyRatesText(std::span<const BYTE, 8> rates)
+{
+    CString text;
+    for (std::size_t i = 0; i < rates.size() && rates[i] != 0; ++i) {
+        text += RateName(static_cast<BYTE>(rates[i] & RATE_VALUE));
+        if (rates[i] & BASIC_RATE)
+            text += u"*";
+        if (i + 1 < rates.size() && rates[i + 1] != 0)
+            text += u", ";
+    }
+    return text;
+}
+
+} // namespace pages

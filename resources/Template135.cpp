@@ -1,0 +1,52 @@
+// Template 135, "Site Survey": the networks list with its "&Rescan" button. The profiles list and its
+// three buttons are kept in the template but hidden: this utility manages no profiles on the page.
+#include "resources/Controls.h"
+
+#include <utility>
+
+namespace resources {
+namespace {
+
+fw::DlgControl ListView(int id, int x, int y, int cx, int cy, DWORD style)
+{
+    fw::DlgControl c;
+    c.kind = fw::ControlKind::ListView;
+    c.id = id;
+    c.x = x;
+    c.y = y;
+    c.cx = cx;
+    c.cy = cy;
+    c.style = style;
+    return c;
+}
+
+fw::DlgControl Hidden(fw::DlgControl control)
+{
+    control.hidden = true;
+    return control;
+}
+
+} // namespace
+
+void RegisterTemplate135()
+{
+    fw::DialogTemplate t;
+    t.id = 135;
+    t.caption = u"Site Survey";
+    t.cx = 148;
+    t.cy = 143;
+    t.style = WS_CHILD;
+    t.controls = {
+        ListView(1047, 2, 16, 132, 124, LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP),
+        Static(IDC_STATIC, u"Available Networks", 5, 3, 67, 11),
+        PushButton(1048, u"&Rescan", 92, 3, 38, 11),
+        Static(IDC_STATIC, u"Profiles", 5, 75, 68, 9),
+        Hidden(ListView(1051, 4, 87, 93, 46, LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP)),
+        Hidden(PushButton(1052, u"New", 99, 85, 30, 14)),
+        Hidden(PushButton(1053, u"Delete", 99, 104, 33, 15)),
+        Hidden(PushButton(1054, u"Edit", 100, 123, 29, 16)),
+    };
+    fw::RegisterDialogTemplate(std::move(t));
+}
+
+} // namespace resources
