@@ -4,6 +4,7 @@
 // fill is then timed on its own. The aim is 5 ms a fill; the summary prints the median and its ratio.
 #include "pages/CScanResult.h"
 
+#include "adapter/CCardAdapter.h"
 #include "platform/framework/Automation.h"
 #include "platform/framework/PropertySheet.h"
 #include "platform/framework/VirtualLoop.h"
