@@ -19,6 +19,17 @@ SheetWindow* SheetOf(HWND hWnd)
     return Window::IsLive(hWnd) ? dynamic_cast<SheetWindow*>(hWnd) : nullptr;
 }
 
+// A sheet laid over a smaller dialog would be cut off; the dialog grows to hold it.
+void GrowParentToFit(SheetWindow* sheet)
+{
+    Window* parent = sheet->Parent();
+    if (!parent || !parent->IsTopLevel() || !parent->Widget())
+        return;
+    QWidget* host = parent->Widget();
+    QRect needed = sheet->Widget()->geometry();
+    host->resize(host->size().expandedTo(QSize(needed.right() + 1, needed.bottom() + 1)));
+}
+
 } // namespace
 
 CPropertySheet::CPropertySheet() = default;
@@ -62,6 +73,7 @@ BOOL CPropertySheet::Create(CWnd* parent, DWORD style, DWORD)
     window->Attach(this);
     if (!m_caption.IsEmpty())
         window->Widget()->setWindowTitle(fw::detail::ToQString(m_caption));
+    GrowParentToFit(window);
     if (!m_pages.empty())
         ActivatePage(std::min<int>(static_cast<int>(m_startPage), GetPageCount() - 1));
     return Window::IsLive(window) ? TRUE : FALSE;

@@ -82,8 +82,10 @@ bool VirtualLoop::RunModal(const std::function<bool()>& ended, int depth)
     while (!ended()) {
         if (DeliverPosted() > 0)
             continue;
-        if (IdleTurn(depth))
+        if (IdleTurn(depth)) {
+            limit = m_now + m_modalBound;
             continue;
+        }
         std::uint64_t due = NextTimerDue();
         if (due > limit) {
             m_now = std::max(m_now, limit);

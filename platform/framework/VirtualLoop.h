@@ -6,8 +6,10 @@
 //
 // A modal loop (DoModal) on virtual time first gives the idle handler a turn (only in the outermost
 // modal loop, unless the handler is installed for every depth), then advances time from timer to timer
-// until its dialog ends; when no timer is due within the bound (modalBoundMs after the loop started) it
-// gives up and the dialog ends with IDCANCEL.
+// until its dialog ends; when no timer is due within the bound (ModalBound() ms after the loop started or
+// the idle handler last did something) it gives up and the dialog ends with IDCANCEL.
+//
+// In a headless run the loop in use is a VirtualLoop: dynamic_cast<fw::VirtualLoop*>(&fw::CurrentLoop()).
 #pragma once
 
 #include "platform/framework/EventLoop.h"

@@ -3,6 +3,7 @@
 #include "platform/framework/DC.h"
 #include "platform/framework/DialogTemplate.h"
 #include "platform/framework/Wnd.h"
+#include "platform/framework/detail/SanitizerDefaults.h"
 #include "platform/framework/detail/Timers.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,13 @@
 
 #include <algorithm>
 #include <unordered_set>
+
+#ifdef WLAN_FRAMEWORK_ASAN
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+#endif
 
 namespace fw::detail {
 
@@ -317,6 +325,9 @@ void Window::Destroy(Window* window)
 
 void Window::DestroyTree()
 {
+    // A child still on its way out (its own WM_DESTROY handler destroyed this window) outlives it.
+    for (Window* child : m_children)
+        child->m_parent = nullptr;
     if (m_parent)
         Erase(m_parent->m_children, this);
     else

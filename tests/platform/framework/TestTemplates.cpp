@@ -84,6 +84,11 @@ void RegisterTestTemplates()
     fw::RegisterDialogTemplate(ControlsDialog());
     fw::RegisterDialogTemplate(Plain(kPlainDialog, u"Plain", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0));
     fw::RegisterDialogTemplate(Plain(kCaptionOkDialog, u"Main", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_CAPTIONOKBTN));
+    fw::DialogTemplate picture = Plain(kPictureDialog, u"Picture", WS_POPUP | WS_CAPTION, 0);
+    DlgControl bitmap = Make(ControlKind::Picture, kPicture, u"", 10, 10, 40, 40, SS_BITMAP);
+    bitmap.bitmapId = kPictureBitmap;
+    picture.controls = {bitmap};
+    fw::RegisterDialogTemplate(picture);
     fw::RegisterDialogTemplate(Page(kPageOne, u"One", 100, 90));
     fw::RegisterDialogTemplate(Page(kPageTwo, u"Two", 140, 80));
     fw::RegisterDialogTemplate(Page(kPageThree, u"Three", 90, 120));

@@ -15,6 +15,9 @@ namespace fwtest {
 constexpr UINT kControlsDialog = 900;
 constexpr UINT kPlainDialog = 901;
 constexpr UINT kCaptionOkDialog = 902;
+constexpr UINT kPictureDialog = 903;
+constexpr UINT kPictureBitmap = 77;
+constexpr int kPicture = 1200;
 constexpr UINT kPageOne = 910;
 constexpr UINT kPageTwo = 911;
 constexpr UINT kPageThree = 912;

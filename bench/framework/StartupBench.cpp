@@ -1,0 +1,296 @@
+// Start-up to the first painted frame, headless. The framework side builds a main dialog from its
+// template, creates a child property sheet of five pages and activates pages 0 to 3 and then 0 again
+// (four page windows exist), shows it and renders it once; two self-painting bars on the first page
+// paint through memory contexts and block copies. The bare side builds the same widgets directly: a
+// dialog with a five-tab QTabWidget and the same controls on the first four tabs, shown and rendered
+// once. The summary prints both medians and their ratio beside the aim of 1.5.
+#include "platform/framework/Afx.h"
+#include "platform/framework/Automation.h"
+#include "platform/framework/VirtualLoop.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kAimRatio = 1.5;
+constexpr UINT kMainTemplate = 102;
+constexpr UINT kPageTemplates[] = {130, 134, 135, 142, 129};
+constexpr const char16_t* kCaptions[] = {u"Status", u"Statistics", u"Site Survey", u"Radio", u"About"};
+
+using fw::ControlKind;
+
+// The controls of a page: kind, and how many of them.
+struct ControlMix {
+    int statics;
+    int edits;
+    int buttons;
+    int combos;
+    int bars;
+    int lists;
+};
+
+constexpr ControlMix kMixes[] = {
+    {10, 8, 2, 0, 2, 0},  // Status
+    {7, 7, 1, 0, 0, 0},   // Statistics
+    {2, 0, 4, 0, 0, 2},   // Site Survey
+    {3, 0, 2, 2, 0, 0},   // Radio
+    {5, 0, 2, 0, 0, 0},   // About
+};
+
+fw::DlgControl Control(ControlKind kind, int id, int index, DWORD style = 0)
+{
+    fw::DlgControl c;
+    c.kind = kind;
+    c.id = id;
+    c.text = u"Label";
+    c.x = 4 + (index % 2) * 66;
+    c.y = 4 + (index / 2) * 13;
+    c.cx = 60;
+    c.cy = 11;
+    c.style = style;
+    return c;
+}
+
+std::vector<fw::DlgControl> PageControls(const ControlMix& mix)
+{
+    std::vector<fw::DlgControl> controls;
+    int id = 1000;
+    auto add = [&](int count, ControlKind kind, DWORD style) {
+        for (int i = 0; i < count; ++i)
+            controls.push_back(Control(kind, id++, static_cast<int>(controls.size()), style));
+    };
+    add(mix.statics, ControlKind::Static, SS_LEFT);
+    add(mix.edits, ControlKind::Edit, ES_READONLY | WS_BORDER);
+    add(mix.buttons, ControlKind::PushButton, 0);
+    add(mix.combos, ControlKind::ComboBox, CBS_DROPDOWNLIST | WS_VSCROLL);
+    add(mix.bars, ControlKind::ProgressBar, WS_BORDER);
+    add(mix.lists, ControlKind::ListView, LVS_REPORT | WS_BORDER);
+    return controls;
+}
+
+void RegisterTemplates()
+{
+    fw::DialogTemplate main;
+    main.id = kMainTemplate;
+    main.caption = u"SD WLAN Utility";
+    main.cx = 143;
+    main.cy = 175;
+    main.exStyle = WS_EX_CAPTIONOKBTN;
+    main.controls = {Control(ControlKind::ComboBox, 1000, 0, CBS_DROPDOWNLIST | CBS_SORT),
+                     Control(ControlKind::PushButton, 1001, 2)};
+    fw::RegisterDialogTemplate(main);
+    for (int p = 0; p < 5; ++p) {
+        fw::DialogTemplate page;
+        page.id = kPageTemplates[p];
+        page.caption = kCaptions[p];
+        page.cx = 140;
+        page.cy = 150;
+        page.style = WS_CHILD;
+        page.controls = PageControls(kMixes[p]);
+        fw::RegisterDialogTemplate(page);
+    }
+}
+
+// A bar that paints a gradient through an off-screen bitmap, as the Status page's bars do.
+class CGradientBar : public CProgressCtrl {
+protected:
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        CRect client;
+        GetClientRect(&client);
+        CDC memory;
+        memory.CreateCompatibleDC(&dc);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
+        CBitmap* old = memory.SelectObject(&bitmap);
+        const int bands = 238;
+        for (int i = 0; i < bands; ++i) {
+            CBrush brush;
+            brush.CreateSolidBrush(RGB(175 - i * 175 / bands, 238 - i, 238 + i * 17 / bands));
+            CRect band(i * client.Width() / bands, 0, (i + 1) * client.Width() / bands, client.Height() + 1);
+            memory.FillRect(&band, &brush);
+        }
+        dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
+        memory.SelectObject(old);
+        dc.SetTextColor(RGB(255, 255, 255));
+        dc.SetBkMode(TRANSPARENT);
+        dc.DrawText(u"50 %", &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CGradientBar, CProgressCtrl)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+class CBenchPage : public CPropertyPage {
+public:
+    explicit CBenchPage(UINT templateId, bool bars = false) : CPropertyPage(templateId), m_bars(bars) {}
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        CPropertyPage::DoDataExchange(pDX);
+        if (m_bars) {
+            DDX_Control(pDX, 1020, m_signal);
+            DDX_Control(pDX, 1021, m_quality);
+        }
+        DDX_Text(pDX, 1000, m_text);
+    }
+
+private:
+    bool m_bars;
+    CString m_text{u"Label"};
+    CGradientBar m_signal;
+    CGradientBar m_quality;
+};
+
+class CBenchMain : public CDialog {
+public:
+    CBenchMain() : CDialog(kMainTemplate) {}
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        CenterWindow();
+        for (CBenchPage& page : m_pages)
+            m_sheet.AddPage(&page);
+        m_sheet.Create(this, WS_CHILD | WS_VISIBLE, 0);
+        for (int i = 0; i < 4; ++i)
+            m_sheet.SetActivePage(i);
+        m_sheet.SetActivePage(0);
+        return TRUE;
+    }
+
+private:
+    CPropertySheet m_sheet;
+    CBenchPage m_pages[5] = {CBenchPage(130, true), CBenchPage(134), CBenchPage(135), CBenchPage(142), CBenchPage(129)};
+};
+
+void BM_FrameworkStartup(benchmark::State& state)
+{
+    fw::VirtualLoop loop;
+    for (auto _ : state) {
+        CBenchMain dlg;
+        dlg.Create(kMainTemplate);
+        dlg.ShowWindow(SW_SHOW);
+        fw::Image frame = fw::automation::Grab(&dlg);
+        benchmark::DoNotOptimize(frame.pixels.data());
+        dlg.DestroyWindow();
+    }
+}
+
+QWidget* BarePage(const ControlMix& mix, bool fill)
+{
+    auto* page = new QWidget;
+    if (!fill)
+        return page;
+    int index = 0;
+    auto place = [&](QWidget* w) {
+        w->setGeometry(QRect(6 + (index % 2) * 99, 6 + (index / 2) * 20, 90, 16));
+        ++index;
+    };
+    for (int i = 0; i < mix.statics; ++i)
+        place(new QLabel(QStringLiteral("Label"), page));
+    for (int i = 0; i < mix.edits; ++i) {
+        auto* edit = new QLineEdit(QStringLiteral("Label"), page);
+        edit->setReadOnly(true);
+        place(edit);
+    }
+    for (int i = 0; i < mix.buttons; ++i)
+        place(new QPushButton(QStringLiteral("Label"), page));
+    for (int i = 0; i < mix.combos; ++i)
+        place(new QComboBox(page));
+    for (int i = 0; i < mix.bars; ++i) {
+        auto* bar = new QProgressBar(page);
+        bar->setValue(50);
+        place(bar);
+    }
+    for (int i = 0; i < mix.lists; ++i)
+        place(new QTableWidget(page));
+    return page;
+}
+
+void BM_BareQtStartup(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QWidget dialog;
+        dialog.setWindowTitle(QStringLiteral("SD WLAN Utility"));
+        dialog.resize(215, 263);
+        auto* combo = new QComboBox(&dialog);
+        combo->setGeometry(12, 10, 171, 18);
+        auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        ok->setGeometry(34, 66, 118, 34);
+        auto* tabs = new QTabWidget(&dialog);
+        for (int p = 0; p < 5; ++p)
+            tabs->addTab(BarePage(kMixes[p], p < 4), QString::fromUtf16(kCaptions[p]));
+        for (int p = 0; p < 4; ++p)
+            tabs->setCurrentIndex(p);
+        tabs->setCurrentIndex(0);
+        tabs->setGeometry(0, 0, 215, 263);
+        dialog.show();
+        QImage frame = dialog.grab().toImage();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+
+BENCHMARK(BM_FrameworkStartup)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareQtStartup)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Keeps the medians and prints the framework's start-up beside the bare Qt one at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.aggregate_name == "median" && !run.error_occurred)
+                m_medianUs[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        auto framework = m_medianUs.find("BM_FrameworkStartup");
+        auto bare = m_medianUs.find("BM_BareQtStartup");
+        if (framework == m_medianUs.end() || bare == m_medianUs.end() || bare->second <= 0) {
+            std::printf("start-up to first frame: not measured\n");
+            return;
+        }
+        double ratio = framework->second / bare->second;
+        std::printf("start-up to first frame: framework %.0f us, bare Qt %.0f us, ratio %.2f (aim %.2f, %.0f%% of it)\n",
+                    framework->second, bare->second, ratio, kAimRatio, 100.0 * ratio / kAimRatio);
+    }
+
+private:
+    std::map<std::string, double> m_medianUs;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    RegisterTemplates();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
