@@ -1,0 +1,88 @@
+// The Status page of the running utility on the simulated card: its fields over the first seconds, a
+// link that drops and comes back, and "Set AP" without its shortcut.
+#include "WlanutilRun.h"
+
+#include "tests/platform/win_shell/TempFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace test {
+namespace {
+
+using ::testing::IsEmpty;
+
+// One strong access point (the signal stays at the top of the bar), a drop at 6.5 s, back at 16.5 s.
+constexpr const char* kScenario = R"json({
+  "seed": 7,
+  "bindings": [{"name": "WRX50401", "wireless": true}],
+  "card": {"mac": "02-50-40-3A-21-5C", "ip": "192.168.1.23", "driver_version": [1, 2, 3, 45]},
+  "networks": [
+    {"ssid": "HomeNet", "bssid": "00-0A-1B-2C-3D-4E", "channel": 6, "rssi": -30,
+     "privacy": false, "mode": "infrastructure", "rates": [130, 132, 139, 150]}
+  ],
+  "association": {"ssid": "HomeNet", "link_speed_kbps": 11000},
+  "events": [{"at_ms": 6500, "type": "link_drop"}, {"at_ms": 16500, "type": "link_restore"}]
+})json";
+
+struct Expected {
+    std::uint64_t timeMs;
+    const char* status;
+    const char* rate;
+    int signal;
+};
+
+class StatusEndToEndTest : public ::testing::Test {
+protected:
+    WlanutilRun Run(const std::string& script, const std::string& scenario = kScenario)
+    {
+        return RunWlanutil(WLANUTIL_PROGRAM, folder.path(), {script, folder / "store.db", scenario});
+    }
+    TempFolder folder;
+};
+
+TEST_F(StatusEndToEndTest, TheStatusFieldsFollowTheLinkThroughADropAndBack)
+{
+    const WlanutilRun run = Run("dump\nwait 3000\ndump\nwait 2000\ndump\nwait 5000\ndump\nwait 3000\ndump\n"
+                                "wait 7000\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Expected expected[] = {
+        {0, "Connected: 00-0A-1B-2C-3D-4E", "11 Mbps", 100},
+        {3000, "Disconnected.", "", 100},  // the 3 s disconnected refresh comes before the 5 s link refresh
+        {5000, "Connected: 00-0A-1B-2C-3D-4E", "11 Mbps", 100},
+        {10000, "Disconnected", "11 Mbps", 0},
+        {13000, "Disconnected. Scanning...", "", 0},
+        {20000, "Connected: 00-0A-1B-2C-3D-4E", "11 Mbps", 100},
+    };
+    ASSERT_EQ(run.dumps.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const nlohmann::json& dump = run.dumps[i];
+        SCOPED_TRACE(dump.dump());
+        EXPECT_EQ(dump["time_ms"], expected[i].timeMs);
+        EXPECT_EQ(dump["windows"][0]["active_page"], "Status");
+        auto controls = ControlsById(dump);
+        EXPECT_EQ(controls[1003]["text"], "HomeNet");
+        EXPECT_EQ(controls[1004]["text"], expected[i].status);
+        EXPECT_EQ(controls[1005]["text"], "Infrastructure Station");
+        EXPECT_EQ(controls[1006]["text"], "6");
+        EXPECT_EQ(controls[1007]["text"], expected[i].rate);
+        EXPECT_EQ(controls[1011]["position"], expected[i].signal);
+        EXPECT_EQ(controls[1014]["text"], "192.168.1.23");
+        EXPECT_EQ(controls[1013]["text"], "02-50-40-3A-21-5C");
+        EXPECT_EQ(controls[1002]["visible"], false);
+        EXPECT_EQ(controls[1015]["visible"], false);
+        EXPECT_THAT(dump["message_boxes"], IsEmpty());
+    }
+}
+
+TEST_F(StatusEndToEndTest, SetApWithoutItsShortcutShowsNothing)
+{
+    const WlanutilRun run = Run("click 1016\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.dumps.size(), 1u);
+    EXPECT_THAT(run.dumps[0]["message_boxes"], IsEmpty());
+    EXPECT_EQ(run.dumps[0]["windows"].size(), 1u);
+}
+
+} // namespace
+} // namespace test
