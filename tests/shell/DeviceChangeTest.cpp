@@ -1,0 +1,122 @@
+// How the main dialog reacts to device broadcasts: it ends when the card's active-driver entry is gone,
+// and only then.
+#include "driver/card/CardSetup.h"
+#include "driver/host/InProcess.h"
+#include "platform/pcandis4/Transport.h"
+#include "platform/win/DeviceNotify.h"
+#include "shell/ActiveDrivers.h"
+#include "shell/CUtilityDlg.h"
+#include "tests/shell/ShellFixture.h"
+#include "tests/support/InProcessDriver.h"
+
+#include <string>
+#include <utility>
+
+namespace shelltest {
+namespace {
+
+constexpr const char16_t* kOtherDriverKey = u"\\Drivers\\BuiltIn\\Serial";
+
+struct ActiveEntry {
+    const char16_t* name;
+    const char16_t* key;
+};
+
+struct DeviceCase {
+    const char* behaviour;
+    std::vector<ActiveEntry> entries;
+    UINT event;
+    DWORD deviceType;
+    const char16_t* deviceName;
+    bool ends;
+};
+
+void WriteEntries(const std::vector<ActiveEntry>& entries)
+{
+    int index = 0;
+    for (auto const& entry : entries) {
+        std::u16string const key = u"Drivers\\Active\\0" + std::u16string(1, static_cast<char16_t>(u'0' + index++));
+        ASSERT_TRUE(test::TempStore::WriteText(key.c_str(), u"Name", entry.name));
+        ASSERT_TRUE(test::TempStore::WriteText(key.c_str(), u"Key", entry.key));
+    }
+}
+
+class DeviceChangeTest : public ShellTest, public testing::WithParamInterface<DeviceCase> {};
+
+TEST_P(DeviceChangeTest, EndsOnlyWhenTheCardIsGone)
+{
+    DeviceCase const& c = GetParam();
+    WriteEntries(c.entries);
+    test::InProcessDriver driver({{u"WRX50401", WirelessMiniport()}});
+    CUtilityDlg dlg;
+    ASSERT_TRUE(dlg.Create(CUtilityDlg::IDD));
+    ASSERT_FALSE(dlg.IsEnding());
+
+    if (c.deviceType == DBT_DEVTYP_PORT)
+        win::BroadcastPortDeviceChange(c.event, c.deviceName);
+    else
+        win::BroadcastDeviceChange(c.event, c.deviceType);
+
+    EXPECT_EQ(dlg.IsEnding() != FALSE, c.ends);
+    dlg.DestroyWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeviceChangeTest,
+    testing::Values(
+        DeviceCase{"CardRemovedItsEntryGone", {}, DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_PORT, u"WLN1:", true},
+        DeviceCase{"CardsOwnEntryStillThere", {{u"WLN1:", shell::kCardClientDriverKey}}, DBT_DEVICEREMOVECOMPLETE,
+                   DBT_DEVTYP_PORT, u"WLN1:", false},
+        DeviceCase{"OtherPortDeviceRemovedWhileCardStays", {{u"WLN1:", shell::kCardClientDriverKey}},
+                   DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_PORT, u"COM1:", false},
+        DeviceCase{"OtherPortDeviceWithItsEntryRemovedWhileCardStays",
+                   {{u"COM1:", kOtherDriverKey}, {u"WLN1:", shell::kCardClientDriverKey}}, DBT_DEVICEREMOVECOMPLETE,
+                   DBT_DEVTYP_PORT, u"COM1:", false},
+        DeviceCase{"NamedEntryOfAnotherDriverAndNoCard", {{u"WLN1:", kOtherDriverKey}}, DBT_DEVICEREMOVECOMPLETE,
+                   DBT_DEVTYP_PORT, u"WLN1:", true},
+        DeviceCase{"NameComparedCaseSensitively", {{u"wln1:", kOtherDriverKey}}, DBT_DEVICEREMOVECOMPLETE,
+                   DBT_DEVTYP_PORT, u"WLN1:", true},
+        DeviceCase{"OtherDeviceTypeIgnored", {}, DBT_DEVICEREMOVECOMPLETE, 5, u"", false},
+        DeviceCase{"PortArrivalIgnored", {}, DBT_DEVICEARRIVAL, DBT_DEVTYP_PORT, u"WLN1:", false}),
+    [](const testing::TestParamInfo<DeviceCase>& param) { return std::string(param.param.behaviour); });
+
+TEST_F(ShellTest, IsCardDeviceNeedsTheNamedEntryWithTheCardsKey)
+{
+    WriteEntries({{u"COM1:", kOtherDriverKey}, {u"WLN1:", shell::kCardClientDriverKey}});
+    CUtilityDlg dlg;
+    EXPECT_TRUE(dlg.IsCardDevice(u"WLN1:"));
+    EXPECT_FALSE(dlg.IsCardDevice(u"COM1:"));
+    EXPECT_FALSE(dlg.IsCardDevice(u"WLN2:"));
+    EXPECT_FALSE(dlg.IsCardDevice(u"WLN1"));
+    EXPECT_TRUE(dlg.IsCardPresent());
+}
+
+// The simulated card drops its active-driver entry before it tells the system the device is gone.
+TEST_F(ShellTest, SimulatedCardRemovalEndsTheDialogButAnotherPortDeviceDoesNot)
+{
+    driver::CardSetupOptions options;
+    options.storePath = store.Path();
+    options.clock = std::make_shared<driver::ManualClock>();
+    driver::CardSetup setup = driver::MakeCardSetup(options);
+    ASSERT_TRUE(setup.host) << setup.error;
+    ASSERT_TRUE(setup.card);
+    pcandis4::SetDaemonSocketPath(std::string());
+    driver::ScopedInProcessHost hosted(setup.host);
+
+    CUtilityDlg dlg;
+    ASSERT_TRUE(dlg.Create(CUtilityDlg::IDD));
+    ASSERT_NE(dlg.GetAdapter(), nullptr);
+    EXPECT_TRUE(dlg.IsCardPresent());
+
+    win::BroadcastPortDeviceChange(DBT_DEVICEREMOVECOMPLETE, u"COM1:");
+    EXPECT_FALSE(dlg.IsEnding());
+
+    setup.card->RemoveCard();
+    EXPECT_TRUE(dlg.IsEnding());
+    EXPECT_FALSE(dlg.IsCardPresent());
+    dlg.DestroyWindow();
+    pcandis4::SetDaemonSocketPath(std::nullopt);
+}
+
+} // namespace
+} // namespace shelltest
