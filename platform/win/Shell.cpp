@@ -166,6 +166,17 @@ std::optional<win::LaunchRequest> HandheldRequest(const fs::path& host, const st
     return win::LaunchRequest{kOpener, {kOpener, host.string()}, {}};
 }
 
+// A web or mail address goes to the desktop's opener as it is; other schemes could name anything.
+bool IsOpenableAddress(const CString& target)
+{
+    for (const char16_t* scheme : {u"http://", u"https://", u"mailto:"}) {
+        const int length = CString(scheme).GetLength();
+        if (target.GetLength() > length && target.Left(length).CompareNoCase(scheme) == 0)
+            return true;
+    }
+    return false;
+}
+
 BOOL FailEx(SHELLEXECUTEINFO* info, int code)
 {
     info->hInstApp = Result(code);
@@ -203,10 +214,14 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO* info)
         return FALSE;
     if (!info->lpFile || (info->lpVerb && CString(info->lpVerb).CompareNoCase(u"Open") != 0))
         return FailEx(info, SE_ERR_NOASSOC);
-    const std::optional<fs::path> host = win::MapHandheldPath(info->lpFile);
     const std::vector<std::string> extra =
         win::SplitCommandLine(info->lpParameters ? CString(info->lpParameters).ToUtf8() : std::string());
-    std::optional<win::LaunchRequest> request = host ? HandheldRequest(*host, extra) : std::nullopt;
+    std::optional<win::LaunchRequest> request;
+    if (IsOpenableAddress(info->lpFile)) {
+        request = win::LaunchRequest{kOpener, {kOpener, CString(info->lpFile).ToUtf8()}, {}};
+    } else if (const std::optional<fs::path> host = win::MapHandheldPath(info->lpFile)) {
+        request = HandheldRequest(*host, extra);
+    }
     if (!request)
         return FailEx(info, SE_ERR_FNF);
     if (info->lpDirectory && *info->lpDirectory) {

@@ -49,5 +49,6 @@ struct SHELLEXECUTEINFO {
 // Opens a handheld file (a path under the handheld root, Paths.h) with verb null or "Open". A shortcut
 // ("*.lnk" holding "N#command", Shortcut.h) starts its command: the program's handheld path is mapped
 // (a bare program name lies in "\Windows"), the rest are its arguments, followed by lpParameters. Any
-// other file is opened with the desktop's opener. Returns FALSE on any failure and shows nothing.
+// other file is opened with the desktop's opener, and so is a web or mail address ("http://",
+// "https://", "mailto:"; other schemes are refused). Returns FALSE on any failure and shows nothing.
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* info);

@@ -171,6 +171,17 @@ TEST_F(ShellExecuteExTest, OtherFilesOpenWithTheDesktopsOpener)
                 ElementsAre("xdg-open", (folders.handheld() / "My Documents" / "readme.txt").string()));
 }
 
+TEST_F(ShellExecuteExTest, WebAndMailAddressesOpenWithTheDesktopsOpener)
+{
+    EXPECT_TRUE(Open(u"https://example.com/driver"));
+    EXPECT_TRUE(Open(u"mailto:support@example.com", u"open"));
+    EXPECT_FALSE(Open(u"javascript:alert(1)"));
+    EXPECT_FALSE(Open(u"file:///etc/passwd"));
+    ASSERT_THAT(launches.launches, SizeIs(2));
+    EXPECT_THAT(launches.launches[0].argv, ElementsAre("xdg-open", "https://example.com/driver"));
+    EXPECT_THAT(launches.launches[1].argv, ElementsAre("xdg-open", "mailto:support@example.com"));
+}
+
 TEST_F(ShellExecuteExTest, FailuresAreSilent)
 {
     EXPECT_FALSE(Open(kSetAp)); // no such file
