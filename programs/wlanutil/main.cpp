@@ -33,10 +33,17 @@ using wlanutil::Options;
 constexpr int kExitUsage = 2;
 constexpr int kExitFailed = 1;
 
+bool IsSet(const char* name)
+{
+    const char* const value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// A display, or a window system chosen explicitly (QT_QPA_PLATFORM=offscreen runs the real-time loop
+// without one).
 bool HasDisplay()
 {
-    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
-           std::getenv("QT_QPA_PLATFORM") != nullptr;
+    return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM");
 }
 
 // The script file, read whole before anything runs; nullopt (with the reason shown) when it cannot be used.
@@ -108,6 +115,8 @@ wlanutil::CardControl CardSteps(const std::shared_ptr<driver::SimulatedCard>& ca
 int RunHeadless(const Options& options, std::vector<wlanutil::Step> steps,
                 const std::shared_ptr<driver::SimulatedCard>& card)
 {
+    // Offscreen whatever display there is: a headless run never opens a window.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     fw::EnsureGuiApplication();
     fw::SetScale(options.scale);
     fw::VirtualLoop loop;
