@@ -81,6 +81,8 @@ void FireDueTimers(std::uint64_t now)
             due.emplace_back(timer.window, timer.id);
         }
     }
+    // The loop must be woken again even while a handler below runs a nested loop (a message box).
+    CurrentLoop().TimersChanged();
     for (auto [window, id] : due) {
         // A handler before this one may have killed or restarted the timer.
         auto it = FindTimer(window, id);

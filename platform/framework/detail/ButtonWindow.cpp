@@ -43,7 +43,7 @@ ButtonWindow::ButtonWindow(Window* parent, const DlgControl& control)
       m_kind(control.kind),
       m_text(control.text)
 {
-    QWidget* widget = MakeWidget(parent->Widget(), control);
+    QWidget* widget = MakeWidget(parent->ChildArea(), control);
     InitControlWidget(widget, control);
     if (auto* button = Button())
         QObject::connect(button, &QAbstractButton::clicked, button, [this] { OnUserClick(); });

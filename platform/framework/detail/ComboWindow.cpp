@@ -24,7 +24,7 @@ QRect FieldRect(const DlgControl& control)
 ComboWindow::ComboWindow(Window* parent, const DlgControl& control)
     : Window(WindowClass::ComboBox, parent, control.id, ControlStyle(control), 0)
 {
-    auto* combo = new QComboBox(parent->Widget());
+    auto* combo = new QComboBox(parent->ChildArea());
     combo->setEditable(HasEdit());
     combo->setInsertPolicy(QComboBox::NoInsert);
     InitControlWidget(combo, control);

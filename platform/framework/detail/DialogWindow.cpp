@@ -37,7 +37,7 @@ DialogWindow::DialogWindow(const DialogTemplate& dialogTemplate, Window* parent)
       m_caption(dialogTemplate.caption),
       m_clientSize(DluToPixelsX(dialogTemplate.cx), DluToPixelsY(dialogTemplate.cy))
 {
-    QWidget* parentWidget = Parent() ? Parent()->Widget() : nullptr;
+    QWidget* parentWidget = Parent() ? Parent()->ChildArea() : nullptr;
     auto* widget = new QWidget(parentWidget);
     if (!Parent()) {
         widget->setWindowFlags(TopLevelFlags(dialogTemplate));

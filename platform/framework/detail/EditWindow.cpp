@@ -50,7 +50,7 @@ QWidget* MakeWidget(QWidget* parent, const DlgControl& control)
 EditWindow::EditWindow(Window* parent, const DlgControl& control)
     : Window(WindowClass::Edit, parent, control.id, ControlStyle(control), 0)
 {
-    QWidget* widget = MakeWidget(parent->Widget(), control);
+    QWidget* widget = MakeWidget(parent->ChildArea(), control);
     InitControlWidget(widget, control);
     if (auto* line = Line())
         QObject::connect(line, &QLineEdit::textEdited, line, [this] {

@@ -35,7 +35,7 @@ Qt::Alignment AlignmentOf(int format)
 ListWindow::ListWindow(Window* parent, const DlgControl& control)
     : Window(WindowClass::ListView, parent, control.id, ControlStyle(control), 0)
 {
-    auto* table = new QTableWidget(parent->Widget());
+    auto* table = new QTableWidget(parent->ChildArea());
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode((control.style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection

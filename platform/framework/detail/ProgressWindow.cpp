@@ -9,7 +9,7 @@ namespace fw::detail {
 ProgressWindow::ProgressWindow(Window* parent, const DlgControl& control)
     : Window(WindowClass::ProgressBar, parent, control.id, ControlStyle(control), 0)
 {
-    auto* bar = new QProgressBar(parent->Widget());
+    auto* bar = new QProgressBar(parent->ChildArea());
     bar->setTextVisible(false);
     bar->setRange(m_lower, m_upper);
     bar->setValue(m_pos);

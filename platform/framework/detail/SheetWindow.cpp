@@ -22,7 +22,7 @@ SheetWindow::SheetWindow(Window* parent, DWORD style, CPropertySheet* sheet, con
                          QSize pageSize)
     : Window(WindowClass::Sheet, parent, 0, style, 0), m_sheet(sheet)
 {
-    auto* widget = new QWidget(parent ? parent->Widget() : nullptr);
+    auto* widget = new QWidget(parent ? parent->ChildArea() : nullptr);
     if (!parent)
         widget->setFont(DialogFont());
     m_tabs = new QTabBar(widget);
@@ -75,7 +75,8 @@ void SheetWindow::OnTabChanged(int index)
 void SheetWindow::PlacePage(Window* page)
 {
     QWidget* widget = page->Widget();
-    widget->setParent(m_area);
+    if (widget->parentWidget() != m_area)
+        widget->setParent(m_area);
     widget->move(Margin(), Margin());
 }
 

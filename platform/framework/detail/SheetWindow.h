@@ -21,6 +21,7 @@ public:
     // Puts a page's window into the page area.
     void PlacePage(Window* page);
     QTabBar* Tabs() const { return m_tabs; }
+    QWidget* ChildArea() const override { return m_area; }
 
 private:
     void OnTabChanged(int index);

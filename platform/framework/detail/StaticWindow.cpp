@@ -31,7 +31,7 @@ WindowClass ClassOf(const DlgControl& control)
 StaticWindow::StaticWindow(Window* parent, const DlgControl& control)
     : Window(ClassOf(control), parent, control.id, ControlStyle(control), 0), m_text(control.text)
 {
-    auto* label = new QLabel(parent->Widget());
+    auto* label = new QLabel(parent->ChildArea());
     label->setTextFormat(Qt::PlainText);
     if (control.style & SS_SUNKEN) {
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -47,6 +47,8 @@ class WindowEventFilter final : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() != QEvent::Paint && event->type() != QEvent::Close)
+            return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         Window* window = widget ? Window::FromWidget(widget) : nullptr;
         if (!window || window->IsDestroying())
@@ -369,9 +371,11 @@ Image ToImage(const QImage& source)
         return Image();
     QImage image = source.convertToFormat(QImage::Format_RGB32);
     Image result(image.width(), image.height());
+    auto out = result.pixels.begin();
     for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            result.SetPixel(x, y, FromQColor(QColor(image.pixel(x, y))));
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x, ++out)
+            *out = RGB(qRed(line[x]), qGreen(line[x]), qBlue(line[x]));
     }
     return result;
 }
@@ -381,9 +385,11 @@ QImage ToQImage(const Image& source)
     if (source.IsNull())
         return QImage();
     QImage image(source.width, source.height, QImage::Format_RGB32);
+    auto in = source.pixels.begin();
     for (int y = 0; y < source.height; ++y) {
-        for (int x = 0; x < source.width; ++x)
-            image.setPixel(x, y, ToQColor(source.Pixel(x, y)).rgb());
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < source.width; ++x, ++in)
+            line[x] = qRgb(GetRValue(*in), GetGValue(*in), GetBValue(*in));
     }
     return image;
 }

@@ -56,6 +56,8 @@ public:
     void SetOwnedByObject(bool owned) { m_ownedByObject = owned; }
 
     QWidget* Widget() const { return m_widget; }
+    // Where the widgets of child windows go.
+    virtual QWidget* ChildArea() const { return m_widget; }
     void SetWidget(QWidget* widget);
     // A template control's widget: placed at its position, shown unless the template hides it.
     void InitControlWidget(QWidget* widget, const DlgControl& control);
