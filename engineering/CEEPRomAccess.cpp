@@ -199,10 +199,10 @@ BOOL CEEPRomAccess::LoadWordsFromFile(const CString& path, std::span<WORD> buffe
 {
     *count = 0;
     std::optional<std::filesystem::path> const hostPath = HostPathOf(path);
-    std::vector<std::uint8_t> text;
-    engineering::WordFileRead const read =
-        hostPath ? engineering::ReadWordFile(*hostPath, text) : engineering::WordFileRead::CannotOpen;
-    switch (read) {
+    engineering::WordFileLoad load;
+    if (hostPath)
+        load = engineering::LoadWordFile(*hostPath, buffer);
+    switch (load.read) {
     case engineering::WordFileRead::Read:
         break;
     case engineering::WordFileRead::CannotOpen:
@@ -218,10 +218,9 @@ BOOL CEEPRomAccess::LoadWordsFromFile(const CString& path, std::span<WORD> buffe
         AfxMessageBox(FILE_TOO_LARGE);
         return FALSE;
     }
-    engineering::WordParse const parse = engineering::ParseWords(text, buffer);
-    if (parse.sizeError)
+    if (load.parse.sizeError)
         AfxMessageBox(WORD_SIZE_ERROR);
-    *count = parse.count;
+    *count = load.parse.count;
     return TRUE;
 }
 

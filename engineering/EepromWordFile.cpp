@@ -66,4 +66,14 @@ WordFileRead ReadWordFile(const std::filesystem::path& path, std::vector<std::ui
     return bytes.size() > kMaxWordFileBytes ? WordFileRead::TooLarge : WordFileRead::Read;
 }
 
+WordFileLoad LoadWordFile(const std::filesystem::path& path, std::span<WORD> buffer)
+{
+    WordFileLoad load;
+    std::vector<std::uint8_t> text;
+    load.read = ReadWordFile(path, text);
+    if (load.read == WordFileRead::Read)
+        load.parse = ParseWords(text, buffer);
+    return load;
+}
+
 } // namespace engineering

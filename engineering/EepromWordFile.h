@@ -38,4 +38,12 @@ enum class WordFileRead {
 // The whole content of the file at path, at most kMaxWordFileBytes of it.
 WordFileRead ReadWordFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes);
 
+struct WordFileLoad {
+    WordFileRead read = WordFileRead::CannotOpen;
+    WordParse parse;          // no words unless the file was read
+};
+
+// Reads the file at path and parses its words into buffer.
+WordFileLoad LoadWordFile(const std::filesystem::path& path, std::span<WORD> buffer);
+
 } // namespace engineering
