@@ -25,12 +25,16 @@ QString ToWindowsLines(QString text)
     return text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
 }
 
+constexpr int kTabStopDlu = 32;
+
 QWidget* MakeWidget(QWidget* parent, const DlgControl& control)
 {
     bool readOnly = (control.style & ES_READONLY) != 0;
     if (control.style & ES_MULTILINE) {
         auto* edit = new QPlainTextEdit(parent);
         edit->setReadOnly(readOnly);
+        // A multi-line edit box has a tab stop every 32 dialog units.
+        edit->setTabStopDistance(DluToPixelsX(kTabStopDlu));
         edit->setLineWrapMode((control.style & (ES_AUTOHSCROLL | WS_HSCROLL)) ? QPlainTextEdit::NoWrap
                                                                               : QPlainTextEdit::WidgetWidth);
         edit->setVerticalScrollBarPolicy((control.style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
