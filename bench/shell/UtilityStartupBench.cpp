@@ -105,8 +105,10 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.aggregate_name == "median" && !run.error_occurred)
+            if (run.aggregate_name == "median" && !run.error_occurred) {
                 m_medianUs[run.run_name.function_name] = run.GetAdjustedRealTime();
+                m_medianCpuUs[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            }
         }
     }
     void Finalize() override
@@ -122,10 +124,17 @@ public:
         std::printf("utility start-up to first frame: %.0f us, bare Qt five-tab dialog %.0f us, ratio %.2f "
                     "(aim %.2f, %.0f%% of it)\n",
                     utility->second, bare->second, ratio, kAimRatio, 100.0 * ratio / kAimRatio);
+        // On a busy machine the processor time of the run itself is the steadier comparison.
+        double const cpuUtility = m_medianCpuUs["BM_UtilityStartup"];
+        double const cpuBare = m_medianCpuUs["BM_BareQtStartup"];
+        if (cpuBare > 0)
+            std::printf("  processor time: %.0f us beside %.0f us, ratio %.2f (aim %.2f, %.0f%% of it)\n", cpuUtility,
+                        cpuBare, cpuUtility / cpuBare, kAimRatio, 100.0 * cpuUtility / cpuBare / kAimRatio);
     }
 
 private:
     std::map<std::string, double> m_medianUs;
+    std::map<std::string, double> m_medianCpuUs;
 };
 
 // The simulated card of the default scenario in this process, its store in a folder of its own.
