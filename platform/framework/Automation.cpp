@@ -299,19 +299,21 @@ bool CloseWindow(CWnd* window)
 Image Grab(CWnd* window)
 {
     Window* w = WindowOf(window);
-    if (!w || !w->Widget())
+    QWidget* widget = w ? w->Widget() : nullptr;
+    if (!widget)
         return Image();
     detail::DispatchScope scope;
-    return detail::ToImage(w->Widget()->grab().toImage());
+    return detail::ToImage(widget->grab().toImage());
 }
 
 bool SavePng(CWnd* window, const std::string& path)
 {
     Window* w = WindowOf(window);
-    if (!w || !w->Widget())
+    QWidget* widget = w ? w->Widget() : nullptr;
+    if (!widget)
         return false;
     detail::DispatchScope scope;
-    return w->Widget()->grab().save(QString::fromStdString(path), "PNG");
+    return widget->grab().save(QString::fromStdString(path), "PNG");
 }
 
 Image LastPaint(CWnd* window)

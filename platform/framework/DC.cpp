@@ -220,8 +220,8 @@ void CDC::AttachWindowSurface(CWnd* wnd)
     if (!fw::detail::Window::IsLive(window))
         return;
     m_state->window = window;
-    if (window->Widget())
-        m_state->font = window->Widget()->font();
+    if (QWidget* widget = window->Widget())
+        m_state->font = widget->font();
     m_state->Retarget(&window->Surface());
 }
 
@@ -233,6 +233,7 @@ void CDC::DetachWindowSurface()
     if (!fw::detail::Window::IsLive(window))
         return;
     window->KeepLastPaint();
-    if (!window->InPaint() && window->Widget())
-        window->Widget()->update();
+    QWidget* widget = window->Widget();
+    if (!window->InPaint() && widget)
+        widget->update();
 }

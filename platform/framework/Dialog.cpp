@@ -6,6 +6,8 @@
 #include "platform/framework/detail/DialogWindow.h"
 #include "platform/framework/detail/ModalDepth.h"
 
+#include <QWidget>
+
 using fw::detail::Window;
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
@@ -61,7 +63,8 @@ INT_PTR CDialog::DoModal()
         return -1;
     HWND window = m_hWnd;
     if (!m_ending) {
-        window->Widget()->setWindowModality(Qt::ApplicationModal);
+        if (QWidget* widget = window->Widget())
+            widget->setWindowModality(Qt::ApplicationModal);
         ShowWindow(SW_SHOW);
     }
     fw::detail::ModalScope scope;

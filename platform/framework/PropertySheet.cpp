@@ -23,10 +23,11 @@ SheetWindow* SheetOf(HWND hWnd)
 void GrowParentToFit(SheetWindow* sheet)
 {
     Window* parent = sheet->Parent();
-    if (!parent || !parent->IsTopLevel() || !parent->Widget())
+    QWidget* host = parent && parent->IsTopLevel() ? parent->Widget() : nullptr;
+    QWidget* widget = sheet->Widget();
+    if (!host || !widget)
         return;
-    QWidget* host = parent->Widget();
-    QRect needed = sheet->Widget()->geometry();
+    QRect needed = widget->geometry();
     host->resize(host->size().expandedTo(QSize(needed.right() + 1, needed.bottom() + 1)));
 }
 
@@ -71,8 +72,8 @@ BOOL CPropertySheet::Create(CWnd* parent, DWORD style, DWORD)
     auto* window = new SheetWindow(parentWindow, style, this, captions, pageSize);
     window->SetOwnedByObject(true);
     window->Attach(this);
-    if (!m_caption.IsEmpty())
-        window->Widget()->setWindowTitle(fw::detail::ToQString(m_caption));
+    if (QWidget* widget = window->Widget(); widget && !m_caption.IsEmpty())
+        widget->setWindowTitle(fw::detail::ToQString(m_caption));
     GrowParentToFit(window);
     if (!m_pages.empty())
         ActivatePage(std::min<int>(static_cast<int>(m_startPage), GetPageCount() - 1));

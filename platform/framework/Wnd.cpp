@@ -22,6 +22,11 @@ bool Live(HWND hWnd)
     return Window::IsLive(hWnd);
 }
 
+QWidget* WidgetOf(HWND hWnd)
+{
+    return Window::IsLive(hWnd) ? hWnd->Widget() : nullptr;
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
@@ -247,15 +252,17 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CWnd::CenterWindow(CWnd* alternateOwner)
 {
-    if (!Live(m_hWnd) || !m_hWnd->Widget())
+    QWidget* widget = WidgetOf(m_hWnd);
+    if (!widget)
         return;
-    QWidget* widget = m_hWnd->Widget();
-    QRect area;
     CWnd* around = alternateOwner ? alternateOwner : GetParent();
-    if (around && Live(around->m_hWnd) && around->m_hWnd->Widget() && m_hWnd->Parent() == nullptr)
-        area = around->m_hWnd->Widget()->frameGeometry();
-    else if (m_hWnd->Parent() && m_hWnd->Parent()->Widget())
-        area = m_hWnd->Parent()->Widget()->rect();
+    QWidget* aroundWidget = around ? WidgetOf(around->m_hWnd) : nullptr;
+    QWidget* parentWidget = m_hWnd->Parent() ? m_hWnd->Parent()->Widget() : nullptr;
+    QRect area;
+    if (aroundWidget && !parentWidget)
+        area = aroundWidget->frameGeometry();
+    else if (parentWidget)
+        area = parentWidget->rect();
     else if (QScreen* screen = QGuiApplication::primaryScreen())
         area = screen->availableGeometry();
     QRect frame = widget->frameGeometry();
@@ -264,14 +271,15 @@ void CWnd::CenterWindow(CWnd* alternateOwner)
 
 void CWnd::Invalidate(BOOL)
 {
-    if (Live(m_hWnd) && m_hWnd->Widget())
-        m_hWnd->Widget()->update();
+    if (QWidget* widget = WidgetOf(m_hWnd))
+        widget->update();
 }
 
 void CWnd::UpdateWindow()
 {
-    if (Live(m_hWnd) && m_hWnd->Widget() && m_hWnd->Widget()->isVisible())
-        m_hWnd->Widget()->repaint();
+    QWidget* widget = WidgetOf(m_hWnd);
+    if (widget && widget->isVisible())
+        widget->repaint();
 }
 
 void CWnd::GetClientRect(LPRECT rect) const
@@ -279,8 +287,8 @@ void CWnd::GetClientRect(LPRECT rect) const
     if (!rect)
         return;
     *rect = RECT{};
-    if (Live(m_hWnd) && m_hWnd->Widget())
-        *rect = RECT{0, 0, m_hWnd->Widget()->width(), m_hWnd->Widget()->height()};
+    if (QWidget* widget = WidgetOf(m_hWnd))
+        *rect = RECT{0, 0, widget->width(), widget->height()};
 }
 
 void CWnd::GetWindowRect(LPRECT rect) const
@@ -288,16 +296,16 @@ void CWnd::GetWindowRect(LPRECT rect) const
     if (!rect)
         return;
     *rect = RECT{};
-    if (Live(m_hWnd) && m_hWnd->Widget()) {
-        QRect g = m_hWnd->Widget()->geometry();
+    if (QWidget* widget = WidgetOf(m_hWnd)) {
+        QRect g = widget->geometry();
         *rect = RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
     }
 }
 
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL)
 {
-    if (Live(m_hWnd) && m_hWnd->Widget())
-        m_hWnd->Widget()->setGeometry(x, y, width, height);
+    if (QWidget* widget = WidgetOf(m_hWnd))
+        widget->setGeometry(x, y, width, height);
 }
 
 void CWnd::MoveWindow(LPCRECT rect, BOOL repaint)
@@ -308,8 +316,8 @@ void CWnd::MoveWindow(LPCRECT rect, BOOL repaint)
 
 void CWnd::SetFocus()
 {
-    if (Live(m_hWnd) && m_hWnd->Widget())
-        m_hWnd->Widget()->setFocus();
+    if (QWidget* widget = WidgetOf(m_hWnd))
+        widget->setFocus();
 }
 
 UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, void*)

@@ -101,7 +101,11 @@ int ComboWindow::Delete(int index)
 {
     if (index < 0 || index >= Count())
         return CB_ERR;
+    // Deleting the selected entry leaves nothing selected; the list does not pick a neighbour.
+    bool wasSelected = index == CurSel();
     Combo()->removeItem(index);
+    if (wasSelected)
+        Combo()->setCurrentIndex(-1);
     return Count();
 }
 

@@ -75,6 +75,8 @@ void SheetWindow::OnTabChanged(int index)
 void SheetWindow::PlacePage(Window* page)
 {
     QWidget* widget = page->Widget();
+    if (!widget)
+        return;
     if (widget->parentWidget() != m_area)
         widget->setParent(m_area);
     widget->move(Margin(), Margin());

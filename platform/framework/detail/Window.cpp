@@ -141,8 +141,9 @@ void Window::BringToTop()
     Erase(TopLevelList(), this);
     TopLevelList().push_back(this);
     // The offscreen platform has no stacking order to change.
-    if (m_widget && m_widget->isVisible() && QGuiApplication::platformName() != QStringLiteral("offscreen"))
-        m_widget->raise();
+    QWidget* widget = Widget();
+    if (widget && widget->isVisible() && QGuiApplication::platformName() != QStringLiteral("offscreen"))
+        widget->raise();
 }
 
 Window* Window::Child(int id) const
@@ -203,12 +204,13 @@ QRect DluRect(int x, int y, int cx, int cy)
 
 void Window::ForgetWidget()
 {
-    if (!m_widget)
+    QWidget* widget = Widget();
+    if (!widget)
         return;
-    m_widget->removeEventFilter(&EventFilter());
-    m_widget->setProperty(kWindowProperty, QVariant());
-    QObject::disconnect(m_widget, nullptr, nullptr, nullptr);
-    for (QObject* child : m_widget->findChildren<QObject*>(Qt::FindDirectChildrenOnly))
+    widget->removeEventFilter(&EventFilter());
+    widget->setProperty(kWindowProperty, QVariant());
+    QObject::disconnect(widget, nullptr, nullptr, nullptr);
+    for (QObject* child : widget->findChildren<QObject*>(Qt::FindDirectChildrenOnly))
         QObject::disconnect(child, nullptr, nullptr, nullptr);
 }
 
@@ -257,13 +259,14 @@ LRESULT Window::ClassProc(UINT message, WPARAM wParam, LPARAM)
 
 CString Window::Text() const
 {
-    return m_widget ? FromQString(m_widget->windowTitle()) : CString();
+    QWidget* widget = Widget();
+    return widget ? FromQString(widget->windowTitle()) : CString();
 }
 
 void Window::SetText(const CString& text)
 {
-    if (m_widget)
-        m_widget->setWindowTitle(ToQString(text));
+    if (QWidget* widget = Widget())
+        widget->setWindowTitle(ToQString(text));
 }
 
 bool Window::IsVisibleTree() const
@@ -278,15 +281,15 @@ bool Window::IsVisibleTree() const
 void Window::SetVisible(bool visible)
 {
     m_style = visible ? (m_style | WS_VISIBLE) : (m_style & ~WS_VISIBLE);
-    if (m_widget)
-        m_widget->setVisible(visible);
+    if (QWidget* widget = Widget())
+        widget->setVisible(visible);
 }
 
 void Window::SetEnabled(bool enabled)
 {
     m_style = enabled ? (m_style & ~WS_DISABLED) : (m_style | WS_DISABLED);
-    if (m_widget)
-        m_widget->setEnabled(enabled);
+    if (QWidget* widget = Widget())
+        widget->setEnabled(enabled);
 }
 
 bool Window::PaintsItself() const
@@ -296,7 +299,8 @@ bool Window::PaintsItself() const
 
 QImage& Window::Surface()
 {
-    QSize size = m_widget ? m_widget->size() : QSize(1, 1);
+    QWidget* widget = Widget();
+    QSize size = widget ? widget->size() : QSize(1, 1);
     if (m_surface.size() != size)
         m_surface = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     return m_surface;
@@ -336,12 +340,13 @@ void Window::DestroyTree()
         Erase(TopLevelList(), this);
     bool parentDeletesWidget = m_parent && m_parent->m_destroying;
     ForgetWidget();
-    if (m_widget && !parentDeletesWidget) {
-        m_widget->hide();
+    QWidget* widget = Widget();
+    if (widget && !parentDeletesWidget) {
+        widget->hide();
         if (g_dispatchDepth == 0)
-            delete m_widget.data();
+            delete widget;
         else
-            m_widget->deleteLater();
+            widget->deleteLater();
     }
     CWnd* owner = m_owner;
     if (owner)

@@ -55,7 +55,7 @@ public:
     bool OwnedByObject() const { return m_ownedByObject; }
     void SetOwnedByObject(bool owned) { m_ownedByObject = owned; }
 
-    QWidget* Widget() const { return m_widget; }
+    QWidget* Widget() const { return m_widget.data(); }
     // Where the widgets of child windows go.
     virtual QWidget* ChildArea() const { return m_widget; }
     void SetWidget(QWidget* widget);

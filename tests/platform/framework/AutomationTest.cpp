@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 namespace fwtest {
 namespace {
 
@@ -109,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(CaptionKinds, CloseWindowTest,
 
 TEST_F(AutomationTest, WindowRendersToPng)
 {
-    std::filesystem::path file = std::filesystem::temp_directory_path() / "framework-automation-shot.png";
+    std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("framework-shot-" + std::to_string(::getpid()) + ".png");
     std::filesystem::remove(file);
     EXPECT_TRUE(automation::SavePng(&dlg, file.string()));
     EXPECT_GT(std::filesystem::file_size(file), 0u);

@@ -83,6 +83,9 @@ TEST_F(ControlsTest, SortedComboInsertsInCaseInsensitiveOrder)
     EXPECT_EQ(sorted.SelectString(-1, u"c"), 3);
     EXPECT_EQ(sorted.FindStringExact(-1, u"B"), 1);
     EXPECT_EQ(sorted.FindString(1, u"b"), 2);
+    EXPECT_EQ(sorted.DeleteString(3), 3);
+    EXPECT_EQ(sorted.GetCurSel(), CB_ERR);
+    sorted.SetCurSel(1);
     EXPECT_EQ(sorted.SetCurSel(9), CB_ERR);
     EXPECT_EQ(sorted.GetCurSel(), CB_ERR);
 }
