@@ -3,6 +3,7 @@
 #include "engineering/CEEPRomAccess.h"
 #include "engineering/EepromWordFile.h"
 #include "engineering/HexNumber.h"
+#include "platform/win/Paths.h"
 #include "platform/win/Prompt.h"
 #include "tests/support/TempStore.h"
 
@@ -119,6 +120,21 @@ TEST_F(LoadWordsFromFileTest, ATokenOfTheWrongSizeIsReportedAndTheWordsBeforeItK
     EXPECT_TRUE(CEEPRomAccess::LoadWordsFromFile(Write("1234 abcd 123 5678"), buffer, &count));
     EXPECT_EQ(count, 2);
     EXPECT_THAT(prompts.texts, ElementsAre(CString(u"Size error, all of the item should be word-size")));
+}
+
+// The handheld's own paths begin with a backslash and lie under its root folder.
+TEST_F(LoadWordsFromFileTest, AHandheldPathIsReadUnderTheHandheldRoot)
+{
+    std::filesystem::create_directories(std::filesystem::path(store.Folder()) / "My Documents");
+    std::ofstream(std::filesystem::path(store.Folder()) / "My Documents" / "eeprom.txt") << "beef";
+    win::SetHandheldRootFolder(store.Folder());
+    BOOL const loaded = CEEPRomAccess::LoadWordsFromFile(u"\\My Documents\\eeprom.txt", buffer, &count);
+    win::SetHandheldRootFolder({});
+
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(buffer[0], 0xBEEF);
+    EXPECT_THAT(prompts.texts, IsEmpty());
 }
 
 TEST_F(LoadWordsFromFileTest, AFileOfMoreWordsThanTheBufferFillsTheBufferOnly)
