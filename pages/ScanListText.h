@@ -8,6 +8,7 @@
 #include "platform/win/WinTypes.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
