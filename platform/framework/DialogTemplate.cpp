@@ -15,12 +15,14 @@ std::map<UINT, DialogTemplate>& Templates()
 
 int g_scale = 1;
 
-// Rounds like the platform's MulDiv.
+// Rounds like the platform's MulDiv at scale 1; the user's scale then multiplies whole pixels, so a
+// larger scale keeps every layout exactly proportional.
 int Scale(int dlu, int base, int units)
 {
-    long long pixels = static_cast<long long>(dlu) * base * g_scale;
+    long long pixels = static_cast<long long>(dlu) * base;
     long long half = units / 2;
-    return static_cast<int>(pixels >= 0 ? (pixels + half) / units : (pixels - half) / units);
+    long long rounded = pixels >= 0 ? (pixels + half) / units : (pixels - half) / units;
+    return static_cast<int>(rounded * g_scale);
 }
 
 } // namespace

@@ -51,8 +51,8 @@ struct DialogTemplate {
 };
 
 // Pixels per 4 horizontal and per 8 vertical dialog units at scale 1.
-constexpr int kBaseUnitX = 6;
-constexpr int kBaseUnitY = 12;
+constexpr int kBaseUnitX = 7;
+constexpr int kBaseUnitY = 14;
 
 // Adds or replaces a template.
 void RegisterDialogTemplate(DialogTemplate dialogTemplate);

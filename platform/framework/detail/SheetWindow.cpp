@@ -4,7 +4,7 @@
 #include "platform/framework/detail/Timers.h"
 
 #include <QTabBar>
-#include <QVBoxLayout>
+#include <QPalette>
 
 namespace fw::detail {
 
@@ -25,6 +25,11 @@ SheetWindow::SheetWindow(Window* parent, DWORD style, CPropertySheet* sheet, con
     auto* widget = new QWidget(parent ? parent->ChildArea() : nullptr);
     if (!parent)
         widget->setFont(DialogFont());
+    // The sheet covers whatever lies under it in its parent, as a window of its own would.
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, ToQColor(GetSysColor(COLOR_BTNFACE)));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
     m_tabs = new QTabBar(widget);
     m_tabs->setUsesScrollButtons(true);
     m_tabs->setExpanding(false);

@@ -402,7 +402,7 @@ QImage ToQImage(const Image& source)
 QFont DialogFont()
 {
     QFont font;
-    font.setPixelSize(11 * GetScale());
+    font.setPixelSize(10 * GetScale());
     return font;
 }
 

@@ -39,7 +39,7 @@ TEST_F(AutomationTest, ControlsReportKindTextStateAndItems)
     automation::ControlState go = automation::Control(&dlg, kGo);
     EXPECT_EQ(go.kind, CString(u"button"));
     EXPECT_EQ(go.text, CString(u"&Go"));
-    EXPECT_EQ(go.rect, CRect(6, 96, 51, 114));
+    EXPECT_EQ(go.rect, CRect(7, 112, 60, 133));
     EXPECT_EQ(automation::Control(&dlg, kRadioA).kind, CString(u"radio"));
     EXPECT_EQ(automation::Control(&dlg, kRadioA).checked, 0);
     EXPECT_FALSE(automation::Control(&dlg, kHidden).visible);

@@ -142,8 +142,9 @@ TEST_F(DialogTest, DialogUnitsScaleWithTheUserScale)
     ASSERT_TRUE(small.Create(kPlainDialog));
     CRect one;
     small.GetClientRect(&one);
-    EXPECT_EQ(one.Width(), 150 * fw::kBaseUnitX / 4);
-    EXPECT_EQ(one.Height(), 160 * fw::kBaseUnitY / 8);
+    // 150 x 160 dialog units: 150 * 7 / 4 = 262.5 rounds to 263; 160 * 14 / 8 = 280.
+    EXPECT_EQ(one.Width(), 263);
+    EXPECT_EQ(one.Height(), 280);
     fw::SetScale(2);
     CDialog large(kPlainDialog);
     ASSERT_TRUE(large.Create(kPlainDialog));
