@@ -2,6 +2,7 @@
 
 #include "platform/framework/Bitmap.h"
 #include "platform/framework/Brush.h"
+#include "platform/framework/WinApp.h"
 #include "platform/framework/Wnd.h"
 #include "platform/framework/detail/BitmapData.h"
 #include "platform/framework/detail/DcState.h"
@@ -55,6 +56,8 @@ BOOL CDC::CreateCompatibleDC(CDC*)
 {
     if (m_state->memory || m_state->window)
         return FALSE;
+    // Text drawn into a memory context needs the font database, which lives in the GUI application.
+    fw::EnsureGuiApplication();
     m_state->memory = true;
     return TRUE;
 }
