@@ -101,8 +101,11 @@ CString EditWindow::Text() const
 void EditWindow::SetText(const CString& text)
 {
     m_settingByCode = true;
-    if (auto* line = Line())
+    if (auto* line = Line()) {
         line->setText(Shown(text));
+        // A text set by code shows from its start, with the caret before the first character.
+        line->setCursorPosition(0);
+    }
     if (auto* plain = Plain())
         plain->setPlainText(ToDisplayLines(Shown(text)));
     m_settingByCode = false;

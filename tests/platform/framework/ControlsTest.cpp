@@ -208,6 +208,17 @@ TEST_F(ControlsTest, EditSelectionAndReplacement)
     EXPECT_TRUE(dlg.log.empty());
 }
 
+TEST_F(ControlsTest, TextSetByCodeShowsFromItsStart)
+{
+    auto& edit = Item<CEdit>(kEdit);
+    edit.SetWindowText(u"Connected: 00-0A-1B-2C-3D-4E and a good deal more text than the box can show");
+    int start = -1;
+    int end = -1;
+    edit.GetSel(start, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 0);
+}
+
 TEST_F(ControlsTest, ProgressBarClampsToItsRangeAndReturnsThePreviousPosition)
 {
     auto& bar = Item<CProgressCtrl>(kBar);

@@ -1,5 +1,8 @@
 #include "TestTemplates.h"
 
+#include "platform/framework/Automation.h"
+#include "platform/framework/DialogTemplate.h"
+
 namespace fwtest {
 namespace {
 
@@ -153,6 +156,52 @@ TEST_F(DialogTest, DialogUnitsScaleWithTheUserScale)
     fw::SetScale(1);
     EXPECT_EQ(two.Width(), 2 * one.Width());
     EXPECT_EQ(two.Height(), 2 * one.Height());
+}
+
+
+// A label that an earlier, larger control overlaps stays under it, as the first control of a template lies
+// on top: the dialog looks the same with and without the label.
+TEST_F(DialogTest, EarlierControlsLieOverLaterOnes)
+{
+    auto make = [](UINT id, bool withLabel) {
+        fw::DialogTemplate t;
+        t.id = id;
+        t.cx = 120;
+        t.cy = 80;
+        t.style = WS_POPUP;
+        fw::DlgControl list;
+        list.kind = fw::ControlKind::ListView;
+        list.id = 1;
+        list.x = 4;
+        list.y = 4;
+        list.cx = 100;
+        list.cy = 60;
+        list.style = LVS_REPORT | WS_BORDER;
+        t.controls = {list};
+        if (withLabel) {
+            fw::DlgControl label;
+            label.kind = fw::ControlKind::Static;
+            label.id = IDC_STATIC;
+            label.text = u"WWWWWWWWWWWW";
+            label.x = 10;
+            label.y = 30;
+            label.cx = 80;
+            label.cy = 12;
+            t.controls.push_back(label);
+        }
+        fw::RegisterDialogTemplate(std::move(t));
+    };
+    make(930, true);
+    make(931, false);
+    CDialog labelled(930);
+    CDialog plain(931);
+    ASSERT_TRUE(labelled.Create(930));
+    ASSERT_TRUE(plain.Create(931));
+    fw::Image withLabel = fw::automation::Grab(&labelled);
+    fw::Image without = fw::automation::Grab(&plain);
+    ASSERT_FALSE(without.IsNull());
+    EXPECT_EQ(withLabel.width, without.width);
+    EXPECT_EQ(withLabel.pixels, without.pixels);
 }
 
 } // namespace
