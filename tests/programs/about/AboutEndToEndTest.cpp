@@ -1,6 +1,6 @@
 // The About page of the running utility: the driver version from the store the card's installer left,
 // from the driver when the store has none, and as stored when it is not four numbers.
-#include "WlanutilRun.h"
+#include "tests/support/WlanutilRun.h"
 
 #include "adapter/CWlanAdapter.h"
 #include "platform/win/Registry.h"
@@ -42,7 +42,7 @@ TEST_P(AboutEndToEndTest, ShowsTheVersionsOnTheFifthTab)
         }
     }
     win::CloseRegistry();
-    const WlanutilRun run = RunWlanutil(WLANUTIL_PROGRAM, folder.path(), {"tab 4\ndump\n", store.Path(), ""});
+    const ProgramRun run = RunWlanutil(WLANUTIL_PROGRAM, folder.path(), {"tab 4\ndump\n", store.Path(), "", {}});
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 1u);
     const nlohmann::json& dump = run.dumps[0];

@@ -1,7 +1,7 @@
 // wlanutil --engineering on the simulated card: the three engineering tabs after "About", their dumps and
 // single accesses, "From file", and the Configuration dialog behind the Status page's "Config" button.
 // Without the option the utility shows none of it.
-#include "EngineeringRun.h"
+#include "tests/support/WlanutilRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -33,9 +33,10 @@ constexpr const char* kMain = "SD WLAN Utility";
 
 class EngineeringEndToEndTest : public ::testing::Test {
 protected:
-    EngineeringRun Run(const std::string& script, bool engineering = true)
+    ProgramRun Run(const std::string& script, bool engineering = true)
     {
-        return runner.Run(kScenario, script, engineering);
+        return runner.Run(kScenario, script, engineering ? std::vector<std::string>{"--engineering"}
+                                                         : std::vector<std::string>{});
     }
 
     static nlohmann::json Main(const nlohmann::json& dump)
@@ -44,12 +45,12 @@ protected:
         return window ? *window : nlohmann::json::object();
     }
 
-    EngineeringRunner runner;
+    WlanutilRunner runner{WLANUTIL_PROGRAM};
 };
 
 TEST_F(EngineeringEndToEndTest, WithoutTheOptionThereAreFiveTabsAndNoConfigButton)
 {
-    EngineeringRun const run = Run("dump\ntab 5\n", false);
+    ProgramRun const run = Run("dump\ntab 5\n", false);
     EXPECT_EQ(run.status, 1);
     EXPECT_THAT(run.err, HasSubstr("there is no tab 5 (5 tabs)"));
     ASSERT_THAT(run.dumps, SizeIs(1));
@@ -58,7 +59,7 @@ TEST_F(EngineeringEndToEndTest, WithoutTheOptionThereAreFiveTabsAndNoConfigButto
 
 TEST_F(EngineeringEndToEndTest, TheEngineeringTabsFollowAboutAndTheConfigButtonShows)
 {
-    EngineeringRun const run = Run("dump\ntab 4\ndump\ntab 5\ndump\ntab 6\ndump\ntab 7\ndump\n");
+    ProgramRun const run = Run("dump\ntab 4\ndump\ntab 5\ndump\ntab 6\ndump\ntab 7\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_THAT(run.dumps, SizeIs(5));
     EXPECT_EQ(ControlOf(Main(run.dumps[0]), 1015)["visible"], true);
@@ -70,7 +71,7 @@ TEST_F(EngineeringEndToEndTest, TheEngineeringTabsFollowAboutAndTheConfigButtonS
 
 TEST_F(EngineeringEndToEndTest, TheBasebandPageDumpsReadsAndWrites)
 {
-    EngineeringRun const run = Run("tab 5\nclick 1022\ndump\ntype 1016 9\ntype 1017 1ff\nclick 1021\n"
+    ProgramRun const run = Run("tab 5\nclick 1022\ndump\ntype 1016 9\ntype 1017 1ff\nclick 1021\n"
                                    "type 1017 0\nclick 1018\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_THAT(run.dumps, SizeIs(2));
@@ -86,7 +87,7 @@ TEST_F(EngineeringEndToEndTest, TheBasebandPageDumpsReadsAndWrites)
 
 TEST_F(EngineeringEndToEndTest, TheMacPageDumpsEightyLinesAndReadsAHexAddress)
 {
-    EngineeringRun const run = Run("tab 6\nclick 1022\ndump\ntype 1023 10\nclick 1018\ndump\n");
+    ProgramRun const run = Run("tab 6\nclick 1022\ndump\ntype 1023 10\nclick 1018\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_THAT(run.dumps, SizeIs(2));
 
@@ -100,10 +101,10 @@ TEST_F(EngineeringEndToEndTest, TheMacPageDumpsEightyLinesAndReadsAHexAddress)
 
 TEST_F(EngineeringEndToEndTest, TheEepromPageDumpsAndWritesTheWordsOfAFile)
 {
-    WriteFile(runner.folder / "words.txt", "0a0b,0C0D\n");
-    WriteFile(runner.folder / "short.txt", "7777 123 8888");
-    EngineeringRun const run = Run("tab 7\nclick 1022\ndump\nfile " + (runner.folder / "words.txt").string() +
-                                   "\nclick 1029\nclick 1022\ndump\nfile " + (runner.folder / "short.txt").string() +
+    WriteFile(runner.Folder() / "words.txt", "0a0b,0C0D\n");
+    WriteFile(runner.Folder() / "short.txt", "7777 123 8888");
+    ProgramRun const run = Run("tab 7\nclick 1022\ndump\nfile " + (runner.Folder() / "words.txt").string() +
+                                   "\nclick 1029\nclick 1022\ndump\nfile " + (runner.Folder() / "short.txt").string() +
                                    "\nclick 1029\nclick 1022\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_THAT(run.dumps, SizeIs(3));
@@ -121,7 +122,7 @@ TEST_F(EngineeringEndToEndTest, TheEepromPageDumpsAndWritesTheWordsOfAFile)
 
 TEST_F(EngineeringEndToEndTest, TheConfigButtonOpensTheConfigurationDialogOnTheCurrentSetting)
 {
-    EngineeringRun const run = Run("click 1015\ndump\nchoose 1057 1\nclick 1061\ndump\nclick ok\ndump\n");
+    ProgramRun const run = Run("click 1015\ndump\nchoose 1057 1\nclick 1061\ndump\nclick ok\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_THAT(run.dumps, SizeIs(3));
 

@@ -1,11 +1,11 @@
 // The Radio page of the running utility on the simulated card: the switch reaches the card (a radio that
 // is off finds no networks), and the stored choices come back when the page is shown again.
-#include "PageScriptRun.h"
+#include "tests/support/WlanutilRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace e2e {
+namespace test {
 namespace {
 
 using ::testing::IsEmpty;
@@ -24,19 +24,19 @@ constexpr const char* kScenario = R"json({
 
 int Checked(const nlohmann::json& dump, int id)
 {
-    return ControlOf(dump, id).value("checked", -1);
+    return MainControlOf(dump, id).value("checked", -1);
 }
 
 int Selection(const nlohmann::json& dump, int id)
 {
-    return ControlOf(dump, id).value("selection", -2);
+    return MainControlOf(dump, id).value("selection", -2);
 }
 
 // The card's driver stores its settings when it starts, so the page opens on them.
 TEST(RadioEndToEndTest, TheSwitchReachesTheCardAndTheStoredChoicesShowOnReturn)
 {
-    PageScriptRunner runner;
-    const ScriptRun run = runner.Run(kScenario,
+    WlanutilRunner runner(WLANUTIL_PROGRAM);
+    const ProgramRun run = runner.Run(kScenario,
                                      "tab 3\ndump\n"
                                      "click 1064\nchoose 1067 2\ntab 2\nclick 1048\nwait 3000\ndump\ntab 3\ndump\n"
                                      "click 1065\ntab 2\nclick 1048\nwait 3000\ndump\ntab 3\ndump\n");
@@ -47,17 +47,17 @@ TEST(RadioEndToEndTest, TheSwitchReachesTheCardAndTheStoredChoicesShowOnReturn)
     EXPECT_EQ(Checked(run.dumps[0], 1064), 0);
     EXPECT_EQ(Checked(run.dumps[0], 1065), 1);
     EXPECT_EQ(Selection(run.dumps[0], 1067), 0);
-    EXPECT_FALSE(ControlOf(run.dumps[0], 1066).value("visible", true));
+    EXPECT_FALSE(MainControlOf(run.dumps[0], 1066).value("visible", true));
 
     // Switched off, the card finds nothing; the page shows the stored choices on return.
-    EXPECT_THAT(ControlOf(run.dumps[1], 1047)["rows"], IsEmpty());
+    EXPECT_THAT(MainControlOf(run.dumps[1], 1047)["rows"], IsEmpty());
     EXPECT_EQ(Checked(run.dumps[2], 1064), 1);
     EXPECT_EQ(Checked(run.dumps[2], 1065), 0);
     EXPECT_EQ(Selection(run.dumps[2], 1067), 2);
-    EXPECT_EQ(ControlOf(run.dumps[2], 1067).value("text", ""), "Enable (Fast)");
+    EXPECT_EQ(MainControlOf(run.dumps[2], 1067).value("text", ""), "Enable (Fast)");
 
     // Switched on again, the card finds its network.
-    EXPECT_THAT(ControlOf(run.dumps[3], 1047)["rows"], SizeIs(1));
+    EXPECT_THAT(MainControlOf(run.dumps[3], 1047)["rows"], SizeIs(1));
     EXPECT_EQ(Checked(run.dumps[4], 1065), 1);
     EXPECT_EQ(Selection(run.dumps[4], 1067), 2);
     EXPECT_THAT(run.dumps[4].value("message_boxes", nlohmann::json::array()), IsEmpty());
@@ -66,9 +66,9 @@ TEST(RadioEndToEndTest, TheSwitchReachesTheCardAndTheStoredChoicesShowOnReturn)
 // A second start of the utility on the same store shows what the first one stored.
 TEST(RadioEndToEndTest, TheChoicesSurviveARestartOfTheUtility)
 {
-    PageScriptRunner runner;
+    WlanutilRunner runner(WLANUTIL_PROGRAM);
     ASSERT_EQ(runner.Run(kScenario, "tab 3\nclick 1064\nchoose 1067 1\n").status, 0);
-    const ScriptRun run = runner.Run(kScenario, "tab 3\ndump\n");
+    const ProgramRun run = runner.Run(kScenario, "tab 3\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 1u) << run.err;
     EXPECT_EQ(Checked(run.dumps[0], 1064), 1);
@@ -76,4 +76,4 @@ TEST(RadioEndToEndTest, TheChoicesSurviveARestartOfTheUtility)
 }
 
 } // namespace
-} // namespace e2e
+} // namespace test

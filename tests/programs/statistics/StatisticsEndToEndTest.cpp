@@ -1,13 +1,13 @@
 // The Statistics page of the running utility on the simulated card with steady traffic: counters from the
 // start-up baseline, the throughput of each three-second step, "Reset", and no polling while away.
-#include "PageScriptRun.h"
+#include "tests/support/WlanutilRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace e2e {
+namespace test {
 namespace {
 
 // 300,000 bytes sent and 75,000 received every three seconds; 40 and 90 frames a second, no errors.
@@ -32,13 +32,13 @@ struct Shown {
 
 std::string Text(const nlohmann::json& dump, int id)
 {
-    return ControlOf(dump, id).value("text", std::string("<missing>"));
+    return MainControlOf(dump, id).value("text", std::string("<missing>"));
 }
 
 TEST(StatisticsEndToEndTest, CountersAndThroughputFollowTheTrafficAcrossResetAndAbsence)
 {
-    PageScriptRunner runner;
-    const ScriptRun run = runner.Run(kScenario, "wait 1000\ntab 1\ndump\nwait 3000\ndump\nclick 1037\ndump\n"
+    WlanutilRunner runner(WLANUTIL_PROGRAM);
+    const ProgramRun run = runner.Run(kScenario, "wait 1000\ntab 1\ndump\nwait 3000\ndump\nclick 1037\ndump\n"
                                                 "tab 0\nwait 6000\ntab 1\ndump\nwait 3000\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const Shown expected[] = {
@@ -64,4 +64,4 @@ TEST(StatisticsEndToEndTest, CountersAndThroughputFollowTheTrafficAcrossResetAnd
 }
 
 } // namespace
-} // namespace e2e
+} // namespace test

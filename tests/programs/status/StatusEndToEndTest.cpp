@@ -1,8 +1,6 @@
 // The Status page of the running utility on the simulated card: its fields over the first seconds, a
 // link that drops and comes back, and "Set AP" without its shortcut.
-#include "WlanutilRun.h"
-
-#include "tests/platform/win_shell/TempFolder.h"
+#include "tests/support/WlanutilRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -34,16 +32,16 @@ struct Expected {
 
 class StatusEndToEndTest : public ::testing::Test {
 protected:
-    WlanutilRun Run(const std::string& script, const std::string& scenario = kScenario)
+    ProgramRun Run(const std::string& script, const std::string& scenario = kScenario)
     {
-        return RunWlanutil(WLANUTIL_PROGRAM, folder.path(), {script, folder / "store.db", scenario});
+        return runner.Run(scenario, script);
     }
-    TempFolder folder;
+    WlanutilRunner runner{WLANUTIL_PROGRAM};
 };
 
 TEST_F(StatusEndToEndTest, TheStatusFieldsFollowTheLinkThroughADropAndBack)
 {
-    const WlanutilRun run = Run("dump\nwait 3000\ndump\nwait 2000\ndump\nwait 5000\ndump\nwait 3000\ndump\n"
+    const ProgramRun run = Run("dump\nwait 3000\ndump\nwait 2000\ndump\nwait 5000\ndump\nwait 3000\ndump\n"
                                 "wait 7000\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const Expected expected[] = {
@@ -77,7 +75,7 @@ TEST_F(StatusEndToEndTest, TheStatusFieldsFollowTheLinkThroughADropAndBack)
 
 TEST_F(StatusEndToEndTest, SetApWithoutItsShortcutShowsNothing)
 {
-    const WlanutilRun run = Run("click 1016\ndump\n");
+    const ProgramRun run = Run("click 1016\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 1u);
     EXPECT_THAT(run.dumps[0]["message_boxes"], IsEmpty());

@@ -1,13 +1,13 @@
 // The Site Survey page of the running utility on the simulated card: "&Rescan" under the progress
 // dialog, the rows of the networks found, and a survey that finds more than the list can hold.
-#include "PageScriptRun.h"
+#include "tests/support/WlanutilRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace e2e {
+namespace test {
 namespace {
 
 using ::testing::ElementsAre;
@@ -42,19 +42,19 @@ std::string ManyNetworks(int count)
 
 Rows RowsOf(const nlohmann::json& dump)
 {
-    return ControlOf(dump, 1047).value("rows", Rows{});
+    return MainControlOf(dump, 1047).value("rows", Rows{});
 }
 
 TEST(SurveyEndToEndTest, RescanShowsTheNetworksFoundAfterTheProgressDialog)
 {
-    PageScriptRunner runner;
-    const ScriptRun run = runner.Run(kScenario, "tab 2\ndump\nclick 1048\nwait 1500\ndump\nwait 1500\ndump\n");
+    WlanutilRunner runner(WLANUTIL_PROGRAM);
+    const ProgramRun run = runner.Run(kScenario, "tab 2\ndump\nclick 1048\nwait 1500\ndump\nwait 1500\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 3u) << run.err;
 
     const nlohmann::json& before = run.dumps[0];
     EXPECT_EQ(ActivePage(before), "Site Survey");
-    EXPECT_THAT(ControlOf(before, 1047).value("columns", std::vector<std::string>{}),
+    EXPECT_THAT(MainControlOf(before, 1047).value("columns", std::vector<std::string>{}),
                 ElementsAre("SSID", "BSSID", "Mode", "WEP", "CH", "Signal", "Support Rates"));
     EXPECT_THAT(RowsOf(before), IsEmpty());
 
@@ -77,8 +77,8 @@ TEST(SurveyEndToEndTest, RescanShowsTheNetworksFoundAfterTheProgressDialog)
 
 TEST(SurveyEndToEndTest, ASurveyOfMoreThanThirtyTwoNetworksIsRefusedWithTheMessage)
 {
-    PageScriptRunner runner;
-    const ScriptRun run = runner.Run(ManyNetworks(33), "tab 2\nclick 1048\nwait 3000\ndump\n");
+    WlanutilRunner runner(WLANUTIL_PROGRAM);
+    const ProgramRun run = runner.Run(ManyNetworks(33), "tab 2\nclick 1048\nwait 3000\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 1u) << run.err;
     EXPECT_THAT(RowsOf(run.dumps[0]), IsEmpty());
@@ -87,4 +87,4 @@ TEST(SurveyEndToEndTest, ASurveyOfMoreThanThirtyTwoNetworksIsRefusedWithTheMessa
 }
 
 } // namespace
-} // namespace e2e
+} // namespace test

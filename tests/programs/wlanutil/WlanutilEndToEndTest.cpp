@@ -1,105 +1,33 @@
 // wlanutil as a user runs it: the built program, headless on a script, read back through its dumps.
+#include "tests/support/WlanutilRun.h"
+
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
+namespace test {
 namespace {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-    std::vector<json> dumps;
-};
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 class WlanutilTest : public testing::Test {
 protected:
-    WlanutilTest()
+    fs::path Path(const std::string& name) const { return runner.Folder() / name; }
+
+    // A headless run on the built-in simulated card.
+    ProgramRun RunScript(const std::string& script) { return runner.Run("", script); }
+
+    // A run with args and exactly the environment env.
+    ProgramRun Start(std::vector<std::string> args, std::vector<std::string> env)
     {
-        std::string pattern = (fs::temp_directory_path() / "wlanutil-e2e-XXXXXX").string();
-        m_dir = mkdtemp(pattern.data());
-    }
-    ~WlanutilTest() override { fs::remove_all(m_dir); }
-
-    fs::path Path(const std::string& name) const { return m_dir / name; }
-
-    // Runs wlanutil with args; env, when given, replaces the environment.
-    ProgramRun Start(std::vector<std::string> args, const std::vector<std::string>* env = nullptr)
-    {
-        args.insert(args.begin(), WLANUTIL_PATH);
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> envCopy = env ? *env : std::vector<std::string>{};
-        std::vector<char*> envp;
-        for (auto& e : envCopy)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, Path("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, Path("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
-        int const rc = posix_spawn(&pid, WLANUTIL_PATH, &actions, nullptr, argv.data(), env ? envp.data() : environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ProgramRun run;
-        if (rc != 0)
-            return run;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        run.out = ReadFile(Path("out"));
-        run.err = ReadFile(Path("err"));
-        std::istringstream lines(run.out);
-        for (std::string line; std::getline(lines, line);)
-            run.dumps.push_back(json::parse(line));
-        return run;
+        args.insert(args.begin(), WLANUTIL_PROGRAM);
+        return RunProgram(std::move(args), std::move(env), runner.Folder());
     }
 
-    ProgramRun RunScript(const std::string& script)
-    {
-        std::ofstream(Path("test.script")) << script;
-        return Start({"--headless", "--store", Path("registry.db").string(), "--script", Path("test.script").string()});
-    }
-
-private:
-    fs::path m_dir;
+    WlanutilRunner runner{WLANUTIL_PROGRAM};
 };
-
-const json* FindControl(const json& window, int id)
-{
-    for (auto const& control : window["controls"]) {
-        if (control["id"] == id)
-            return &control;
-    }
-    return nullptr;
-}
 
 TEST_F(WlanutilTest, ScriptDrivesTheUtilityThroughARescanAndTheCardsRemoval)
 {
@@ -117,7 +45,7 @@ TEST_F(WlanutilTest, ScriptDrivesTheUtilityThroughARescanAndTheCardsRemoval)
                               "card remove\n"
                               "wait 200\n"
                               "dump\n");
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 4u) << run.out;
 
     json const& start = run.dumps[0];
@@ -126,10 +54,10 @@ TEST_F(WlanutilTest, ScriptDrivesTheUtilityThroughARescanAndTheCardsRemoval)
     ASSERT_EQ(start["windows"].size(), 1u);
     EXPECT_EQ(start["windows"][0]["caption"], "SD WLAN Utility");
     EXPECT_EQ(start["windows"][0]["active_page"], "Status");
-    const json* adapters = FindControl(start["windows"][0], 1000);
-    ASSERT_NE(adapters, nullptr);
-    EXPECT_EQ((*adapters)["items"], json::array({"WRX50401"}));
-    EXPECT_EQ((*adapters)["selection"], 0);
+    json const adapters = ControlOf(start["windows"][0], 1000);
+    ASSERT_FALSE(adapters.empty());
+    EXPECT_EQ(adapters["items"], json::array({"WRX50401"}));
+    EXPECT_EQ(adapters["selection"], 0);
 
     // The click came back while the progress dialog runs; the wait drove it.
     json const& scanning = run.dumps[1];
@@ -138,17 +66,17 @@ TEST_F(WlanutilTest, ScriptDrivesTheUtilityThroughARescanAndTheCardsRemoval)
     json const& progress = scanning["windows"][1];
     EXPECT_EQ(progress["caption"], "Processing ...");
     EXPECT_FALSE(progress.contains("active_page"));
-    const json* bar = FindControl(progress, 1050);
-    ASSERT_NE(bar, nullptr);
-    EXPECT_EQ((*bar)["kind"], "progress");
-    EXPECT_EQ((*bar)["position"], 30);
+    json const bar = ControlOf(progress, 1050);
+    ASSERT_FALSE(bar.empty());
+    EXPECT_EQ(bar["kind"], "progress");
+    EXPECT_EQ(bar["position"], 30);
 
     json const& scanned = run.dumps[2];
     ASSERT_EQ(scanned["windows"].size(), 1u);
     EXPECT_EQ(scanned["windows"][0]["active_page"], "Site Survey");
-    const json* list = FindControl(scanned["windows"][0], 1047);
-    ASSERT_NE(list, nullptr);
-    EXPECT_FALSE((*list)["rows"].empty());
+    json const list = ControlOf(scanned["windows"][0], 1047);
+    ASSERT_FALSE(list.empty());
+    EXPECT_FALSE(list["rows"].empty());
 
     json const& gone = run.dumps[3];
     EXPECT_EQ(gone["exited"], true);
@@ -163,7 +91,7 @@ TEST_F(WlanutilTest, ScriptDrivesTheUtilityThroughARescanAndTheCardsRemoval)
 TEST_F(WlanutilTest, BadScriptLineStopsTheRunBeforeAnyStep)
 {
     ProgramRun const run = RunScript("dump\nwait 10\ntab two\ndump\n");
-    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.status, 0);
     EXPECT_TRUE(run.out.empty()) << run.out;
     EXPECT_NE(run.err.find("line 3"), std::string::npos) << run.err;
 }
@@ -171,7 +99,7 @@ TEST_F(WlanutilTest, BadScriptLineStopsTheRunBeforeAnyStep)
 TEST_F(WlanutilTest, UnknownControlEndsTheRunWithItsLine)
 {
     ProgramRun const run = RunScript("dump\nclick 4242\ndump\n");
-    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.status, 0);
     EXPECT_EQ(run.dumps.size(), 1u);
     EXPECT_NE(run.err.find("line 2"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("4242"), std::string::npos) << run.err;
@@ -180,9 +108,10 @@ TEST_F(WlanutilTest, UnknownControlEndsTheRunWithItsLine)
 TEST_F(WlanutilTest, WithoutADisplayItNamesTheHeadlessAlternative)
 {
     std::vector<std::string> const env{"PATH=/usr/bin:/bin", "HOME=" + Path("").string()};
-    ProgramRun const run = Start({"--store", Path("registry.db").string()}, &env);
-    EXPECT_EQ(run.exitCode, 2);
+    ProgramRun const run = Start({"--store", Path("registry.db").string()}, env);
+    EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
 }
 
 } // namespace
+} // namespace test
