@@ -4,6 +4,7 @@
 // paint through memory contexts and block copies. The bare side builds the same widgets directly: a
 // dialog with a five-tab QTabWidget and the same controls on the first four tabs, shown and rendered
 // once. The summary prints both medians and their ratio beside the aim of 1.5.
+#include "bench/common/BareQtStartup.h"
 #include "platform/framework/Afx.h"
 #include "platform/framework/Automation.h"
 #include "platform/framework/VirtualLoop.h"
@@ -14,15 +15,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTableWidget>
 
-#include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
 namespace {
@@ -228,58 +224,11 @@ QWidget* BarePage(const ControlMix& mix, bool fill)
 
 void BM_BareQtStartup(benchmark::State& state)
 {
-    for (auto _ : state) {
-        QWidget dialog;
-        dialog.setWindowTitle(QStringLiteral("SD WLAN Utility"));
-        dialog.resize(215, 263);
-        auto* combo = new QComboBox(&dialog);
-        combo->setGeometry(12, 10, 171, 18);
-        auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
-        ok->setGeometry(34, 66, 118, 34);
-        auto* tabs = new QTabWidget(&dialog);
-        for (int p = 0; p < 5; ++p)
-            tabs->addTab(BarePage(kMixes[p], p < 4), QString::fromUtf16(kCaptions[p]));
-        for (int p = 0; p < 4; ++p)
-            tabs->setCurrentIndex(p);
-        tabs->setCurrentIndex(0);
-        tabs->setGeometry(0, 0, 215, 263);
-        dialog.show();
-        QImage frame = dialog.grab().toImage();
-        benchmark::DoNotOptimize(frame.constBits());
-    }
+    bench::BareQtStartup(state, [](int p) { return BarePage(kMixes[p], p < 4); });
 }
 
 BENCHMARK(BM_FrameworkStartup)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BareQtStartup)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-
-// Keeps the medians and prints the framework's start-up beside the bare Qt one at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "median" && !run.error_occurred)
-                m_medianUs[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        auto framework = m_medianUs.find("BM_FrameworkStartup");
-        auto bare = m_medianUs.find("BM_BareQtStartup");
-        if (framework == m_medianUs.end() || bare == m_medianUs.end() || bare->second <= 0) {
-            std::printf("start-up to first frame: not measured\n");
-            return;
-        }
-        double ratio = framework->second / bare->second;
-        std::printf("start-up to first frame: framework %.0f us, bare Qt %.0f us, ratio %.2f (aim %.2f, %.0f%% of it)\n",
-                    framework->second, bare->second, ratio, kAimRatio, 100.0 * ratio / kAimRatio);
-    }
-
-private:
-    std::map<std::string, double> m_medianUs;
-};
 
 } // namespace
 
@@ -289,7 +238,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     RegisterTemplates();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::StartupRatioReporter reporter("BM_FrameworkStartup", "framework start-up to first frame", kAimRatio);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -4,6 +4,7 @@
 // to the card) and renders once. Beside it, in the same run, a bare Qt dialog with a five-tab
 // QTabWidget holding a similar number of plain widgets, shown and rendered once. The summary prints
 // both medians and their ratio beside the aim of 1.5.
+#include "bench/common/BareQtStartup.h"
 #include "driver/card/CardSetup.h"
 #include "driver/host/InProcess.h"
 #include "platform/framework/Automation.h"
@@ -17,16 +18,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 
 namespace {
@@ -34,7 +31,6 @@ namespace {
 constexpr double kAimRatio = 1.5;
 // Widgets per tab on the bare side: about what the utility's pages hold.
 constexpr int kWidgetsPerTab[] = {24, 16, 9, 8, 10};
-constexpr const char* kCaptions[] = {"Status", "Statistics", "Site Survey", "Radio", "About"};
 
 void BM_UtilityStartup(benchmark::State& state)
 {
@@ -75,67 +71,11 @@ QWidget* BareTab(int widgets)
 
 void BM_BareQtStartup(benchmark::State& state)
 {
-    for (auto _ : state) {
-        QWidget dialog;
-        dialog.setWindowTitle(QStringLiteral("SD WLAN Utility"));
-        dialog.resize(215, 263);
-        auto* combo = new QComboBox(&dialog);
-        combo->setGeometry(12, 10, 171, 18);
-        auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
-        ok->setGeometry(34, 66, 118, 34);
-        auto* tabs = new QTabWidget(&dialog);
-        for (int p = 0; p < 5; ++p)
-            tabs->addTab(BareTab(kWidgetsPerTab[p]), QString::fromLatin1(kCaptions[p]));
-        for (int p = 0; p < 4; ++p)
-            tabs->setCurrentIndex(p);
-        tabs->setCurrentIndex(0);
-        tabs->setGeometry(0, 0, 215, 263);
-        dialog.show();
-        QImage frame = dialog.grab().toImage();
-        benchmark::DoNotOptimize(frame.constBits());
-    }
+    bench::BareQtStartup(state, [](int p) { return BareTab(kWidgetsPerTab[p]); });
 }
 
 BENCHMARK(BM_UtilityStartup)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BareQtStartup)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "median" && !run.error_occurred) {
-                m_medianUs[run.run_name.function_name] = run.GetAdjustedRealTime();
-                m_medianCpuUs[run.run_name.function_name] = run.GetAdjustedCPUTime();
-            }
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        auto const utility = m_medianUs.find("BM_UtilityStartup");
-        auto const bare = m_medianUs.find("BM_BareQtStartup");
-        if (utility == m_medianUs.end() || bare == m_medianUs.end() || bare->second <= 0) {
-            std::printf("utility start-up to first frame: not measured\n");
-            return;
-        }
-        double const ratio = utility->second / bare->second;
-        std::printf("utility start-up to first frame: %.0f us, bare Qt five-tab dialog %.0f us, ratio %.2f "
-                    "(aim %.2f, %.0f%% of it)\n",
-                    utility->second, bare->second, ratio, kAimRatio, 100.0 * ratio / kAimRatio);
-        // On a busy machine the processor time of the run itself is the steadier comparison.
-        double const cpuUtility = m_medianCpuUs["BM_UtilityStartup"];
-        double const cpuBare = m_medianCpuUs["BM_BareQtStartup"];
-        if (cpuBare > 0)
-            std::printf("  processor time: %.0f us beside %.0f us, ratio %.2f (aim %.2f, %.0f%% of it)\n", cpuUtility,
-                        cpuBare, cpuUtility / cpuBare, kAimRatio, 100.0 * cpuUtility / cpuBare / kAimRatio);
-    }
-
-private:
-    std::map<std::string, double> m_medianUs;
-    std::map<std::string, double> m_medianCpuUs;
-};
 
 // The simulated card of the default scenario in this process, its store in a folder of its own.
 class Card {
@@ -175,7 +115,7 @@ int main(int argc, char** argv)
     resources::RegisterAll();
     Card card;
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::StartupRatioReporter reporter("BM_UtilityStartup", "utility start-up to first frame", kAimRatio);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -1,0 +1,79 @@
+#include "bench/common/BareQtStartup.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <cstdio>
+#include <utility>
+
+namespace bench {
+
+namespace {
+
+constexpr const char* kCaptions[] = {"Status", "Statistics", "Site Survey", "Radio", "About"};
+constexpr const char* kBare = "BM_BareQtStartup";
+
+} // namespace
+
+void BareQtStartup(benchmark::State& state, const std::function<QWidget*(int page)>& makePage)
+{
+    for (auto _ : state) {
+        QWidget dialog;
+        dialog.setWindowTitle(QStringLiteral("SD WLAN Utility"));
+        dialog.resize(215, 263);
+        auto* combo = new QComboBox(&dialog);
+        combo->setGeometry(12, 10, 171, 18);
+        auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        ok->setGeometry(34, 66, 118, 34);
+        auto* tabs = new QTabWidget(&dialog);
+        for (int p = 0; p < 5; ++p)
+            tabs->addTab(makePage(p), QString::fromLatin1(kCaptions[p]));
+        for (int p = 0; p < 4; ++p)
+            tabs->setCurrentIndex(p);
+        tabs->setCurrentIndex(0);
+        tabs->setGeometry(0, 0, 215, 263);
+        dialog.show();
+        QImage frame = dialog.grab().toImage();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+
+StartupRatioReporter::StartupRatioReporter(std::string subject, std::string title, double aimRatio)
+    : m_subject(std::move(subject)), m_title(std::move(title)), m_aim(aimRatio)
+{
+}
+
+void StartupRatioReporter::ReportRuns(const std::vector<Run>& runs)
+{
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+        if (run.aggregate_name == "median" && !run.error_occurred) {
+            m_medianUs[run.run_name.function_name] = run.GetAdjustedRealTime();
+            m_medianCpuUs[run.run_name.function_name] = run.GetAdjustedCPUTime();
+        }
+    }
+}
+
+void StartupRatioReporter::Finalize()
+{
+    ConsoleReporter::Finalize();
+    const auto subject = m_medianUs.find(m_subject);
+    const auto bare = m_medianUs.find(kBare);
+    if (subject == m_medianUs.end() || bare == m_medianUs.end() || bare->second <= 0) {
+        std::printf("%s: not measured\n", m_title.c_str());
+        return;
+    }
+    const double ratio = subject->second / bare->second;
+    std::printf("%s: %.0f us, bare Qt five-tab dialog %.0f us, ratio %.2f (aim %.2f, %.0f%% of it)\n",
+                m_title.c_str(), subject->second, bare->second, ratio, m_aim, 100.0 * ratio / m_aim);
+    // On a busy machine the processor time of the run itself is the steadier comparison.
+    const double cpuSubject = m_medianCpuUs[m_subject];
+    const double cpuBare = m_medianCpuUs[kBare];
+    if (cpuBare > 0)
+        std::printf("  processor time: %.0f us beside %.0f us, ratio %.2f (aim %.2f, %.0f%% of it)\n", cpuSubject,
+                    cpuBare, cpuSubject / cpuBare, m_aim, 100.0 * cpuSubject / cpuBare / m_aim);
+}
+
+} // namespace bench

@@ -1,0 +1,37 @@
+// The yardstick of the start-up benchmarks: a dialog written directly on Qt, shaped like the utility's
+// main dialog (adapter combo box, OK button, a five-tab sheet over them), and a reporter that prints a
+// benchmark's median beside the yardstick's with their ratio.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace bench {
+
+// Builds the bare dialog with page p of the five tabs made by makePage (for p = 0..4), visits tabs 0 to 3
+// and then 0, shows it and renders it once. Register it as BM_BareQtStartup.
+void BareQtStartup(benchmark::State& state, const std::function<QWidget*(int page)>& makePage);
+
+// Prints the median real and processor times of subject beside those of BM_BareQtStartup, their ratios
+// and the share of the aim they use.
+class StartupRatioReporter : public benchmark::ConsoleReporter {
+public:
+    StartupRatioReporter(std::string subject, std::string title, double aimRatio);
+    void ReportRuns(const std::vector<Run>& runs) override;
+    void Finalize() override;
+
+private:
+    std::string m_subject;
+    std::string m_title;
+    double m_aim;
+    std::map<std::string, double> m_medianUs;
+    std::map<std::string, double> m_medianCpuUs;
+};
+
+} // namespace bench
