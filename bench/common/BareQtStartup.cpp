@@ -2,8 +2,12 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <cstdio>
 #include <utility>
@@ -15,9 +19,40 @@ namespace {
 constexpr const char* kCaptions[] = {"Status", "Statistics", "Site Survey", "Radio", "About"};
 constexpr const char* kBare = "BM_BareQtStartup";
 
+QWidget* BarePage(const ControlMix& mix, bool fill)
+{
+    auto* page = new QWidget;
+    if (!fill)
+        return page;
+    int index = 0;
+    auto place = [&](QWidget* w) {
+        w->setGeometry(QRect(6 + (index % 2) * 99, 6 + (index / 2) * 20, 90, 16));
+        ++index;
+    };
+    for (int i = 0; i < mix.statics; ++i)
+        place(new QLabel(QStringLiteral("Label"), page));
+    for (int i = 0; i < mix.edits; ++i) {
+        auto* edit = new QLineEdit(QStringLiteral("Label"), page);
+        edit->setReadOnly(true);
+        place(edit);
+    }
+    for (int i = 0; i < mix.buttons; ++i)
+        place(new QPushButton(QStringLiteral("Label"), page));
+    for (int i = 0; i < mix.combos; ++i)
+        place(new QComboBox(page));
+    for (int i = 0; i < mix.bars; ++i) {
+        auto* bar = new QProgressBar(page);
+        bar->setValue(50);
+        place(bar);
+    }
+    for (int i = 0; i < mix.lists; ++i)
+        place(new QTableWidget(page));
+    return page;
+}
+
 } // namespace
 
-void BareQtStartup(benchmark::State& state, const std::function<QWidget*(int page)>& makePage)
+void BareQtStartup(benchmark::State& state)
 {
     for (auto _ : state) {
         QWidget dialog;
@@ -29,7 +64,7 @@ void BareQtStartup(benchmark::State& state, const std::function<QWidget*(int pag
         ok->setGeometry(34, 66, 118, 34);
         auto* tabs = new QTabWidget(&dialog);
         for (int p = 0; p < 5; ++p)
-            tabs->addTab(makePage(p), QString::fromLatin1(kCaptions[p]));
+            tabs->addTab(BarePage(kPageMixes[p], p < 4), QString::fromLatin1(kCaptions[p]));
         for (int p = 0; p < 4; ++p)
             tabs->setCurrentIndex(p);
         tabs->setCurrentIndex(0);

@@ -5,18 +5,34 @@
 
 #include <benchmark/benchmark.h>
 
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-class QWidget;
-
 namespace bench {
 
-// Builds the bare dialog with page p of the five tabs made by makePage (for p = 0..4), visits tabs 0 to 3
+// The controls of a page: kind, and how many of them.
+struct ControlMix {
+    int statics;
+    int edits;
+    int buttons;
+    int combos;
+    int bars;
+    int lists;
+};
+
+// About what the utility's five pages hold: Status, Statistics, Site Survey, Radio, About.
+inline constexpr ControlMix kPageMixes[] = {
+    {10, 8, 2, 0, 2, 0},
+    {7, 7, 1, 0, 0, 0},
+    {2, 0, 4, 0, 0, 2},
+    {3, 0, 2, 2, 0, 0},
+    {5, 0, 2, 0, 0, 0},
+};
+
+// Builds the bare dialog, its first four tabs filled with the controls of kPageMixes, visits tabs 0 to 3
 // and then 0, shows it and renders it once. Register it as BM_BareQtStartup.
-void BareQtStartup(benchmark::State& state, const std::function<QWidget*(int page)>& makePage);
+void BareQtStartup(benchmark::State& state);
 
 // Prints the median real and processor times of subject beside those of BM_BareQtStartup, their ratios
 // and the share of the aim they use.

@@ -12,12 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QTableWidget>
 
 #include <vector>
 
@@ -29,24 +23,6 @@ constexpr UINT kPageTemplates[] = {130, 134, 135, 142, 129};
 constexpr const char16_t* kCaptions[] = {u"Status", u"Statistics", u"Site Survey", u"Radio", u"About"};
 
 using fw::ControlKind;
-
-// The controls of a page: kind, and how many of them.
-struct ControlMix {
-    int statics;
-    int edits;
-    int buttons;
-    int combos;
-    int bars;
-    int lists;
-};
-
-constexpr ControlMix kMixes[] = {
-    {10, 8, 2, 0, 2, 0},  // Status
-    {7, 7, 1, 0, 0, 0},   // Statistics
-    {2, 0, 4, 0, 0, 2},   // Site Survey
-    {3, 0, 2, 2, 0, 0},   // Radio
-    {5, 0, 2, 0, 0, 0},   // About
-};
 
 fw::DlgControl Control(ControlKind kind, int id, int index, DWORD style = 0)
 {
@@ -62,7 +38,7 @@ fw::DlgControl Control(ControlKind kind, int id, int index, DWORD style = 0)
     return c;
 }
 
-std::vector<fw::DlgControl> PageControls(const ControlMix& mix)
+std::vector<fw::DlgControl> PageControls(const bench::ControlMix& mix)
 {
     std::vector<fw::DlgControl> controls;
     int id = 1000;
@@ -97,7 +73,7 @@ void RegisterTemplates()
         page.cx = 140;
         page.cy = 150;
         page.style = WS_CHILD;
-        page.controls = PageControls(kMixes[p]);
+        page.controls = PageControls(bench::kPageMixes[p]);
         fw::RegisterDialogTemplate(page);
     }
 }
@@ -191,40 +167,9 @@ void BM_FrameworkStartup(benchmark::State& state)
     }
 }
 
-QWidget* BarePage(const ControlMix& mix, bool fill)
-{
-    auto* page = new QWidget;
-    if (!fill)
-        return page;
-    int index = 0;
-    auto place = [&](QWidget* w) {
-        w->setGeometry(QRect(6 + (index % 2) * 99, 6 + (index / 2) * 20, 90, 16));
-        ++index;
-    };
-    for (int i = 0; i < mix.statics; ++i)
-        place(new QLabel(QStringLiteral("Label"), page));
-    for (int i = 0; i < mix.edits; ++i) {
-        auto* edit = new QLineEdit(QStringLiteral("Label"), page);
-        edit->setReadOnly(true);
-        place(edit);
-    }
-    for (int i = 0; i < mix.buttons; ++i)
-        place(new QPushButton(QStringLiteral("Label"), page));
-    for (int i = 0; i < mix.combos; ++i)
-        place(new QComboBox(page));
-    for (int i = 0; i < mix.bars; ++i) {
-        auto* bar = new QProgressBar(page);
-        bar->setValue(50);
-        place(bar);
-    }
-    for (int i = 0; i < mix.lists; ++i)
-        place(new QTableWidget(page));
-    return page;
-}
-
 void BM_BareQtStartup(benchmark::State& state)
 {
-    bench::BareQtStartup(state, [](int p) { return BarePage(kMixes[p], p < 4); });
+    bench::BareQtStartup(state);
 }
 
 BENCHMARK(BM_FrameworkStartup)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);

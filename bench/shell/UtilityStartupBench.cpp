@@ -2,7 +2,7 @@
 // protocol driver, lists the adapters of the simulated card's default scenario, creates the adapter,
 // wires the real pages, creates the sheet with four page windows (each page's own initialisation talks
 // to the card) and renders once. Beside it, in the same run, a bare Qt dialog with a five-tab
-// QTabWidget holding a similar number of plain widgets, shown and rendered once. The summary prints
+// QTabWidget holding the kinds of controls the pages hold, shown and rendered once. The summary prints
 // both medians and their ratio beside the aim of 1.5.
 #include "bench/common/BareQtStartup.h"
 #include "driver/card/CardSetup.h"
@@ -18,9 +18,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,8 +26,6 @@
 namespace {
 
 constexpr double kAimRatio = 1.5;
-// Widgets per tab on the bare side: about what the utility's pages hold.
-constexpr int kWidgetsPerTab[] = {24, 16, 9, 8, 10};
 
 void BM_UtilityStartup(benchmark::State& state)
 {
@@ -48,30 +43,9 @@ void BM_UtilityStartup(benchmark::State& state)
         state.SkipWithError("the utility showed a message");
 }
 
-QWidget* BareTab(int widgets)
-{
-    auto* page = new QWidget;
-    for (int i = 0; i < widgets; ++i) {
-        QWidget* w = nullptr;
-        switch (i % 3) {
-        case 0:
-            w = new QLabel(QStringLiteral("Label"), page);
-            break;
-        case 1:
-            w = new QLineEdit(QStringLiteral("Text"), page);
-            break;
-        default:
-            w = new QPushButton(QStringLiteral("Button"), page);
-            break;
-        }
-        w->setGeometry(6 + (i % 2) * 99, 6 + (i / 2) * 20, 90, 16);
-    }
-    return page;
-}
-
 void BM_BareQtStartup(benchmark::State& state)
 {
-    bench::BareQtStartup(state, [](int p) { return BareTab(kWidgetsPerTab[p]); });
+    bench::BareQtStartup(state);
 }
 
 BENCHMARK(BM_UtilityStartup)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);

@@ -374,13 +374,18 @@ Image ToImage(const QImage& source)
 {
     if (source.isNull())
         return Image();
-    QImage image = source.convertToFormat(QImage::Format_RGB32);
-    Image result(image.width(), image.height());
-    auto out = result.pixels.begin();
-    for (int y = 0; y < image.height(); ++y) {
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    const int width = image.width();
+    const int height = image.height();
+    Image result(width, height);
+    COLORREF* out = result.pixels.data();
+    for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x, ++out)
-            *out = RGB(qRed(line[x]), qGreen(line[x]), qBlue(line[x]));
+        // 0xAARRGGBB to 0x00BBGGRR.
+        for (int x = 0; x < width; ++x, ++out) {
+            const QRgb p = line[x];
+            *out = ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+        }
     }
     return result;
 }
