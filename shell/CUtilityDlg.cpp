@@ -1,12 +1,10 @@
 #include "shell/CUtilityDlg.h"
 
 #include "platform/framework/DataExchange.h"
-#include "platform/ndis/ByteOrder.h"
 #include "platform/win/DeviceNotify.h"
 #include "shell/ActiveDrivers.h"
 
 #include <new>
-#include <span>
 
 namespace {
 
@@ -15,37 +13,6 @@ constexpr int IDC_ADAPTER_OK = 1001;
 // The sheet is a plain visible child of the dialog (WS_CHILD | WS_VISIBLE), without extended styles.
 constexpr DWORD kSheetStyle = 0x50000000;
 constexpr int kPagesCreatedAtStart = 4;
-
-// A device broadcast header: its size, the device type, a reserved word, and for a port device the
-// device's name as zero-terminated UTF-16. The name is read no further than the header says it reaches.
-constexpr std::size_t kBroadcastHeaderBytes = 12;
-
-struct DeviceBroadcast {
-    DWORD deviceType = 0;
-    CString portName;
-};
-
-DeviceBroadcast ReadBroadcast(const void* header)
-{
-    DeviceBroadcast broadcast;
-    if (header == nullptr)
-        return broadcast;
-    auto const* const bytes = static_cast<const std::uint8_t*>(header);
-    std::size_t const size = ndis::get_le32(std::span(bytes, 4), 0);
-    if (size < kBroadcastHeaderBytes)
-        return broadcast;
-    std::span const all(bytes, size);
-    broadcast.deviceType = ndis::get_le32(all, 4);
-    std::u16string name;
-    for (std::size_t offset = kBroadcastHeaderBytes; offset + 2 <= size; offset += 2) {
-        auto const c = static_cast<char16_t>(ndis::get_le16(all, offset));
-        if (c == u'\0')
-            break;
-        name.push_back(c);
-    }
-    broadcast.portName = CString(std::move(name));
-    return broadcast;
-}
 
 } // namespace
 
@@ -160,12 +127,12 @@ LRESULT CUtilityDlg::OnDeviceChange(WPARAM wParam, LPARAM lParam)
 {
     if (static_cast<UINT>(wParam) != DBT_DEVICEREMOVECOMPLETE)
         return 0;
-    DeviceBroadcast const broadcast = ReadBroadcast(reinterpret_cast<const void*>(lParam));
+    win::DeviceBroadcast const broadcast = win::ReadDeviceBroadcast(reinterpret_cast<const void*>(lParam));
     if (broadcast.deviceType != DBT_DEVTYP_PORT)
         return 0;
     // Any port device may go, a modem or a serial adapter as well as the card: the utility ends only
     // when the card's own driver entry is gone.
-    if (!IsCardDevice(broadcast.portName) && !IsCardPresent())
+    if (!IsCardDevice(broadcast.portName.c_str()) && !IsCardPresent())
         OnOK();
     return 0;
 }

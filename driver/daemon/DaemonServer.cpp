@@ -2,7 +2,7 @@
 
 #include "platform/pcandis4/Frames.h"
 #include "platform/pcandis4/UnixSocket.h"
-#include "platform/win/WinTypes.h"
+#include "platform/win/DeviceNotify.h"
 
 #include <sys/epoll.h>
 #include <sys/socket.h>
@@ -23,6 +23,8 @@ constexpr std::size_t kMaxClients = 256;
 // Connections count up from 1; these two never collide with them.
 constexpr std::uint64_t kListenerToken = 0;
 constexpr std::uint64_t kWakeToken = ~std::uint64_t{0};
+// A queued reply for this connection goes to every client (connections count from 1).
+constexpr std::uint64_t kEveryClient = 0;
 
 Reply Refusal(std::uint32_t id, LONG code)
 {
@@ -45,6 +47,17 @@ struct DaemonServer::CallSlot {
 DaemonServer::DaemonServer(std::shared_ptr<DriverHost> host, int listener, std::ostream& log)
     : host_(std::move(host)), listener_(listener), log_(log), completions_(std::make_shared<CompletionQueue>())
 {
+    // The card's arrival and removal happen here; every client hears of them with its next answer.
+    deviceToken_ = win::SubscribeDeviceChanges([queue = completions_](UINT event, const void* header) {
+        const win::DeviceBroadcast broadcast = win::ReadDeviceBroadcast(header);
+        if (broadcast.deviceType == DBT_DEVTYP_PORT)
+            queue->Post(kEveryClient, pcandis4::DeviceChangeReply(event, broadcast.portName));
+    });
+}
+
+DaemonServer::~DaemonServer()
+{
+    win::UnsubscribeDeviceChanges(deviceToken_);
 }
 
 void DaemonServer::Stop() noexcept
@@ -215,6 +228,10 @@ bool DaemonServer::SendReply(Connection& connection, const Reply& reply)
 void DaemonServer::DeliverQueued()
 {
     for (auto& [id, reply] : completions_->Take()) {
+        if (id == kEveryClient) {
+            SendToEveryClient(reply);
+            continue;
+        }
         auto it = connections_.find(id);
         if (it == connections_.end())
             continue;   // the client left before its request completed
@@ -223,6 +240,19 @@ void DaemonServer::DeliverQueued()
         else
             WatchOutput(id, *it->second);
     }
+}
+
+void DaemonServer::SendToEveryClient(const pcandis4::Reply& reply)
+{
+    std::vector<ConnectionId> failed;
+    for (auto& [id, connection] : connections_) {
+        if (SendReply(*connection, reply))
+            WatchOutput(id, *connection);
+        else
+            failed.push_back(id);
+    }
+    for (ConnectionId id : failed)
+        Drop(id, "connection failed");
 }
 
 void DaemonServer::Drop(ConnectionId id, const char* why)

@@ -1,7 +1,8 @@
 // Serves a driver host to the clients of a listening Unix socket, on one thread with an event loop. Each
 // client is checked to run as this user; a client that sends a malformed, truncated or oversize frame is
 // disconnected and the others are served on. A request the miniport keeps is acknowledged as pending at
-// once and its completion is sent when it comes, from whatever thread it comes.
+// once and its completion is sent when it comes, from whatever thread it comes. Port devices that arrive or
+// go in this process (the card's insertion and removal) are told to every client with its next answer.
 #pragma once
 
 #include "driver/daemon/CompletionQueue.h"
@@ -23,6 +24,7 @@ class DaemonServer {
 public:
     // `listener` is a bound, listening, non-blocking socket. Refusals are logged to `log`.
     DaemonServer(std::shared_ptr<DriverHost> host, int listener, std::ostream& log);
+    ~DaemonServer();
     DaemonServer(const DaemonServer&) = delete;
     DaemonServer& operator=(const DaemonServer&) = delete;
 
@@ -46,6 +48,7 @@ private:
     bool HandleCall(ConnectionId id, Connection& connection, const pcandis4::Call& call);
     void DeliverQueued();
     bool SendReply(Connection& connection, const pcandis4::Reply& reply);
+    void SendToEveryClient(const pcandis4::Reply& reply);
     void Drop(ConnectionId id, const char* why);
 
     std::shared_ptr<DriverHost> host_;
@@ -58,6 +61,7 @@ private:
     ConnectionId nextConnection_ = 1;
     std::atomic<std::size_t> clientCount_{0};
     std::vector<std::uint8_t> frame_;
+    int deviceToken_ = 0;
 };
 
 } // namespace driver

@@ -1,36 +1,27 @@
 #include "platform/pcandis4/DriverLoader.h"
 
-#include <mutex>
+#include "platform/pcandis4/Hook.h"
+
 #include <utility>
 
 namespace pcandis4 {
 
 namespace {
-std::mutex& LoaderMutex()
+Hook<DriverLoader>& Loader()
 {
-    static std::mutex mutex;
-    return mutex;
-}
-DriverLoader& Loader()
-{
-    static DriverLoader loader;
+    static Hook<DriverLoader> loader;
     return loader;
 }
 } // namespace
 
 void RegisterDriverLoader(DriverLoader loader)
 {
-    std::lock_guard lock(LoaderMutex());
-    Loader() = std::move(loader);
+    Loader().Set(std::move(loader));
 }
 
 std::shared_ptr<DriverEndpoint> LoadDriver()
 {
-    DriverLoader loader;
-    {
-        std::lock_guard lock(LoaderMutex());
-        loader = Loader();
-    }
+    const DriverLoader loader = Loader().Get();
     return loader ? loader() : nullptr;
 }
 

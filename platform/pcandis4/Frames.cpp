@@ -2,6 +2,8 @@
 
 #include "platform/ndis/ByteOrder.h"
 
+#include <algorithm>
+
 namespace pcandis4 {
 
 namespace {
@@ -189,10 +191,29 @@ Decoded<Reply> DecodeReply(std::span<const std::uint8_t> body)
     const std::uint32_t dataLength = r.U32();
     if (dataLength != r.Left())
         return Refuse<Reply>("data length does not match the body");
+    if (p.phase == Phase::DeviceChange && (p.id != 0 || dataLength % 2 != 0 || dataLength > kMaxBindingName * 2))
+        return Refuse<Reply>("malformed device change");
     auto data = r.Take(dataLength);
     p.data.assign(data.begin(), data.end());
     d.ok = true;
     return d;
+}
+
+Reply DeviceChangeReply(std::uint32_t event, std::u16string_view device)
+{
+    Reply reply;
+    reply.phase = Phase::DeviceChange;
+    reply.value = event;
+    const std::size_t chars = std::min<std::size_t>(device.size(), kMaxBindingName);
+    reply.data.resize(chars * 2);
+    for (std::size_t i = 0; i < chars; ++i)
+        ndis::put_le16(reply.data, 2 * i, device[i]);
+    return reply;
+}
+
+std::u16string DeviceChangeName(const Reply& reply)
+{
+    return NameFrom(reply.data);
 }
 
 } // namespace pcandis4

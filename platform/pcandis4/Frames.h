@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace pcandis4 {
@@ -34,5 +36,10 @@ struct Decoded {
 
 Decoded<Call> DecodeCall(std::span<const std::uint8_t> body);
 Decoded<Reply> DecodeReply(std::span<const std::uint8_t> body);
+
+// The unasked reply that tells a client of a port device's arrival or removal (names longer than a binding
+// name are cut), and the name it carries.
+Reply DeviceChangeReply(std::uint32_t event, std::u16string_view device);
+std::u16string DeviceChangeName(const Reply& reply);
 
 } // namespace pcandis4

@@ -26,6 +26,8 @@ enum class Phase : std::uint32_t {
     Completed,   // the call's one and only reply
     Pending,     // the miniport keeps the request; a Completion follows
     Completion,  // the late reply of a pending request
+    DeviceChange,  // unasked, id 0: a port device arrived or went in the driver's process; value = the
+                   // event code (arrival or removal), data = the device's name, UTF-16LE without a null
     Max,
 };
 

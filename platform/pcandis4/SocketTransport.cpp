@@ -44,9 +44,42 @@ std::shared_ptr<SocketTransport> SocketTransport::Connect(const std::string& pat
 
 SocketTransport::SocketTransport(UniqueFd fd) : fd_(std::move(fd)) {}
 
+namespace {
+
+// Device changes that came with the replies, passed on outside the lock: whoever hears of them may call
+// the driver again.
+void Announce(std::vector<Reply> notices)
+{
+    for (const Reply& notice : notices)
+        NotifyDeviceChange(notice.value, DeviceChangeName(notice));
+}
+
+} // namespace
+
 void SocketTransport::Start(Call call, const std::shared_ptr<CallState>& state)
 {
-    std::lock_guard lock(io_);
+    std::vector<Reply> notices;
+    {
+        std::lock_guard lock(io_);
+        StartLocked(std::move(call), state);
+        notices.swap(notices_);
+    }
+    Announce(std::move(notices));
+}
+
+void SocketTransport::Await(CallState& state, Clock::time_point deadline)
+{
+    std::vector<Reply> notices;
+    {
+        std::lock_guard lock(io_);
+        AwaitLocked(state, deadline);
+        notices.swap(notices_);
+    }
+    Announce(std::move(notices));
+}
+
+void SocketTransport::StartLocked(Call call, const std::shared_ptr<CallState>& state)
+{
     if (!alive_) {
         state->Complete(Failure(W32N_ERROR_DRIVER_GONE));
         return;
@@ -84,9 +117,8 @@ void SocketTransport::Start(Call call, const std::shared_ptr<CallState>& state)
     }
 }
 
-void SocketTransport::Await(CallState& state, Clock::time_point deadline)
+void SocketTransport::AwaitLocked(CallState& state, Clock::time_point deadline)
 {
-    std::lock_guard lock(io_);
     while (!state.IsComplete()) {
         Reply reply;
         if (ReadOne(deadline, reply) != Read::Reply)
@@ -134,6 +166,10 @@ SocketTransport::Read SocketTransport::ReadOne(Clock::time_point deadline, Reply
 
 void SocketTransport::Dispatch(Reply reply)
 {
+    if (reply.phase == Phase::DeviceChange) {
+        notices_.push_back(std::move(reply));
+        return;
+    }
     auto it = outstanding_.find(reply.id);
     if (it == outstanding_.end() || reply.phase == Phase::Pending)
         return;   // a late answer to a call given up on, or the promise of one to come

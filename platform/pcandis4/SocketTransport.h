@@ -28,6 +28,8 @@ public:
 private:
     enum class Read { Reply, TimedOut, Gone };
 
+    void StartLocked(Call call, const std::shared_ptr<CallState>& state);
+    void AwaitLocked(CallState& state, Clock::time_point deadline);
     Read ReadOne(Clock::time_point deadline, Reply& reply);
     void Dispatch(Reply reply);
     void Die();
@@ -38,6 +40,7 @@ private:
     FrameReader reader_;
     std::vector<std::uint8_t> out_;
     std::unordered_map<std::uint32_t, std::shared_ptr<CallState>> outstanding_;
+    std::vector<Reply> notices_;   // device changes read with the replies, passed on once the lock is let go
     std::uint32_t nextId_ = 1;
     long receiveTimeoutMs_ = -1;
     std::atomic<bool> alive_{true};

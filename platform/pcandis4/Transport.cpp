@@ -1,5 +1,6 @@
 #include "platform/pcandis4/Transport.h"
 
+#include "platform/pcandis4/Hook.h"
 #include "platform/pcandis4/W32N.h"
 
 #include <atomic>
@@ -40,7 +41,23 @@ unsigned BoundFromEnvironment()
         return kDefaultWaitBoundMs;
     return static_cast<unsigned>(value);
 }
+Hook<DeviceChangeHandler>& Handler()
+{
+    static Hook<DeviceChangeHandler> handler;
+    return handler;
+}
 } // namespace
+
+void SetDeviceChangeHandler(DeviceChangeHandler handler)
+{
+    Handler().Set(std::move(handler));
+}
+
+void NotifyDeviceChange(std::uint32_t event, const std::u16string& device)
+{
+    if (const DeviceChangeHandler handler = Handler().Get())
+        handler(event, device);
+}
 
 void SetDaemonSocketPath(std::optional<std::string> path)
 {

@@ -3,6 +3,8 @@
 // otherwise it loads the in-process driver through the registered loader (DriverLoader.h).
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,5 +17,12 @@ std::string DaemonSocketPath();
 
 // The wait bound: W32N_SetWaitBound, else WLAN_WAIT_BOUND_MS, else 5000 ms.
 unsigned WaitBoundMs();
+
+// Told of the port devices that arrive or go in the daemon's process (the card's insertion and removal).
+// A notice comes with the daemon's next answer to this process and is passed on by the thread that made
+// that call, after the call is done. In process, the driver's own broadcasts reach the listeners directly.
+using DeviceChangeHandler = std::function<void(std::uint32_t event, const std::u16string& device)>;
+void SetDeviceChangeHandler(DeviceChangeHandler handler);
+void NotifyDeviceChange(std::uint32_t event, const std::u16string& device);
 
 } // namespace pcandis4

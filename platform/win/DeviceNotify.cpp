@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <vector>
 
 namespace win {
@@ -103,6 +104,26 @@ void BroadcastPortDeviceChange(UINT event, const CString& deviceName)
 void BroadcastDeviceChange(UINT event, DWORD deviceType)
 {
     Listeners().Deliver(event, Header(deviceType, kHeaderSize));
+}
+
+DeviceBroadcast ReadDeviceBroadcast(const void* header)
+{
+    DeviceBroadcast broadcast;
+    if (header == nullptr)
+        return broadcast;
+    const auto* bytes = static_cast<const std::uint8_t*>(header);
+    const std::size_t size = ndis::get_le32(std::span(bytes, 4), 0);
+    if (size < kHeaderSize)
+        return broadcast;
+    const std::span all(bytes, size);
+    broadcast.deviceType = ndis::get_le32(all, 4);
+    for (std::size_t offset = kHeaderSize; offset + 2 <= size; offset += 2) {
+        const auto c = static_cast<char16_t>(ndis::get_le16(all, offset));
+        if (c == u'\0')
+            break;
+        broadcast.portName.push_back(c);
+    }
+    return broadcast;
 }
 
 } // namespace win

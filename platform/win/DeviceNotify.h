@@ -6,6 +6,7 @@
 #include "platform/win/WinTypes.h"
 
 #include <functional>
+#include <string>
 
 constexpr UINT WM_DEVICECHANGE = 0x0219;
 constexpr UINT DBT_DEVICEARRIVAL = 0x8000;
@@ -27,5 +28,13 @@ void UnsubscribeDeviceChanges(int token);
 void BroadcastPortDeviceChange(UINT event, const CString& deviceName);
 // Delivers a header of another device type (no name follows).
 void BroadcastDeviceChange(UINT event, DWORD deviceType);
+
+// A broadcast header as read back: the device type, and for a port device its name, read no further than
+// the header's size field says it reaches. A null header or one shorter than its fixed fields reads as type 0.
+struct DeviceBroadcast {
+    DWORD deviceType = 0;
+    std::u16string portName;
+};
+DeviceBroadcast ReadDeviceBroadcast(const void* header);
 
 } // namespace win

@@ -4,10 +4,12 @@
 #include "driver/host/InProcess.h"
 #include "platform/framework/DeviceChangeRelay.h"
 #include "platform/framework/DialogTemplate.h"
+#include "platform/framework/EventLoop.h"
 #include "platform/framework/FileDialog.h"
 #include "platform/framework/VirtualLoop.h"
 #include "platform/framework/WinApp.h"
 #include "platform/pcandis4/Transport.h"
+#include "platform/win/DeviceNotify.h"
 #include "platform/win/Registry.h"
 #include "programs/wlanutil/CProgramApp.h"
 #include "programs/wlanutil/LoopClock.h"
@@ -83,6 +85,11 @@ bool ComposeDriver(const Options& options, std::shared_ptr<const driver::Clock> 
         win::SetRegistryPath(options.store);
     if (!options.daemon.empty()) {
         pcandis4::SetDaemonSocketPath(options.daemon);
+        // The card is inserted and removed in the daemon; its notices become this process's broadcasts,
+        // from the loop once the call that brought them is done.
+        pcandis4::SetDeviceChangeHandler([](std::uint32_t event, const std::u16string& device) {
+            fw::CurrentLoop().Post([event, device] { win::BroadcastPortDeviceChange(event, CString(device)); });
+        });
         return true;
     }
     driver::CardSetupOptions setupOptions;

@@ -118,6 +118,34 @@ TEST(FramesTest, AReplyWithAnUnknownPhaseOrAShortBodyIsRefused)
     EXPECT_STREQ(DecodeReply(body).error, "reply shorter than its fixed fields");
 }
 
+TEST(FramesTest, ADeviceChangeNoticeCarriesItsEventAndNameAndNothingElse)
+{
+    std::vector<std::uint8_t> frame;
+    ASSERT_TRUE(EncodeReply(DeviceChangeReply(0x8004, u"WLN1:"), frame));
+    const Decoded<Reply> got = DecodeReply(BodyOf(frame));
+    ASSERT_TRUE(got.ok) << got.error;
+    EXPECT_EQ(got.value.phase, Phase::DeviceChange);
+    EXPECT_EQ(got.value.id, 0u);
+    EXPECT_EQ(got.value.value, 0x8004u);
+    EXPECT_EQ(DeviceChangeName(got.value), u"WLN1:");
+    // A name longer than a binding name is cut where it is sent.
+    EXPECT_EQ(DeviceChangeReply(0x8000, std::u16string(kMaxBindingName + 9, u'x')).data.size(), kMaxBindingName * 2);
+
+    struct Bad {
+        std::uint32_t id;
+        std::size_t nameBytes;
+    };
+    for (const Bad& bad : {Bad{5, 4}, Bad{0, 3}, Bad{0, kMaxBindingName * 2 + 2}}) {
+        SCOPED_TRACE("id " + std::to_string(bad.id) + ", " + std::to_string(bad.nameBytes) + " name bytes");
+        Reply notice = DeviceChangeReply(0x8004, u"");
+        notice.id = bad.id;
+        notice.data.assign(bad.nameBytes, 0x41);
+        frame.clear();
+        ASSERT_TRUE(EncodeReply(notice, frame));
+        EXPECT_STREQ(DecodeReply(BodyOf(frame)).error, "malformed device change");
+    }
+}
+
 TEST(FrameReaderTest, CutsAStreamIntoFramesWhateverPiecesItArrivesIn)
 {
     std::vector<std::uint8_t> stream;

@@ -11,11 +11,14 @@
 #include "platform/pcandis4/DriverLoader.h"
 #include "platform/pcandis4/Transport.h"
 #include "platform/pcandis4/W32N.h"
+#include "platform/win/DeviceNotify.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -413,6 +416,39 @@ TEST_F(DriverChoiceTest, ADaemonOnTheConfiguredSocketIsPreferredToLoadingTheDriv
         EXPECT_EQ(std::vector<std::uint8_t>(buffer, buffer + returned), Utf16List({expected}));
         W32N_CloseControlChannel(control);
     }
+}
+
+TEST_F(DriverChoiceTest, APortDeviceChangeInTheDaemonReachesItsClientsWithTheirNextAnswers)
+{
+    auto served = std::make_shared<driver::DriverHost>();
+    served->AddBinding(u"ETHER1", std::make_shared<driver::WiredMiniport>());
+    ThreadDaemon daemon(served);
+    ASSERT_TRUE(daemon.Listening());
+    pcandis4::SetDaemonSocketPath(daemon.Path());
+    W32N_Unload();
+    std::vector<std::pair<std::uint32_t, std::u16string>> heard;
+    pcandis4::SetDeviceChangeHandler(
+        [&heard](std::uint32_t event, const std::u16string& device) { heard.emplace_back(event, device); });
+    HANDLE control = W32N_OpenControlChannel();
+    ASSERT_NE(control, INVALID_HANDLE_VALUE);
+
+    // As the card's removal and insertion broadcast them in the daemon; a device that is not a port is not
+    // passed on.
+    win::BroadcastPortDeviceChange(DBT_DEVICEREMOVECOMPLETE, CString(u"WLN1:"));
+    win::BroadcastDeviceChange(DBT_DEVICEARRIVAL, 5);
+    win::BroadcastPortDeviceChange(DBT_DEVICEARRIVAL, CString(u"WLN1:"));
+    // The notices are queued before the next call is sent, so they come ahead of the second answer at the
+    // latest.
+    DWORD version = 0;
+    for (int call = 0; call < 2; ++call)
+        ASSERT_EQ(W32N_GetDriverApiVersion(control, &version), 0u);
+    const std::vector<std::pair<std::uint32_t, std::u16string>> expected = {
+        {DBT_DEVICEREMOVECOMPLETE, u"WLN1:"}, {DBT_DEVICEARRIVAL, u"WLN1:"}};
+    EXPECT_EQ(heard, expected);
+
+    W32N_CloseControlChannel(control);
+    pcandis4::SetDeviceChangeHandler(nullptr);
+    W32N_Unload();
 }
 
 } // namespace
