@@ -116,6 +116,7 @@ void EnsureGuiApplication()
     static char* argv[] = {name, nullptr};
     static QApplication* application = new QApplication(argc, argv);
     static_cast<void>(application);
+    detail::InstallDialogStyle();
 }
 
 int RunApplication(int argc, char** argv, const RunOptions& options)
@@ -123,6 +124,7 @@ int RunApplication(int argc, char** argv, const RunOptions& options)
     if (options.headless)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    detail::InstallDialogStyle();
     SetScale(options.scale);
     if (!AfxGetApp())
         return 1;

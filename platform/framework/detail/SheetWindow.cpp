@@ -4,7 +4,6 @@
 #include "platform/framework/detail/Timers.h"
 
 #include <QPalette>
-#include <QProxyStyle>
 #include <QTabBar>
 
 namespace fw::detail {
@@ -15,24 +14,6 @@ namespace {
 int Margin()
 {
     return 2 * GetScale();
-}
-
-// Tabs as narrow as a handheld's: a few pixels either side of the caption, so that the five captions of a
-// page-wide sheet fit without scroll arrows.
-class TabStyle : public QProxyStyle {
-public:
-    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
-    {
-        if (metric == PM_TabBarTabHSpace)
-            return 10 * GetScale();
-        return QProxyStyle::pixelMetric(metric, option, widget);
-    }
-};
-
-QStyle* SheetTabStyle()
-{
-    static TabStyle* style = new TabStyle;
-    return style;
 }
 
 } // namespace
@@ -50,7 +31,6 @@ SheetWindow::SheetWindow(Window* parent, DWORD style, CPropertySheet* sheet, con
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
     m_tabs = new QTabBar(widget);
-    m_tabs->setStyle(SheetTabStyle());
     m_tabs->setUsesScrollButtons(true);
     m_tabs->setExpanding(false);
     m_tabs->setDrawBase(true);

@@ -129,6 +129,8 @@ QImage ToQImage(const Image& image);
 
 // The dialog font at the current scale.
 QFont DialogFont();
+// Makes the application's style the dialogs' own (see DialogStyle); once, after the application exists.
+void InstallDialogStyle();
 CString FromQString(const QString& text);
 QString ToQString(const CString& text);
 
