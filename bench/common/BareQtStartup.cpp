@@ -1,9 +1,9 @@
 #include "bench/common/BareQtStartup.h"
 
 #include <QComboBox>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -70,8 +70,8 @@ void BareQtStartup(benchmark::State& state)
         tabs->setCurrentIndex(0);
         tabs->setGeometry(0, 0, 215, 263);
         dialog.show();
-        QImage frame = dialog.grab().toImage();
-        benchmark::DoNotOptimize(frame.constBits());
+        const QPixmap frame = dialog.grab();
+        benchmark::DoNotOptimize(frame.isNull());
     }
 }
 

@@ -161,8 +161,7 @@ void BM_FrameworkStartup(benchmark::State& state)
         CBenchMain dlg;
         dlg.Create(kMainTemplate);
         dlg.ShowWindow(SW_SHOW);
-        fw::Image frame = fw::automation::Grab(&dlg);
-        benchmark::DoNotOptimize(frame.pixels.data());
+        benchmark::DoNotOptimize(fw::automation::Render(&dlg));
         dlg.DestroyWindow();
     }
 }

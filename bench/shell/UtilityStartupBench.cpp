@@ -35,8 +35,7 @@ void BM_UtilityStartup(benchmark::State& state)
         CUtilityDlg dlg;
         dlg.Create(CUtilityDlg::IDD);
         dlg.ShowWindow(SW_SHOW);
-        fw::Image frame = fw::automation::Grab(&dlg);
-        benchmark::DoNotOptimize(frame.pixels.data());
+        benchmark::DoNotOptimize(fw::automation::Render(&dlg));
         dlg.DestroyWindow();
     }
     if (!prompts.texts.empty())

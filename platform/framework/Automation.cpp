@@ -306,6 +306,16 @@ Image Grab(CWnd* window)
     return detail::ToImage(widget->grab().toImage());
 }
 
+bool Render(CWnd* window)
+{
+    Window* w = WindowOf(window);
+    QWidget* widget = w ? w->Widget() : nullptr;
+    if (!widget)
+        return false;
+    detail::DispatchScope scope;
+    return !widget->grab().isNull();
+}
+
 bool SavePng(CWnd* window, const std::string& path)
 {
     Window* w = WindowOf(window);

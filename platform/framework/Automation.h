@@ -62,6 +62,9 @@ bool CloseWindow(CWnd* window);
 
 // Renders window (with its children) now; false when it cannot be rendered or written.
 Image Grab(CWnd* window);
+// Renders window (with its children) now, as its first frame on a screen would be, and keeps nothing;
+// false when there is no window.
+bool Render(CWnd* window);
 bool SavePng(CWnd* window, const std::string& path);
 // The pixels of the last paint of a window that paints itself (ON_WM_PAINT); null before its first paint.
 Image LastPaint(CWnd* window);

@@ -122,6 +122,8 @@ TEST_F(AutomationTest, WindowRendersToPng)
     dlg.GetClientRect(&client);
     EXPECT_EQ(shot.width, client.Width());
     EXPECT_EQ(shot.Pixel(client.Width() - 1, client.Height() - 1), GetSysColor(COLOR_BTNFACE));
+    EXPECT_TRUE(automation::Render(&dlg));
+    EXPECT_FALSE(automation::Render(nullptr));
 }
 
 } // namespace
