@@ -2,6 +2,7 @@
 // registry write) within 1 ms, a parameter read within 50 us. Each benchmark reports the median of its
 // repetitions and "aim_ratio" = median time / aim; a summary line per benchmark follows the table.
 #include "adapter/CCardAdapter.h"
+#include "bench/common/AimReporter.h"
 #include "platform/ndis/Oids.h"
 #include "platform/win/Prompt.h"
 #include "tests/support/InProcessDriver.h"
@@ -10,22 +11,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
 constexpr double kSetterAimSeconds = 1e-3;
 constexpr double kReadAimSeconds = 50e-6;
 
-// Per-iteration time divided by the aim, as a counter that the median aggregate carries.
-void ReportAim(benchmark::State& state, double aimSeconds)
-{
-    state.counters["aim_ratio"] = benchmark::Counter(aimSeconds, benchmark::Counter::kIsIterationInvariantRate |
-                                                                     benchmark::Counter::kInvert);
-}
+using bench::ReportAim;
 
 // The card, its in-process driver and a temporary store, for one benchmark run.
 struct Setup {
@@ -78,40 +72,14 @@ BENCHMARK(BM_SetDesiredRate)->UseRealTime()->Repetitions(7)->ReportAggregatesOnl
 BENCHMARK(BM_WriteParameter)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ReadParameter)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly(true);
 
-// Prints "name: median X us, aim Y us, ratio Z" for every median row, after the usual table.
-class AimReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.aggregate_name != "median")
-                continue;
-            const std::string name = run.run_name.function_name;
-            const double aim = name == "BM_ReadParameter" ? kReadAimSeconds : kSetterAimSeconds;
-            m_lines.push_back(name + ": median " + std::to_string(run.GetAdjustedRealTime()) + " " +
-                              benchmark::GetTimeUnitString(run.time_unit) + ", aim " +
-                              std::to_string(aim * 1e6) + " us, ratio " +
-                              std::to_string(run.counters.at("aim_ratio").value));
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const std::string& line : m_lines)
-            std::printf("%s\n", line.c_str());
-    }
-
-private:
-    std::vector<std::string> m_lines;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    AimReporter reporter;
+    bench::AimReporter reporter({{"BM_SetDesiredRate", kSetterAimSeconds},
+                                 {"BM_WriteParameter", kSetterAimSeconds},
+                                 {"BM_ReadParameter", kReadAimSeconds}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

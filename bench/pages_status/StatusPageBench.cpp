@@ -3,6 +3,7 @@
 // bar at scale 2 (gradient, off-screen copy, percentage) within 300 us. Each benchmark reports the median
 // of its repetitions and "aim_ratio" = median time / aim; a summary line per benchmark follows the table.
 #include "adapter/CCardAdapter.h"
+#include "bench/common/AimReporter.h"
 #include "pages/CConfig.h"
 #include "pages/CLevelBar.h"
 #include "platform/framework/Automation.h"
@@ -19,11 +20,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -32,11 +31,7 @@ const std::map<std::string, double> kAimSeconds = {
     {"BM_LevelBarPaintScale2", 300e-6},
 };
 
-void ReportAim(benchmark::State& state, double aimSeconds)
-{
-    state.counters["aim_ratio"] = benchmark::Counter(aimSeconds, benchmark::Counter::kIsIterationInvariantRate |
-                                                                     benchmark::Counter::kInvert);
-}
+using bench::ReportAim;
 
 test::Bytes Record(std::size_t length, std::initializer_list<std::pair<std::size_t, std::uint32_t>> words)
 {
@@ -140,39 +135,12 @@ void BM_LevelBarPaintScale2(benchmark::State& state)
 BENCHMARK(BM_StatusLinkRefresh)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LevelBarPaintScale2)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly(true);
 
-// Prints "name: median X us, aim Y us, ratio Z" for every median row, after the usual table.
-class AimReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.aggregate_name != "median")
-                continue;
-            const std::string name = run.run_name.function_name;
-            m_lines.push_back(name + ": median " + std::to_string(run.GetAdjustedRealTime()) + " " +
-                              benchmark::GetTimeUnitString(run.time_unit) + ", aim " +
-                              std::to_string(kAimSeconds.at(name) * 1e6) + " us, ratio " +
-                              std::to_string(run.counters.at("aim_ratio").value));
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const std::string& line : m_lines)
-            std::printf("%s\n", line.c_str());
-    }
-
-private:
-    std::vector<std::string> m_lines;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    AimReporter reporter;
+    bench::AimReporter reporter(kAimSeconds);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
