@@ -1,5 +1,7 @@
 #include "resources/Controls.h"
 
+#include <utility>
+
 namespace resources {
 namespace {
 
@@ -42,6 +44,45 @@ fw::DlgControl Edit(int id, int x, int y, int cx, int cy, DWORD style)
 fw::DlgControl ProgressBar(int id, int x, int y, int cx, int cy, DWORD style)
 {
     return Make(fw::ControlKind::ProgressBar, id, u"", x, y, cx, cy, style);
+}
+
+fw::DlgControl ListView(int id, int x, int y, int cx, int cy, DWORD style)
+{
+    return Make(fw::ControlKind::ListView, id, u"", x, y, cx, cy, style);
+}
+
+fw::DlgControl CheckBox(int id, const char16_t* text, int x, int y, int cx, int cy)
+{
+    return Make(fw::ControlKind::CheckBox, id, text, x, y, cx, cy, BS_AUTOCHECKBOX | WS_TABSTOP);
+}
+
+fw::DlgControl RadioButton(int id, const char16_t* text, int x, int y, int cx, int cy, DWORD style)
+{
+    return Make(fw::ControlKind::RadioButton, id, text, x, y, cx, cy, style);
+}
+
+fw::DlgControl GroupBox(const char16_t* text, int x, int y, int cx, int cy)
+{
+    return Make(fw::ControlKind::GroupBox, IDC_STATIC, text, x, y, cx, cy, BS_GROUPBOX);
+}
+
+fw::DlgControl Picture(UINT bitmapId, int x, int y, int cx, int cy)
+{
+    fw::DlgControl control = Make(fw::ControlKind::Picture, IDC_STATIC, u"", x, y, cx, cy, SS_BITMAP);
+    control.bitmapId = bitmapId;
+    return control;
+}
+
+fw::DlgControl Hidden(fw::DlgControl control)
+{
+    control.hidden = true;
+    return control;
+}
+
+fw::DlgControl WithItems(fw::DlgControl control, std::vector<CString> items)
+{
+    control.items = std::move(items);
+    return control;
 }
 
 } // namespace resources

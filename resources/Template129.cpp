@@ -5,30 +5,6 @@
 #include <utility>
 
 namespace resources {
-namespace {
-
-fw::DlgControl HiddenControl(fw::DlgControl control)
-{
-    control.hidden = true;
-    return control;
-}
-
-fw::DlgControl GroupBoxControl(const char16_t* text, int x, int y, int cx, int cy)
-{
-    fw::DlgControl control = Static(IDC_STATIC, text, x, y, cx, cy, BS_GROUPBOX);
-    control.kind = fw::ControlKind::GroupBox;
-    return control;
-}
-
-fw::DlgControl PictureControl(UINT bitmapId, int x, int y, int cx, int cy)
-{
-    fw::DlgControl control = Static(IDC_STATIC, u"", x, y, cx, cy, SS_BITMAP);
-    control.kind = fw::ControlKind::Picture;
-    control.bitmapId = bitmapId;
-    return control;
-}
-
-} // namespace
 
 void RegisterTemplate129()
 {
@@ -39,16 +15,16 @@ void RegisterTemplate129()
     t.cy = 149;
     t.style = WS_CHILD;
     t.controls = {
-        GroupBoxControl(u"Version", 7, 6, 118, 42),
+        GroupBox(u"Version", 7, 6, 118, 42),
         Static(IDC_STATIC, u"Driver:", 13, 16, 24, 9),
         Static(1039, u"Static", 48, 16, 58, 10),
         Static(IDC_STATIC, u"Utility:", 13, 32, 21, 10),
         Static(1040, u"Static", 48, 32, 57, 9),
         Static(1041, u"SD Wireless LAN Card 802.11b", 15, 62, 113, 10),
-        PictureControl(136, 16, 92, 117, 38),
-        HiddenControl(GroupBoxControl(u"Link", 7, 48, 118, 42)),
-        HiddenControl(PushButton(1044, u"www.example.com", 11, 59, 109, 11)),
-        HiddenControl(PushButton(1045, u"support@example.com", 11, 72, 109, 11)),
+        Picture(136, 16, 92, 117, 38),
+        Hidden(GroupBox(u"Link", 7, 48, 118, 42)),
+        Hidden(PushButton(1044, u"www.example.com", 11, 59, 109, 11)),
+        Hidden(PushButton(1045, u"support@example.com", 11, 72, 109, 11)),
     };
     fw::RegisterDialogTemplate(std::move(t));
 }

@@ -7,12 +7,6 @@
 namespace resources {
 namespace {
 
-fw::DlgControl HiddenControl(fw::DlgControl control)
-{
-    control.hidden = true;
-    return control;
-}
-
 constexpr DWORD READ_ONLY = WS_BORDER | ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP;
 
 } // namespace
@@ -26,8 +20,8 @@ void RegisterTemplate130()
     t.cy = 152;
     t.style = WS_CHILD;
     t.controls = {
-        HiddenControl(Static(IDC_STATIC, u"Profile", 5, 9, 25, 9)),
-        HiddenControl(Edit(1002, 34, 5, 40, 12, READ_ONLY)),
+        Hidden(Static(IDC_STATIC, u"Profile", 5, 9, 25, 9)),
+        Hidden(Edit(1002, 34, 5, 40, 12, READ_ONLY)),
         Static(IDC_STATIC, u"SSID", 5, 23, 23, 10),
         Static(IDC_STATIC, u"Status", 5, 38, 26, 10),
         Static(IDC_STATIC, u"Type", 5, 52, 23, 11),
@@ -46,9 +40,9 @@ void RegisterTemplate130()
         Static(1014, u"", 35, 80, 96, 11, SS_LEFT | SS_SUNKEN),
         Static(IDC_STATIC, u"MAC", 5, 95, 20, 10),
         Static(1013, u"", 35, 94, 95, 11, SS_LEFT | SS_SUNKEN),
-        HiddenControl(PushButton(1015, u"Config", 109, 126, 24, 12)),
+        Hidden(PushButton(1015, u"Config", 109, 126, 24, 12)),
         PushButton(1016, u"Set AP", 108, 108, 24, 12),
-        HiddenControl(Edit(1008, 79, 7, 44, 13)),
+        Hidden(Edit(1008, 79, 7, 44, 13)),
     };
     fw::RegisterDialogTemplate(std::move(t));
 }

@@ -7,12 +7,6 @@
 namespace resources {
 namespace {
 
-fw::DlgControl Hidden(fw::DlgControl control)
-{
-    control.hidden = true;
-    return control;
-}
-
 constexpr DWORD VALUE_BOX = WS_BORDER | ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP;
 
 } // namespace

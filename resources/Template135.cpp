@@ -5,28 +5,6 @@
 #include <utility>
 
 namespace resources {
-namespace {
-
-fw::DlgControl ListView(int id, int x, int y, int cx, int cy, DWORD style)
-{
-    fw::DlgControl c;
-    c.kind = fw::ControlKind::ListView;
-    c.id = id;
-    c.x = x;
-    c.y = y;
-    c.cx = cx;
-    c.cy = cy;
-    c.style = style;
-    return c;
-}
-
-fw::DlgControl Hidden(fw::DlgControl control)
-{
-    control.hidden = true;
-    return control;
-}
-
-} // namespace
 
 void RegisterTemplate135()
 {

@@ -11,13 +11,6 @@ namespace {
 constexpr DWORD TEXT_BOX = WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP;
 constexpr DWORD LIST = CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP;
 
-fw::DlgControl CheckBox(int id, const char16_t* text, int x, int y, int cx, int cy)
-{
-    fw::DlgControl control = PushButton(id, text, x, y, cx, cy, BS_AUTOCHECKBOX | WS_TABSTOP);
-    control.kind = fw::ControlKind::CheckBox;
-    return control;
-}
-
 } // namespace
 
 void RegisterTemplate141()

@@ -8,32 +8,6 @@
 namespace resources {
 namespace {
 
-fw::DlgControl RadioButton(int id, const char16_t* text, int x, int y, int cx, int cy, DWORD style)
-{
-    fw::DlgControl c;
-    c.kind = fw::ControlKind::RadioButton;
-    c.id = id;
-    c.text = text;
-    c.x = x;
-    c.y = y;
-    c.cx = cx;
-    c.cy = cy;
-    c.style = style;
-    return c;
-}
-
-fw::DlgControl WithItems(fw::DlgControl control, std::vector<CString> items)
-{
-    control.items = std::move(items);
-    return control;
-}
-
-fw::DlgControl Hidden(fw::DlgControl control)
-{
-    control.hidden = true;
-    return control;
-}
-
 constexpr DWORD DROP_DOWN_LIST = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
 
 } // namespace
