@@ -99,6 +99,15 @@ BOOL ExchangeKeyBlock(CWlanAdapter& adapter, const CString& hexText, int keyByte
     return ok ? TRUE : FALSE;
 }
 
+// Each byte widened to one UTF-16 unit.
+CString BytesAsUnits(std::string_view bytes)
+{
+    std::u16string units;
+    for (const char byte : bytes)
+        units += static_cast<char16_t>(static_cast<unsigned char>(byte));
+    return CString(units);
+}
+
 } // namespace
 
 // ---- CWlanAdapter: the shared non-virtual operations and the two option-flag requests ----------------
@@ -115,8 +124,10 @@ BOOL CWlanAdapter::SetSsid(const CString& ssid, BOOL persist)
         AfxMessageBox(u"Failed to set SSID");
         return FALSE;
     }
+    // What is kept is what the card was sent, one byte a unit: every reader of the stored text takes the
+    // low byte of each unit, so the next start of the driver joins the same network.
     if (persist == TRUE)
-        WriteParameter(u"Ssid", ssid, TRUE);
+        WriteParameter(u"Ssid", BytesAsUnits(std::string_view(bytes).substr(0, length)), TRUE);
     return TRUE;
 }
 

@@ -1,11 +1,9 @@
 #include "driver/card/CardParameters.h"
 
-#include "platform/win/CodePage.h"
 #include "platform/win/Registry.h"
 
 #include <cctype>
 #include <limits>
-#include <span>
 #include <vector>
 
 namespace driver {
@@ -155,8 +153,11 @@ bool CardParameters::InstallDefaults() const
     ParameterKey key(true);
     if (!key)
         return false;
-    const auto* raw = reinterpret_cast<const std::uint8_t*>(m_ssid.data());
-    key.SetText(u"Ssid", win::Cp1252ToUtf16(std::span<const std::uint8_t>(raw, m_ssid.size())).str());
+    // The SSID's bytes one a unit, as the utility stores the SSID it sends.
+    std::u16string ssid;
+    for (const char byte : m_ssid)
+        ssid += static_cast<char16_t>(static_cast<unsigned char>(byte));
+    key.SetText(u"Ssid", ssid);
     key.SetText(u"RadioOn", u"1");
     key.SetText(u"Channel", u"6");
     key.SetText(u"PowerMode", u"0");
@@ -202,7 +203,9 @@ CardSettings CardParameters::Load() const
         s.role = static_cast<std::uint32_t>(*v);
     if (const auto v = key.Number(u"AuthType", 0, 2))
         s.authMode = static_cast<std::uint32_t>(*v);
-    if (const auto v = key.Number(u"PreambleType", 0, std::numeric_limits<std::int32_t>::max()))
+    // Any 32-bit word, as the driver takes it live; the utility stores it as a signed number.
+    if (const auto v = key.Number(u"PreambleType", std::numeric_limits<std::int32_t>::min(),
+                                  std::numeric_limits<std::int32_t>::max()))
         s.preamble = static_cast<std::uint32_t>(*v);
     if (const auto v = key.Number(u"FragThreshold", 256, 2346))
         s.fragThreshold = static_cast<std::uint32_t>(*v);

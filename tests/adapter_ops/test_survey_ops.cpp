@@ -163,11 +163,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SsidCase{u"HomeNet", TRUE, SsidRecord(7, {'H', 'o', 'm', 'e', 'N', 'e', 't'}), u"HomeNet"},
                       SsidCase{u"", TRUE, SsidRecord(0, {}), u""},
                       SsidCase{u"HomeNet", FALSE, SsidRecord(7, {'H', 'o', 'm', 'e', 'N', 'e', 't'}), u"<missing>"},
-                      // Longer than 32 characters: cut on the card, stored whole.
+                      // Longer than 32 characters: cut on the card, and stored as sent.
                       SsidCase{std::u16string(40, u'x'), TRUE, SsidRecord(32, Bytes(32, 'x')),
-                               u"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
+                               u"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
                       // The card speaks code page 1252: the euro sign is byte 0x80, not the low byte of U+20AC.
-                      SsidCase{u"Caf\u00e9\u20ac", FALSE, SsidRecord(5, {'C', 'a', 'f', 0xE9, 0x80}), u"<missing>"}));
+                      SsidCase{u"Caf\u00e9\u20ac", FALSE, SsidRecord(5, {'C', 'a', 'f', 0xE9, 0x80}), u"<missing>"},
+                      // The store keeps the bytes sent, one a unit, as the driver reads them back.
+                      SsidCase{u"Caf\u00e9\u20ac", TRUE, SsidRecord(5, {'C', 'a', 'f', 0xE9, 0x80}), u"Caf\u00e9\u0080"}));
 
 TEST_F(OpsTest, SetSsidRefusedByTheDriverShowsItsMessageAndStoresNothing)
 {
