@@ -97,4 +97,17 @@ bool IsCardClientDriverActive()
     });
 }
 
+std::vector<CString> FindCardDeviceNames()
+{
+    std::vector<CString> names;
+    ForEachEntry([&](HKEY entry) {
+        auto const key = ReadText(entry, u"Key");
+        auto const name = ReadText(entry, u"Name");
+        if (key && name && *key == kCardClientDriverKey)
+            names.push_back(*name);
+        return false;
+    });
+    return names;
+}
+
 } // namespace shell

@@ -5,6 +5,7 @@
 #include "platform/win/CString.h"
 
 #include <optional>
+#include <vector>
 
 namespace shell {
 
@@ -17,5 +18,7 @@ inline constexpr const char16_t* kCardClientDriverKey =
 std::optional<CString> FindDriverKeyOfDevice(const CString& deviceName);
 // Whether any entry's "Key" is the card's client-driver path: the card is in its slot.
 bool IsCardClientDriverActive();
+// The "Name" of every entry whose "Key" is the card's client-driver path, in enumeration order.
+std::vector<CString> FindCardDeviceNames();
 
 } // namespace shell

@@ -54,6 +54,8 @@ BOOL CUtilityDlg::OnInitDialog()
         m_Sheet.AddPage(m_pEEPRomPage.get());
     }
 
+    m_CardDevices = shell::FindCardDeviceNames();
+
     // A driver that cannot be opened has said so; the empty list below then ends the dialog.
     m_Binding.Open();
     m_Binding.ListAdapters(m_AdapterList);
@@ -130,11 +132,23 @@ LRESULT CUtilityDlg::OnDeviceChange(WPARAM wParam, LPARAM lParam)
     win::DeviceBroadcast const broadcast = win::ReadDeviceBroadcast(reinterpret_cast<const void*>(lParam));
     if (broadcast.deviceType != DBT_DEVTYP_PORT)
         return 0;
-    // Any port device may go, a modem or a serial adapter as well as the card: the utility ends only
-    // when the card's own driver entry is gone.
-    if (!IsCardDevice(broadcast.portName.c_str()) && !IsCardPresent())
+    if (IsCardGone(broadcast.portName.c_str()))
         OnOK();
     return 0;
+}
+
+// Any port device may go, a modem or a serial adapter as well as the card: the utility ends when the
+// entry of the card it started with is gone. An entry with the card's driver under another name, left by
+// an earlier run or by another driver host on the same store, says nothing about this card.
+BOOL CUtilityDlg::IsCardGone(LPCTSTR removedDevice)
+{
+    if (m_CardDevices.empty())
+        return !IsCardDevice(removedDevice) && !IsCardPresent() ? TRUE : FALSE;
+    for (const CString& device : m_CardDevices) {
+        if (!IsCardDevice(device))
+            return TRUE;
+    }
+    return FALSE;
 }
 
 void CUtilityDlg::OnDestroy()

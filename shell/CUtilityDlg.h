@@ -19,6 +19,7 @@
 #include "platform/win/CString.h"
 
 #include <memory>
+#include <vector>
 
 
 class CUtilityDlg : public CDialog {
@@ -33,6 +34,8 @@ public:
     BOOL IsCardDevice(LPCTSTR deviceName);
     // Whether any active-driver entry is still the card's.
     BOOL IsCardPresent();
+    // Whether the removal of removedDevice leaves the utility without its card.
+    BOOL IsCardGone(LPCTSTR removedDevice);
 
     // Started with --engineering: the register and EEPROM pages are offered as well.
     void SetEngineering(BOOL engineering) { m_bEngineering = engineering; }
@@ -63,6 +66,8 @@ private:
     void CreateSheet();
 
     CString m_strAdapterName;
+    // The device names of the card's active-driver entries when the dialog started.
+    std::vector<CString> m_CardDevices;
     CComboBox m_AdapterList;
     CPropertySheet m_Sheet;
     std::unique_ptr<CBBCR> m_pBBCRPage;

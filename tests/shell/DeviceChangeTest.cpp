@@ -4,6 +4,7 @@
 #include "driver/host/InProcess.h"
 #include "platform/pcandis4/Transport.h"
 #include "platform/win/DeviceNotify.h"
+#include "platform/win/Registry.h"
 #include "shell/ActiveDrivers.h"
 #include "shell/CUtilityDlg.h"
 #include "tests/shell/ShellFixture.h"
@@ -29,13 +30,19 @@ struct DeviceCase {
     DWORD deviceType;
     const char16_t* deviceName;
     bool ends;
+    std::vector<int> goneBeforeBroadcast = {};   // entries removed after the dialog started
 };
+
+std::u16string EntryPath(int index)
+{
+    return u"Drivers\\Active\\0" + std::u16string(1, static_cast<char16_t>(u'0' + index));
+}
 
 void WriteEntries(const std::vector<ActiveEntry>& entries)
 {
     int index = 0;
     for (auto const& entry : entries) {
-        std::u16string const key = u"Drivers\\Active\\0" + std::u16string(1, static_cast<char16_t>(u'0' + index++));
+        std::u16string const key = EntryPath(index++);
         ASSERT_TRUE(test::TempStore::WriteText(key.c_str(), u"Name", entry.name));
         ASSERT_TRUE(test::TempStore::WriteText(key.c_str(), u"Key", entry.key));
     }
@@ -51,6 +58,8 @@ TEST_P(DeviceChangeTest, EndsOnlyWhenTheCardIsGone)
     CUtilityDlg dlg;
     ASSERT_TRUE(dlg.Create(CUtilityDlg::IDD));
     ASSERT_FALSE(dlg.IsEnding());
+    for (int index : c.goneBeforeBroadcast)
+        ASSERT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, EntryPath(index).c_str()), ERROR_SUCCESS);
 
     if (c.deviceType == DBT_DEVTYP_PORT)
         win::BroadcastPortDeviceChange(c.event, c.deviceName);
@@ -76,6 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
                    DBT_DEVTYP_PORT, u"WLN1:", true},
         DeviceCase{"NameComparedCaseSensitively", {{u"wln1:", kOtherDriverKey}}, DBT_DEVICEREMOVECOMPLETE,
                    DBT_DEVTYP_PORT, u"WLN1:", true},
+        DeviceCase{"CardRemovedWhileAnEntryOfAnEarlierRunRemains",
+                   {{u"WLN1:", shell::kCardClientDriverKey}, {u"WLN7:", shell::kCardClientDriverKey}},
+                   DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_PORT, u"WLN1:", true, {0}},
+        DeviceCase{"OtherPortDeviceRemovedAfterTheCardLeftWhileAnEarlierEntryRemains",
+                   {{u"WLN1:", shell::kCardClientDriverKey}, {u"WLN7:", shell::kCardClientDriverKey}},
+                   DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_PORT, u"COM1:", true, {0}},
         DeviceCase{"OtherDeviceTypeIgnored", {}, DBT_DEVICEREMOVECOMPLETE, 5, u"", false},
         DeviceCase{"PortArrivalIgnored", {}, DBT_DEVICEARRIVAL, DBT_DEVTYP_PORT, u"WLN1:", false}),
     [](const testing::TestParamInfo<DeviceCase>& param) { return std::string(param.param.behaviour); });
