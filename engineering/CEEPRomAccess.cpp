@@ -32,16 +32,6 @@ constexpr const char16_t* WORD_SIZE_ERROR = u"Size error, all of the item should
 
 constexpr const char16_t* FILE_FILTER = u"Text Files (*.txt) | *.txt | All Files (*.*) | *.* ||";
 
-// A path rooted in a backslash names a file of the handheld; anything else is a path of this host, as the
-// file dialog gives it.
-std::optional<std::filesystem::path> HostPathOf(const CString& path)
-{
-    if (!path.IsEmpty() && path[0] == u'\\')
-        return win::MapHandheldPath(path.view());
-    std::string const utf8 = path.ToUtf8();
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
 void ShowFileMessage(const char16_t* format, const CString& path)
 {
     CString text;
@@ -174,14 +164,13 @@ void CEEPRomAccess::OnFromFile()
         return;
     if (m_pAdapter == nullptr)
         return;
-    if (count > ADDRESSABLE_WORDS) {
-        AfxMessageBox(TOO_MANY_WORDS);
-        count = ADDRESSABLE_WORDS;
-    }
     int const words = QueryWordCount();
     if (words < 0)
         return;
-    WriteWords(std::span<const WORD>(buffer).first(static_cast<std::size_t>(std::min(count, words))));
+    int const written = std::min(count, words);
+    if (written < count)
+        AfxMessageBox(FormatString(WORDS_NOT_WRITTEN, written, words));
+    WriteWords(std::span<const WORD>(buffer).first(static_cast<std::size_t>(written)));
 }
 
 BOOL CEEPRomAccess::WriteWords(std::span<const WORD> words)
@@ -198,7 +187,7 @@ BOOL CEEPRomAccess::WriteWords(std::span<const WORD> words)
 BOOL CEEPRomAccess::LoadWordsFromFile(const CString& path, std::span<WORD> buffer, int* count)
 {
     *count = 0;
-    std::optional<std::filesystem::path> const hostPath = HostPathOf(path);
+    std::optional<std::filesystem::path> const hostPath = win::MapChosenFilePath(path.view());
     engineering::WordFileLoad load;
     if (hostPath)
         load = engineering::LoadWordFile(*hostPath, buffer);

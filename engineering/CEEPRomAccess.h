@@ -21,8 +21,8 @@ public:
     static constexpr int WORDS_PER_LINE = 4;
 
     // Messages of the page's own, beyond the system's fixed texts.
-    static constexpr const char16_t* TOO_MANY_WORDS =
-        u"The file holds more than 256 words. The words after the 256th are not written.";
+    static constexpr const char16_t* WORDS_NOT_WRITTEN =
+        u"Only the first %d words of the file are written: the EEPROM takes %d words.";
     static constexpr const char16_t* EEPROM_TOO_LARGE =
         u"The EEPROM reports more than 512 bytes. Only words 0 to 255 can be reached.";
     static constexpr const char16_t* FILE_TOO_LARGE =

@@ -2,9 +2,12 @@
 
 #include "engineering/HexNumber.h"
 
-#include <fstream>
+#include <cerrno>
 #include <new>
-#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engineering {
 namespace {
@@ -18,6 +21,23 @@ bool IsSeparator(BYTE c)
 {
     return c == ' ' || c == ',' || c == '\t' || c == '\n' || c == '\r';
 }
+
+// Closes the descriptor on every path out.
+class OpenFile {
+public:
+    explicit OpenFile(int fd) : m_fd(fd) {}
+    ~OpenFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
 
 } // namespace
 
@@ -45,13 +65,16 @@ WordParse ParseWords(std::span<const BYTE> text, std::span<WORD> buffer)
     }
 }
 
+// Only a regular file is a word file. It is opened without blocking, so a named pipe or a device is
+// refused at once rather than holding the page until someone writes to it.
 WordFileRead ReadWordFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes)
 {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
+    const OpenFile file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const int fd = file.get();
+    if (fd < 0)
         return WordFileRead::CannotOpen;
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open())
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
         return WordFileRead::CannotOpen;
     try {
         // One byte more than a word file may hold tells a file that is too large.
@@ -59,10 +82,18 @@ WordFileRead ReadWordFile(const std::filesystem::path& path, std::vector<std::ui
     } catch (const std::bad_alloc&) {
         return WordFileRead::NoMemory;
     }
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (file.bad() || (!file.eof() && static_cast<std::size_t>(file.gcount()) < bytes.size()))
-        return WordFileRead::CannotRead;
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return WordFileRead::CannotRead;
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
     return bytes.size() > kMaxWordFileBytes ? WordFileRead::TooLarge : WordFileRead::Read;
 }
 

@@ -1,11 +1,17 @@
 #include "platform/framework/FileDialog.h"
 
+#include "platform/framework/detail/QtFileDialog.h"
 #include "platform/framework/detail/Window.h"
 
 #include <QFileDialog>
 #include <QStringList>
 
+#include "platform/win/Paths.h"
+
 #include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <system_error>
 
 namespace fw {
 
@@ -17,15 +23,15 @@ CString Trimmed(CString piece)
     return piece;
 }
 
-QString QtFilter(const std::vector<std::pair<CString, CString>>& filters)
+// Qt's patterns need a dot where "*.*" has one, so "*.*" becomes "*": every file, as on the handheld.
+QString QtPatterns(const CString& pattern)
 {
-    QStringList parts;
-    for (const auto& [description, pattern] : filters) {
-        QString patterns = detail::ToQString(pattern);
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        parts << detail::ToQString(description) + QStringLiteral(" (") + patterns + QStringLiteral(")");
+    QStringList patterns;
+    for (const QString& one : detail::ToQString(pattern).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString trimmed = one.trimmed();
+        patterns << (trimmed == QStringLiteral("*.*") ? QStringLiteral("*") : trimmed);
     }
-    return parts.join(QStringLiteral(";;"));
+    return patterns.join(QLatin1Char(' '));
 }
 
 // Qt's own file-open dialog.
@@ -33,14 +39,10 @@ class QtFileDialogSink final : public FileDialogSink {
 public:
     std::optional<CString> Show(const FileDialogRequest& request) override
     {
-        QString start = detail::ToQString(request.fileName);
-        if (start.contains(QLatin1Char('*')))
-            start.clear();
-        QString path = request.open ? QFileDialog::getOpenFileName(nullptr, QString(), start, QtFilter(request.filters))
-                                    : QFileDialog::getSaveFileName(nullptr, QString(), start, QtFilter(request.filters));
-        if (path.isEmpty())
+        std::unique_ptr<QFileDialog> dialog = detail::MakeQtFileDialog(request);
+        if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
             return std::nullopt;
-        return detail::FromQString(path);
+        return detail::FromQString(dialog->selectedFiles().constFirst());
     }
 };
 
@@ -92,6 +94,30 @@ FileDialogSink* GetFileDialogSink()
 
 namespace detail {
 
+// The description is what the user reads; Qt filters on the patterns in the parentheses that follow it,
+// which the dialog keeps out of sight so that a description naming its patterns shows them once.
+QStringList QtNameFilters(const std::vector<std::pair<CString, CString>>& filters)
+{
+    QStringList names;
+    for (const auto& [description, pattern] : filters)
+        names << detail::ToQString(description) + QStringLiteral(" (") + QtPatterns(pattern) + QStringLiteral(")");
+    return names;
+}
+
+std::unique_ptr<QFileDialog> MakeQtFileDialog(const FileDialogRequest& request)
+{
+    auto dialog = std::make_unique<QFileDialog>();
+    dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    dialog->setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog->setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!request.filters.empty())
+        dialog->setNameFilters(QtNameFilters(request.filters));
+    const QString start = detail::ToQString(request.fileName);
+    if (!start.isEmpty() && !start.contains(QLatin1Char('*')))
+        dialog->selectFile(start);
+    return dialog;
+}
+
 FileDialogSink& QtFileDialogs()
 {
     static QtFileDialogSink qt;
@@ -119,6 +145,17 @@ std::optional<CString> FileDialogRecorder::Show(const FileDialogRequest& request
 
 } // namespace fw
 
+namespace {
+
+bool Exists(const CString& path)
+{
+    const std::optional<std::filesystem::path> host = win::MapChosenFilePath(path.view());
+    std::error_code error;
+    return host && std::filesystem::exists(*host, error);
+}
+
+} // namespace
+
 CFileDialog::CFileDialog(BOOL openFileDialog, LPCTSTR defaultExtension, LPCTSTR fileName, DWORD flags,
                          LPCTSTR filter, CWnd*)
 {
@@ -135,9 +172,9 @@ INT_PTR CFileDialog::DoModal()
     if (!chosen || chosen->IsEmpty())
         return IDCANCEL;
     m_path = *chosen;
-    // A name typed without an extension gets the default one.
+    // A name typed without an extension gets the default one, unless a file has that very name.
     CString name = GetFileName();
-    if (!m_request.defaultExtension.IsEmpty() && name.Find(u'.') < 0)
+    if (!m_request.defaultExtension.IsEmpty() && name.Find(u'.') < 0 && !Exists(m_path))
         m_path += CString(u".") + m_request.defaultExtension;
     return IDOK;
 }

@@ -182,6 +182,14 @@ std::optional<fs::path> MapHandheldPath(std::u16string_view path)
     return UnderRoot(HandheldRootFolder(), text);
 }
 
+std::optional<fs::path> MapChosenFilePath(std::u16string_view path)
+{
+    if (!path.empty() && path[0] == u'\\')
+        return MapHandheldPath(path);
+    const std::string utf8 = CString(path).ToUtf8();
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 std::string DesktopPathOf(const fs::path& hostPath)
 {
     const fs::path host = Normal(hostPath);

@@ -36,6 +36,10 @@ std::optional<std::filesystem::path> MapDesktopPath(std::string_view path);
 // lies under the handheld root folder.
 std::optional<std::filesystem::path> MapHandheldPath(std::u16string_view path);
 
+// A file name as a file dialog or an automation script gives it: rooted in a backslash, a handheld path;
+// anything else, a path of this host (UTF-16, kept as UTF-8 on the host).
+std::optional<std::filesystem::path> MapChosenFilePath(std::u16string_view path);
+
 // The desktop path under which a host path is seen: "C:\..." inside the drive folder, "Z:\..." outside.
 // A drive's root ends with its backslash ("C:\"), other folders do not.
 std::string DesktopPathOf(const std::filesystem::path& hostPath);

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace test {
 namespace {
 
@@ -224,16 +226,24 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"NoWordAtAll", " \r\n", {}, {}}),
     [](const ::testing::TestParamInfo<FileCase>& tested) { return std::string(tested.param.name); });
 
-TEST_F(EepromPageTest, AFileThatCannotBeOpenedIsReportedAndWritesNothing)
+// Only a regular file is read: a named pipe is refused at once instead of waiting for a writer.
+TEST_F(EepromPageTest, AFileThatCannotBeOpenedOrIsNoRegularFileIsReportedAndWritesNothing)
 {
     OpenEeprom();
-    std::string const path = store.Folder() + "/missing.txt";
-    files.answers.push_back(CString::FromUtf8(path));
-    ASSERT_TRUE(Click(kFromFile));
+    std::string const folder = store.Folder();
+    ASSERT_EQ(::mkfifo((folder + "/pipe.txt").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder + "/folder.txt");
+    for (std::string const name : {"missing.txt", "pipe.txt", "folder.txt"}) {
+        SCOPED_TRACE(name);
+        prompts.texts.clear();
+        std::string const path = folder + "/" + name;
+        files.answers.push_back(CString::FromUtf8(path));
+        ASSERT_TRUE(Click(kFromFile));
 
-    EXPECT_THAT(card->Requests(), IsEmpty());
-    EXPECT_THAT(prompts.texts, ElementsAre(FormatString(CEEPRomAccess::FILE_NOT_OPENED, CString::FromUtf8(path))));
-    EXPECT_EQ(cursor.Depth(), 0);
+        EXPECT_THAT(card->Requests(), IsEmpty());
+        EXPECT_THAT(prompts.texts, ElementsAre(FormatString(CEEPRomAccess::FILE_NOT_OPENED, CString::FromUtf8(path))));
+        EXPECT_EQ(cursor.Depth(), 0);
+    }
 }
 
 TEST_F(EepromPageTest, AFileLargerThan64KiBIsRefusedAndWritesNothing)
@@ -256,6 +266,11 @@ std::string WordsFile(int count)
     for (int i = 0; i < count; ++i)
         content += std::string(FormatString(u"%04x ", 0x1000 + i).ToUtf8());
     return content;
+}
+
+CString NotWritten(int written, int eepromWords)
+{
+    return FormatString(CEEPRomAccess::WORDS_NOT_WRITTEN, written, eepromWords);
 }
 
 struct ManyWordsCase {
@@ -285,12 +300,14 @@ TEST_P(ManyWordsTest, WritesAsFarAsTheFileAndTheEepromReachAndNeverPastWord255)
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, ManyWordsTest,
-    ::testing::Values(ManyWordsCase{3, 256, 3, {}}, ManyWordsCase{200, 256, 128, {}},
-                      ManyWordsCase{256, 512, 256, {}},
-                      ManyWordsCase{300, 512, 256, {CString(CEEPRomAccess::TOO_MANY_WORDS)}},
-                      ManyWordsCase{600, 512, 256, {CString(CEEPRomAccess::TOO_MANY_WORDS)}},
-                      ManyWordsCase{300, 256, 128, {CString(CEEPRomAccess::TOO_MANY_WORDS)}},
-                      ManyWordsCase{256, 1024, 256, {CString(CEEPRomAccess::EEPROM_TOO_LARGE)}}));
+    ::testing::Values(ManyWordsCase{3, 256, 3, {}}, ManyWordsCase{256, 512, 256, {}},
+                      ManyWordsCase{200, 256, 128, {NotWritten(128, 128)}},
+                      ManyWordsCase{300, 512, 256, {NotWritten(256, 256)}},
+                      ManyWordsCase{600, 512, 256, {NotWritten(256, 256)}},
+                      ManyWordsCase{300, 256, 128, {NotWritten(128, 128)}},
+                      ManyWordsCase{256, 1024, 256, {CString(CEEPRomAccess::EEPROM_TOO_LARGE)}},
+                      ManyWordsCase{300, 1024, 256,
+                                    {CString(CEEPRomAccess::EEPROM_TOO_LARGE), NotWritten(256, 256)}}));
 
 TEST_F(EepromPageTest, AFailedWriteStopsTheFileLoadAndKeepsTheWordsBefore)
 {

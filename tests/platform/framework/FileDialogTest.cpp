@@ -1,5 +1,16 @@
 #include "TestTemplates.h"
 
+#include "platform/framework/detail/QtFileDialog.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QRegularExpression>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
 namespace fwtest {
 namespace {
 
@@ -57,12 +68,49 @@ TEST_F(FileDialogTest, CancelAndEmptyQueueGiveIdCancel)
     EXPECT_EQ(files.requests.size(), 2u);
 }
 
-TEST_F(FileDialogTest, ANameWithoutExtensionGetsTheDefaultOne)
+TEST_F(FileDialogTest, ANameWithoutExtensionGetsTheDefaultOneUnlessThatFileExists)
 {
-    files.answers.push_back(CString(u"C:\\words"));
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("filedialog-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "words") << "0001\n";
+    const CString existing = CString::FromUtf8((folder / "words").string());
+    const CString missing = CString::FromUtf8((folder / "other").string());
+    files.answers = {existing, missing};
+
     CFileDialog dialog(TRUE, u"txt", nullptr, OFN_FILEMUSTEXIST, nullptr);
     ASSERT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(dialog.GetPathName(), CString(u"C:\\words.txt"));
+    EXPECT_EQ(dialog.GetPathName(), existing);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.GetPathName(), missing + u".txt");
+    std::filesystem::remove_all(folder);
+}
+
+// What Qt filters on: the patterns in the last parentheses of a name filter.
+QStringList PatternsOf(const QString& nameFilter)
+{
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("\\(([^()]*)\\)$")).match(nameFilter);
+    return match.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+TEST_F(FileDialogTest, QtDialogShowsEachFilterOnceAndAllFilesListsNamesWithoutADot)
+{
+    fw::EnsureGuiApplication();
+    fw::FileDialogRequest request;
+    request.filters = fw::ParseFileFilter(u"Text Files (*.txt) | *.txt | All Files (*.*) | *.* ||");
+    std::unique_ptr<QFileDialog> dialog = fw::detail::MakeQtFileDialog(request);
+
+    auto* const types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
+    ASSERT_EQ(types->count(), 2);
+    EXPECT_EQ(types->itemText(0), QStringLiteral("Text Files (*.txt)"));
+    EXPECT_EQ(types->itemText(1), QStringLiteral("All Files (*.*)"));
+
+    const QStringList names = dialog->nameFilters();
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_TRUE(QDir::match(PatternsOf(names[0]), QStringLiteral("eeprom.txt")));
+    EXPECT_FALSE(QDir::match(PatternsOf(names[0]), QStringLiteral("words")));
+    EXPECT_TRUE(QDir::match(PatternsOf(names[1]), QStringLiteral("words")));
+    EXPECT_TRUE(QDir::match(PatternsOf(names[1]), QStringLiteral("eeprom.txt")));
 }
 
 TEST(FileDialogDefaultTest, WithoutASinkTheDialogIsCancelled)
