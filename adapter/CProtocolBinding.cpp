@@ -2,6 +2,7 @@
 
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
+#include "platform/pcandis4/BindingList.h"
 #include "platform/pcandis4/W32N.h"
 #include "platform/win/ComboList.h"
 #include "platform/win/Prompt.h"
@@ -10,8 +11,9 @@
 
 namespace {
 
-// The binding list is read into a buffer of this size; names that do not fit are not listed.
-constexpr DWORD BINDING_BUFFER_BYTES = 128;
+// The binding list is read into a buffer of this size; a list that does not fit fails whole, and no
+// adapter is listed.
+constexpr DWORD BINDING_BUFFER_BYTES = pcandis4::kBindingListBytes;
 
 } // namespace
 

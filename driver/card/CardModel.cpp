@@ -36,6 +36,11 @@ int CardModel::ChannelOfFrequency(std::uint32_t khz)
     return 0;
 }
 
+std::uint32_t CardModel::NetworkFrequencyKhz(const ScenarioNetwork& network)
+{
+    return network.frequencyKhz ? *network.frequencyKhz : ChannelFrequencyKhz(network.channel);
+}
+
 CardModel::CardModel(const Scenario& scenario, SettingsLoader load, std::uint64_t startMs)
     : m_scenario(scenario),
       m_load(std::move(load)),
@@ -117,7 +122,7 @@ void CardModel::Apply(const ScenarioEvent& event)
     case EventType::LinkDrop:
         m_linkDown = true;
         if (m_inserted && m_settings.radioOn)
-            Leave(kLinkScanning);
+            Leave(m_associated ? kLinkLost : kLinkScanning);
         break;
     case EventType::LinkRestore:
         m_linkDown = false;
@@ -183,7 +188,7 @@ void CardModel::Associate()
     if (!m_inserted)
         return;
     if (!m_settings.radioOn) {
-        Leave(kLinkRadioOff);
+        Leave(kLinkIdle);
         return;
     }
     const NetworkMode mode = m_settings.infrastructureMode == 0 ? NetworkMode::AdHoc : NetworkMode::Infrastructure;
@@ -201,7 +206,7 @@ void CardModel::Leave(std::int32_t code)
 {
     m_associated = false;
     m_linkState = code;
-    if (code != kLinkRefused)
+    if (code != kLinkLost)
         m_network.reset();
 }
 
@@ -220,7 +225,7 @@ std::optional<std::size_t> CardModel::CurrentNetwork() const
 
 MacAddress CardModel::Bssid() const
 {
-    if (m_network && (m_associated || m_linkState == kLinkRefused))
+    if (m_network && (m_associated || m_linkState == kLinkLost))
         return m_environment.Network(*m_network).bssid;
     return MacAddress{};
 }
@@ -265,7 +270,7 @@ std::uint32_t CardModel::LinkSpeed() const
 std::uint32_t CardModel::FrequencyKhz() const
 {
     if (m_associated && m_network)
-        return ChannelFrequencyKhz(m_environment.Network(*m_network).channel);
+        return NetworkFrequencyKhz(m_environment.Network(*m_network));
     return ChannelFrequencyKhz(m_settings.channel);
 }
 
@@ -277,7 +282,7 @@ void CardModel::JoinSsid(std::string ssid)
 
 void CardModel::Disassociate()
 {
-    Leave(kLinkDisassociated);
+    Leave(kLinkIdle);
 }
 
 void CardModel::SetInfrastructureMode(std::uint32_t mode)

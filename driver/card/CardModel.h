@@ -18,15 +18,14 @@
 
 namespace driver {
 
-// The driver's link state codes. 6, 7 and 8 come only from scenario events: the driver reports them
-// while it negotiates with an access point (6 and 7) and when an access point refused it (8), in which
-// case the access point's BSSID is still reported.
+// The driver's link state codes. Scenario events may set any code; 6 (joining) comes only from them.
 enum LinkStateCode : std::int32_t {
-    kLinkAssociated = 0,
+    kLinkIdle = 0,            // not looking for a network: told to leave, or the radio is off
     kLinkScanning = 1,        // looking for the wanted network
-    kLinkRadioOff = 2,
-    kLinkDisassociated = 3,   // told to leave; waits for a new SSID
-    kLinkRefused = 8,
+    kLinkJoining = 6,         // authenticating or associating with an access point
+    kLinkAssociated = 7,
+    kLinkLost = 8,            // the link to a known access point was lost, or the access point refused
+                              // the card; that access point's BSSID is still reported
 };
 
 // One network as the last survey saw it.
@@ -64,6 +63,8 @@ public:
     // The 802.11b channels 1 to 14; 0 for anything else.
     static std::uint32_t ChannelFrequencyKhz(int channel);
     static int ChannelOfFrequency(std::uint32_t khz);
+    // The DS frequency a network is reported on: its own, or its channel's.
+    static std::uint32_t NetworkFrequencyKhz(const ScenarioNetwork& network);
 
     using SettingsLoader = std::function<CardSettings()>;
     enum class Presence { Arrived, Departed };
@@ -84,7 +85,11 @@ public:
 
     // Association.
     bool Associated() const { return m_associated; }
-    std::int32_t LinkState() const { return m_linkState; }
+    // An idle card that runs a survey is scanning while it lasts.
+    std::int32_t LinkState() const
+    {
+        return m_linkState == kLinkIdle && !m_associated && Surveying() ? kLinkScanning : m_linkState;
+    }
     std::uint32_t ConnectStatus() const;
     std::optional<std::size_t> CurrentNetwork() const;
     MacAddress Bssid() const;

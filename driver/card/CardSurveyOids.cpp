@@ -81,7 +81,7 @@ void PutRecord(Out record, const ScenarioNetwork& network, int rssi)
     put_le32(record, 60, kConfigurationLength);
     put_le32(record, 64, CardModel::kBeaconPeriod);
     put_le32(record, 68, 0);
-    put_le32(record, 72, CardModel::ChannelFrequencyKhz(network.channel));
+    put_le32(record, 72, CardModel::NetworkFrequencyKhz(network));
     put_le32(record, 76, kHoppingLength);
     put_le32(record, 92, network.mode == NetworkMode::Infrastructure ? 1 : 0);
     std::copy(network.rates.begin(), network.rates.end(), record.begin() + 96);

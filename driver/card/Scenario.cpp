@@ -1,6 +1,7 @@
 #include "driver/card/Scenario.h"
 
 #include "driver/card/ScenarioReader.h"
+#include "platform/pcandis4/BindingList.h"
 #include "platform/win/CodePage.h"
 
 #include <algorithm>
@@ -116,6 +117,14 @@ private:
                                      "names a binding twice");
             m_scenario.bindings.push_back(std::move(binding));
         }
+        std::vector<std::string_view> names;
+        for (const ScenarioBinding& binding : m_scenario.bindings)
+            names.push_back(binding.name);
+        if (const std::size_t bytes = pcandis4::BindingListBytes(names); bytes > pcandis4::kBindingListBytes)
+            return m_reader.Fail("/bindings", "bindings",
+                                 "take " + std::to_string(bytes) + " bytes in the binding list, more than the " +
+                                     std::to_string(pcandis4::kBindingListBytes) +
+                                     " the utility reads: use fewer or shorter names");
         return true;
     }
 
@@ -272,18 +281,36 @@ private:
 
     bool ReadNetwork(const Json& item, const std::string& place, ScenarioNetwork& network)
     {
-        std::int64_t channel = network.channel;
         std::int64_t rssi = network.rssi;
         if (!m_reader.CheckObject(item, place, "networks",
-                                  {"ssid", "bssid", "channel", "rssi", "privacy", "mode", "rates"}) ||
+                                  {"ssid", "bssid", "channel", "frequency_khz", "rssi", "privacy", "mode", "rates"}) ||
             !ReadSsid(item, place, network.ssid, true) || !m_reader.Mac(item, place, "bssid", network.bssid, true) ||
-            !m_reader.Signed(item, place, "channel", 1, 14, channel, true) ||
-            !m_reader.Signed(item, place, "rssi", -120, 0, rssi) ||
+            !ReadChannel(item, place, network) || !m_reader.Signed(item, place, "rssi", -120, 0, rssi) ||
             !m_reader.Boolean(item, place, "privacy", network.privacy) || !ReadMode(item, place, network.mode) ||
             !ReadRates(item, place, network.rates))
             return false;
-        network.channel = static_cast<int>(channel);
         network.rssi = static_cast<int>(rssi);
+        return true;
+    }
+
+    // A network sits on a channel, or, as a real driver may report one, on a DS frequency that no channel
+    // of the card has.
+    bool ReadChannel(const Json& item, const std::string& place, ScenarioNetwork& network)
+    {
+        if (item.contains("channel") == item.contains("frequency_khz"))
+            return m_reader.Fail(place + "/channel", "channel", "give either channel or frequency_khz, exactly one");
+        if (item.contains("frequency_khz")) {
+            std::uint64_t khz = 0;
+            if (!m_reader.Unsigned(item, place, "frequency_khz", 0, 0xFFFFFFFF, khz, true))
+                return false;
+            network.channel = 0;
+            network.frequencyKhz = static_cast<std::uint32_t>(khz);
+            return true;
+        }
+        std::int64_t channel = 0;
+        if (!m_reader.Signed(item, place, "channel", 1, 14, channel, true))
+            return false;
+        network.channel = static_cast<int>(channel);
         return true;
     }
 

@@ -8,8 +8,9 @@
 //   card         {mac "00-0A-1B-2C-3D-4E", ip "192.168.1.23", driver_version [major, minor(, build,
 //                revision)], eeprom_bytes (even, 2..512), eeprom [words], bbcr [bytes], mcr [{address,
 //                value}], device_name "WLN1:", survey_ms}
-//   networks     [{ssid (at most 32 bytes of code page 1252), bssid, channel 1..14, rssi dBm, privacy,
-//                mode "infrastructure" | "adhoc", rates [codes of 500 kbit/s, bit 7 basic]}]
+//   networks     [{ssid (at most 32 bytes of code page 1252), bssid, channel 1..14 or frequency_khz (the
+//                DS frequency the card reports, any 32-bit number; exactly one of the two), rssi dBm,
+//                privacy, mode "infrastructure" | "adhoc", rates [codes of 500 kbit/s, bit 7 basic]}]
 //   association  {ssid, link_speed_kbps}: the network the card joins when the store names none
 //   traffic      {tx_bytes_per_s, rx_bytes_per_s, tx_frames_per_s, rx_frames_per_s, tx_error_rate,
 //                rx_error_rate}: carried while associated; error rates are shares 0..1
@@ -59,7 +60,8 @@ enum class NetworkMode { Infrastructure, AdHoc };
 struct ScenarioNetwork {
     std::string ssid;                       // raw 8-bit bytes, at most 32
     MacAddress bssid{};
-    int channel = 1;
+    int channel = 1;                        // 0 when the network is given by its frequency
+    std::optional<std::uint32_t> frequencyKhz;   // a DS frequency of its own, instead of the channel's
     int rssi = -60;                         // mean signal strength in dBm
     bool privacy = false;
     NetworkMode mode = NetworkMode::Infrastructure;

@@ -31,7 +31,7 @@ TEST_F(CardAssociationTest, StartsAssociatedToTheStrongestAccessPointOfTheScenar
 {
     Start();
     EXPECT_EQ(QueryWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS), 0u);
-    EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 0u);
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 7u);
     EXPECT_EQ(Query(ndis::OID_PRIV_BSSID).data, kHomeAp);   // -52 dBm on channel 6, not -74 on 11
     EXPECT_EQ(QuerySsidText(), "HomeNet");
     EXPECT_EQ(QueryWord(ndis::OID_GEN_LINK_SPEED), 110000u);   // 11 Mbps in units of 100 bit/s
@@ -84,7 +84,7 @@ TEST_F(CardAssociationTest, TheRadioSwitchDisconnectsAndReconnects)
     Start();
     SetOk(ndis::OID_PRIV_RADIO_SWITCH, cardtest::Word(0));
     EXPECT_EQ(QueryWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS), 1u);
-    EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 2u);   // not scanning: the radio is off
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 0u);   // not scanning: the radio is off
     SetOk(ndis::OID_PRIV_RADIO_SWITCH, cardtest::Word(1));
     EXPECT_EQ(Query(ndis::OID_PRIV_BSSID).data, kHomeAp);
 }
@@ -94,7 +94,7 @@ TEST_F(CardAssociationTest, DisassociateLeavesUntilANewSsid)
     Start();
     SetOk(ndis::OID_PRIV_DISASSOCIATE, {});
     EXPECT_EQ(QueryWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS), 1u);
-    EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 3u);
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 0u);
     Advance(60000);
     EXPECT_EQ(QueryWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS), 1u);
     SetSsid("HomeNet");
@@ -146,29 +146,37 @@ TEST_F(CardAssociationTest, ScenarioEventsDropRestoreAndRefuseTheLinkAndMoveTheS
     };
     scenario.events = {event(1000, driver::EventType::LinkDrop), event(2000, driver::EventType::LinkRestore),
                        event(3000, driver::EventType::LinkStateCode), event(4000, driver::EventType::RssiChange),
-                       event(5000, driver::EventType::LinkStateCode)};
-    scenario.events[2].code = 8;
+                       event(5000, driver::EventType::LinkStateCode), event(6000, driver::EventType::LinkStateCode)};
+    scenario.events[2].code = 6;
     scenario.events[3].rssi = -75;
     scenario.events[3].bssid = driver::MacAddress{0x00, 0x0A, 0x1B, 0x2C, 0x3D, 0x51};
-    scenario.events[4].code = 0;
+    scenario.events[4].code = 7;
+    scenario.events[5].code = 8;
     Start(scenario);
 
     Advance(999);
     EXPECT_EQ(QueryWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS), 0u);
-    Advance(1);
-    ExpectScanning();
+    Advance(1);   // the link to a known access point is lost: code 8, the access point still named
+    EXPECT_EQ(QueryWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS), 1u);
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 8u);
+    EXPECT_EQ(Query(ndis::OID_PRIV_BSSID).data, kHomeAp);
     SetSsid("HomeNet");   // no access point while the link is down
     ExpectScanning();
     Advance(1000);
     EXPECT_EQ(Query(ndis::OID_PRIV_BSSID).data, kHomeAp);
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 7u);
 
-    Advance(1000);   // code 8: refused, the access point still named
+    Advance(1000);   // code 6: joining
     EXPECT_EQ(QueryWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS), 1u);
-    EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 8u);
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 6u);
+
+    Advance(2000);   // the other access point is now the weaker by far, and code 7 associates again
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 7u);
+    EXPECT_EQ(QueryWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS), 0u);
     EXPECT_EQ(Query(ndis::OID_PRIV_BSSID).data, kHomeAp);
 
-    Advance(2000);   // the other access point is now the weaker by far, and code 0 associates again
-    EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 0u);
+    Advance(1000);   // code 8 from the scenario: refused, the access point still named
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 8u);
     EXPECT_EQ(Query(ndis::OID_PRIV_BSSID).data, kHomeAp);
 }
 

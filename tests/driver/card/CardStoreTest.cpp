@@ -80,7 +80,7 @@ TEST_P(CardParameterTest, IsAppliedWhenTheCardStarts)
 
 INSTANTIATE_TEST_SUITE_P(Table, CardParameterTest, ::testing::Values(
     ParameterCase{"SsidChoosesTheNetwork", {{u"Ssid", u"Office-WEP"}}, ndis::OID_PRIV_BSSID, {0x00, 0x14, 0x6C, 0x11, 0x22, 0x33}},
-    ParameterCase{"RadioOff", {{u"RadioOn", u"0"}}, ndis::OID_PRIV_LINK_STATE, cardtest::Word(2)},
+    ParameterCase{"RadioOff", {{u"RadioOn", u"0"}}, ndis::OID_PRIV_LINK_STATE, cardtest::Word(0)},
     ParameterCase{"PowerModeIndexToWord", {{u"PowerMode", u"1"}}, ndis::OID_PRIV_POWER_MODE, cardtest::Word(2)},
     ParameterCase{"RateBitSet", {{u"Rate", u"8"}}, ndis::OID_PRIV_DESIRED_RATES, {22, 0}},
     ParameterCase{"AdHocWithItsCell", {{u"BssType", u"2"}, {u"Ssid", u"LabCell"}}, ndis::OID_PRIV_INFRASTRUCTURE_MODE, cardtest::Word(0)},

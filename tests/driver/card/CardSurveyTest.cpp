@@ -63,6 +63,24 @@ TEST_F(CardSurveyTest, ARecordCarriesTheNetworkInThePublishedLayout)
     EXPECT_TRUE(std::all_of(list.begin() + 4 + 6 * 104, list.end(), [](std::uint8_t b) { return b == 0; }));
 }
 
+// A network given by a frequency of its own is reported on that frequency, whatever the channel table says.
+TEST_F(CardSurveyTest, ANetworkGivenByItsFrequencyIsListedOnIt)
+{
+    driver::Scenario scenario = driver::DefaultScenario();
+    scenario.networks.resize(2);
+    scenario.networks[0].channel = 0;
+    scenario.networks[0].frequencyKhz = 5180000;
+    scenario.networks[1].channel = 0;
+    scenario.networks[1].frequencyKhz = 0xFFFFFFFF;
+    Start(scenario);
+    Scan();
+    Advance(2000);
+    const Bytes list = Query(ndis::OID_PRIV_BSSID_LIST).data;
+    ASSERT_EQ(ndis::get_le32(list, 0), 2u);
+    EXPECT_EQ(ndis::get_le32(std::span<const std::uint8_t>(list).subspan(4, 104), 72), 5180000u);
+    EXPECT_EQ(ndis::get_le32(std::span<const std::uint8_t>(list).subspan(4 + 104, 104), 72), 0xFFFFFFFFu);
+}
+
 TEST_F(CardSurveyTest, MoreThan32NetworksGiveTheRealCountAnd32Records)
 {
     driver::Scenario scenario = driver::DefaultScenario();
@@ -98,6 +116,17 @@ TEST_F(CardSurveyTest, ADisconnectedCardReportsScanningWhileItSurveys)
     EXPECT_EQ(QueryWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS), 2u);
     Advance(2000);
     EXPECT_EQ(QueryWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS), 1u);
+}
+
+TEST_F(CardSurveyTest, AnIdleCardIsScanningOnlyWhileItSurveys)
+{
+    Start();
+    SetOk(ndis::OID_PRIV_DISASSOCIATE, {});
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 0u);
+    Scan();
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 1u);
+    Advance(2000);
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 0u);
 }
 
 } // namespace

@@ -149,10 +149,15 @@ INSTANTIATE_TEST_SUITE_P(Table, ScenarioErrorTest, ::testing::Values(
     BadCase{"SurveyTooLong", [](Json& j) { j["card"]["survey_ms"] = 60001; }, "/card/survey_ms", "survey_ms"},
     BadCase{"SsidOf33Bytes", [](Json& j) { j["networks"][0]["ssid"] = std::string(33, 'x'); }, "/networks/0/ssid", "ssid"},
     BadCase{"SsidOutsideTheCodePage", [](Json& j) { j["networks"][0]["ssid"] = "\xE2\x82\xAC\xE2\x84\xA2\xC4\x80"; }, "/networks/0/ssid", "ssid"},
+    BadCase{"BindingNameOf63Characters", [](Json& j) { j["bindings"] = {{{"name", std::string(63, 'W')}, {"wireless", true}}}; }, "/bindings", "bindings"},
+    BadCase{"BindingListPast128Bytes", [](Json& j) { j["bindings"] = Json::array(); for (int i = 0; i < 6; ++i) j["bindings"].push_back({{"name", "WIRELESS0" + std::to_string(i)}, {"wireless", true}}); }, "/bindings", "bindings"},
     BadCase{"ChannelFifteen", [](Json& j) { j["networks"][1]["channel"] = 15; }, "/networks/1/channel", "channel"},
     BadCase{"ChannelZero", [](Json& j) { j["networks"][0]["channel"] = 0; }, "/networks/0/channel", "channel"},
     BadCase{"ChannelAsText", [](Json& j) { j["networks"][0]["channel"] = "6"; }, "/networks/0/channel", "channel"},
     BadCase{"ChannelMissing", [](Json& j) { j["networks"][0].erase("channel"); }, "/networks/0/channel", "channel"},
+    BadCase{"ChannelAndFrequency", [](Json& j) { j["networks"][0]["frequency_khz"] = 5180000; }, "/networks/0/channel", "channel"},
+    BadCase{"FrequencyPast32Bits", [](Json& j) { j["networks"][0].erase("channel"); j["networks"][0]["frequency_khz"] = 4294967296LL; }, "/networks/0/frequency_khz", "frequency_khz"},
+    BadCase{"FrequencyNegative", [](Json& j) { j["networks"][0].erase("channel"); j["networks"][0]["frequency_khz"] = -1; }, "/networks/0/frequency_khz", "frequency_khz"},
     BadCase{"RssiPositive", [](Json& j) { j["networks"][0]["rssi"] = 5; }, "/networks/0/rssi", "rssi"},
     BadCase{"UnknownMode", [](Json& j) { j["networks"][0]["mode"] = "mesh"; }, "/networks/0/mode", "mode"},
     BadCase{"NineRates", [](Json& j) { j["networks"][0]["rates"] = {2, 4, 11, 22, 2, 4, 11, 22, 2}; }, "/networks/0/rates", "rates"},
@@ -168,6 +173,27 @@ INSTANTIATE_TEST_SUITE_P(Table, ScenarioErrorTest, ::testing::Values(
     BadCase{"RssiChangeOfAnUnknownNetwork", [](Json& j) { j["events"][0] = {{"at_ms", 1}, {"type", "rssi_change"}, {"rssi", -50}, {"bssid", "00-00-00-00-00-01"}}; }, "/events/0/bssid", "bssid"},
     BadCase{"NegativeTime", [](Json& j) { j["events"][0]["at_ms"] = -1; }, "/events/0/at_ms", "at_ms"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// 62 characters, their null and the list's closing null fill the 128 bytes the utility reads.
+TEST(ScenarioTest, ABindingListOfExactly128BytesIsAccepted)
+{
+    Json doc = ValidBase();
+    doc["bindings"] = {{{"name", std::string(62, 'W')}, {"wireless", true}}};
+    const driver::ScenarioResult result = ParseScenario(doc.dump(), "long-name.json");
+    EXPECT_TRUE(result.ok()) << result.error().Message();
+}
+
+TEST(ScenarioTest, ANetworkMayGiveItsFrequencyInsteadOfAChannel)
+{
+    Json doc = ValidBase();
+    doc["networks"][1].erase("channel");
+    doc["networks"][1]["frequency_khz"] = 5180000;
+    const driver::ScenarioResult result = ParseScenario(doc.dump(), "frequency.json");
+    ASSERT_TRUE(result.ok()) << result.error().Message();
+    EXPECT_EQ(result.value().networks.at(1).frequencyKhz, 5180000u);
+    EXPECT_EQ(result.value().networks.at(1).channel, 0);
+    EXPECT_EQ(result.value().networks.at(0).frequencyKhz, std::nullopt);
+}
 
 TEST(ScenarioTest, ASyntaxErrorNamesTheDocumentAndTheByte)
 {

@@ -46,10 +46,11 @@ TEST_F(StatusEndToEndTest, TheStatusFieldsFollowTheLinkThroughADropAndBack)
     ASSERT_EQ(run.status, 0) << run.err;
     const Expected expected[] = {
         {0, "Connected: 00-0A-1B-2C-3D-4E", "11 Mbps", 100},
-        {3000, "Disconnected.", "", 100},  // the 3 s disconnected refresh comes before the 5 s link refresh
+        // The 3 s disconnected refresh comes before the 5 s link refresh: code 7 keeps the status text.
+        {3000, "Connected: 00-0A-1B-2C-3D-4E", "", 100},
         {5000, "Connected: 00-0A-1B-2C-3D-4E", "11 Mbps", 100},
         {10000, "Disconnected", "11 Mbps", 0},
-        {13000, "Disconnected. Scanning...", "", 0},
+        {13000, "Disconnected. BSSID: 00-0A-1B-2C-3D-4E", "", 0},   // code 8: the lost access point
         {20000, "Connected: 00-0A-1B-2C-3D-4E", "11 Mbps", 100},
     };
     ASSERT_EQ(run.dumps.size(), std::size(expected));
