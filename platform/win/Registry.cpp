@@ -256,4 +256,19 @@ std::string GetRegistryErrorText()
     return session.errorText;
 }
 
+std::string CheckRegistry()
+{
+    RegistrySession& session = Session();
+    std::lock_guard lock(session.mutex);
+    try {
+        OpenStore(session);
+        return {};
+    } catch (const win::RegistryFailure& failure) {
+        session.errorText = failure.what();
+        return session.errorText;
+    } catch (const std::bad_alloc&) {
+        return "The registry store " + PathInUse(session) + " cannot be opened: out of memory";
+    }
+}
+
 } // namespace win

@@ -61,5 +61,7 @@ std::string GetRegistryPath();
 void CloseRegistry();
 // The last error's readable text, naming the file, for the program to report (empty when none).
 std::string GetRegistryErrorText();
+// Opens the store now; empty when it can be used, else the reason, naming the file.
+std::string CheckRegistry();
 
 } // namespace win

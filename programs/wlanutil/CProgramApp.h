@@ -2,6 +2,7 @@
 // main dialog while it runs.
 #pragma once
 
+#include "platform/win/CString.h"
 #include "shell/CUtilityApp.h"
 
 #include <functional>
@@ -15,4 +16,6 @@ public:
 
     // Called on the user-interface thread every CCardPoller::kPeriodMs; none: no poller.
     std::function<void()> m_pollCard;
+    // Shown in a message box before the main dialog, when not empty.
+    CString m_strStartupWarning;
 };

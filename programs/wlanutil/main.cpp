@@ -190,6 +190,14 @@ int main(int argc, char** argv)
     if (composed.card)
         theApp.m_pollCard = [card = composed.card] { card->Poll(); };
     theApp.m_bEngineering = options.engineering ? TRUE : FALSE;
+    // A store that cannot be used is left as it is; the run goes on with the card's defaults, and the
+    // user learns once that nothing will be kept.
+    if (const std::string problem = win::CheckRegistry(); !problem.empty()) {
+        const std::string warning = problem + ". Settings will not be saved.";
+        theApp.m_strStartupWarning = CString::FromUtf8(warning);
+        if (options.headless)
+            std::cerr << "wlanutil: " << warning << '\n';
+    }
     resources::RegisterAll();
 
     int const result = options.headless ? RunHeadless(options, std::move(steps), composed.card)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,25 @@ TEST_F(WlanutilTest, WithoutADisplayItNamesTheHeadlessAlternative)
     ProgramRun const run = Start({"--store", Path("registry.db").string()}, env);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+}
+
+// A file that is not a store is never written; the run goes on, and says once that nothing will be kept.
+TEST_F(WlanutilTest, AStoreThatCannotBeOpenedIsReportedOnceAndLeftAlone)
+{
+    const std::string garbage(512, '\x5a');
+    const fs::path store = Path("damaged.db");
+    std::ofstream(store, std::ios::binary) << garbage;
+    ProgramRun const run = RunWlanutil(WLANUTIL_PROGRAM, runner.Folder(), {"dump\n", store, "", {}});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.dumps.size(), 1u);
+    const json& boxes = run.dumps[0]["message_boxes"];
+    ASSERT_EQ(boxes.size(), 1u) << boxes.dump();
+    const std::string text = boxes[0].dump();
+    EXPECT_NE(text.find(store.string()), std::string::npos) << text;
+    EXPECT_NE(text.find("Settings will not be saved."), std::string::npos) << text;
+    EXPECT_NE(run.err.find(store.string()), std::string::npos) << run.err;
+    std::ifstream file(store, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), garbage);
 }
 
 } // namespace
