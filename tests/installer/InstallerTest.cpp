@@ -1,5 +1,6 @@
 #include "installer/WLAN11B_Insatll.h"
 #include "platform/forms/Automation.h"
+#include "platform/forms/Fonts.h"
 #include "platform/forms/TApplication.h"
 #include "platform/win/DesktopCalls.h"
 #include "platform/win/Launcher.h"
@@ -99,6 +100,32 @@ TEST_F(InstallerTest, TheFormIsLaidOutAsDesigned)
     EXPECT_EQ(Form1->BitBtn3->Glyph().Width(), 2 * Form1->BitBtn1->Glyph().Width());
     EXPECT_EQ(Form1->Image1->Picture().Width(), 50);
     EXPECT_EQ(Form1->Image1->Picture().Height(), 82);
+}
+
+// Each caption fits its control where the form description places it, drawn in a face with Arial's
+// widths. A label's caption has the whole width; an edit box keeps a two-pixel sunken border and a pixel
+// of margin on each side; a button keeps its two-pixel border, and its glyph and four pixels of spacing
+// stand beside the caption.
+TEST_F(InstallerTest, EveryCaptionFitsItsControl)
+{
+    StartIn(folders.drive());
+    const auto glyphWidth = [](const forms::TBitBtn* button) { return button->Glyph().Width() / button->NumGlyphs(); };
+    const struct {
+        const forms::TControl* control;
+        int room;
+    } captions[] = {
+        {Form1->Label1, Form1->Label1->Width()},
+        {Form1->Label2, Form1->Label2->Width()},
+        {Form1->Edit1, Form1->Edit1->Width() - 2 * 3},
+        {Form1->BitBtn1, Form1->BitBtn1->Width() - 2 * 2 - glyphWidth(Form1->BitBtn1) - 4},
+        {Form1->BitBtn2, Form1->BitBtn2->Width() - 2 * 2 - glyphWidth(Form1->BitBtn2) - 4},
+        {Form1->BitBtn3, Form1->BitBtn3->Width() - 2 * 2 - glyphWidth(Form1->BitBtn3) - 4},
+    };
+    for (const auto& [control, room] : captions) {
+        const forms::TFont& font = control->Font();
+        EXPECT_THAT(forms::HostFace(font), ::testing::AnyOf("Liberation Sans", "Arimo")) << control->Name();
+        EXPECT_LE(forms::TextWidth(font, control->GetText()), room) << control->Name() << " '" << control->GetText() << "'";
+    }
 }
 
 TEST_F(InstallerTest, FormCreateSetsTheFieldsAndMakesTheTemporaryFolder)
