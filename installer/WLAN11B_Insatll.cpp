@@ -67,6 +67,9 @@ void TForm1::FormCreate(forms::TObject*)
     TempDir = "C:\\CorvelTmp";
     EnsureTempFolder(TempDir);
     SourceDir = CurrentDirectory();
+    // Copies go only into a folder of the user's own, and never onto the packages the user started
+    // from: a temporary folder that is the start folder itself holds the user's files, not copies.
+    m_copiesAreOurs = win::IsOwnFolder(TempDir.c_str()) && !win::IsSameFile(SourceDir.c_str(), TempDir.c_str());
 }
 
 void TForm1::BitBtn1Click(forms::TObject*)
@@ -86,6 +89,8 @@ void TForm1::BitBtn3Click(forms::TObject*)
 
 void TForm1::FormClose(forms::TObject*, forms::TCloseAction&)
 {
+    if (!m_copiesAreOurs)
+        return;
     // The manager may not have read the copies yet; they go all the same.
     DeleteFileA((TempDir + DriverIni).c_str());
     DeleteFileA((TempDir + DriverCab).c_str());
@@ -114,8 +119,10 @@ void TForm1::CopyPackageFile(const std::string& source, const std::string& targe
 // folder gives "C:\\CVWLAN_11B.ini", which the desktop reads as "C:\CVWLAN_11B.ini".
 void TForm1::InstallPackage(const std::string& ini, const std::string& cab)
 {
-    CopyPackageFile(SourceDir + ini, TempDir + ini);
-    CopyPackageFile(SourceDir + cab, TempDir + cab);
+    if (m_copiesAreOurs) {
+        CopyPackageFile(SourceDir + ini, TempDir + ini);
+        CopyPackageFile(SourceDir + cab, TempDir + cab);
+    }
     const std::string parameters = AppMgrPath + TempDir + ini;
     ShellExecuteA(nullptr, nullptr, "CeAppMgr", parameters.c_str(), nullptr, win::SW_MINIMIZE);
 }

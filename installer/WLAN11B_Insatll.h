@@ -50,6 +50,9 @@ protected:
 
 private:
     void InstallPackage(const std::string& ini, const std::string& cab);
+
+    // Whether the temporary folder may receive copies and have them deleted; set by FormCreate.
+    bool m_copiesAreOurs = false;
 };
 
 extern TForm1* Form1;

@@ -1,11 +1,13 @@
 #include "platform/win/DesktopFiles.h"
 
 #include "platform/win/DesktopCalls.h"
+#include "platform/win/DrivePlace.h"
 #include "platform/win/Paths.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -78,24 +80,96 @@ std::optional<fs::path> Map(const char* path)
     return host;
 }
 
-bool IsDirectory(const fs::path& path)
+// Opens where a write or a delete lands (DrivePlace.h); on failure the reason is the last error.
+std::optional<win::DrivePlace> Place(const fs::path& host)
 {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    DWORD error = ERROR_SUCCESS;
+    std::optional<win::DrivePlace> place = win::OpenDrivePlace(host, error);
+    if (!place)
+        t_lastError = error;
+    return place;
 }
 
+// What lies at a place's name, the name itself and not what a link there points to.
+std::optional<struct stat> StatAt(const win::DrivePlace& place)
+{
+    struct stat info {};
+    const int result = place.name.empty() ? ::fstat(place.folder.get(), &info)
+                                          : ::fstatat(place.folder.get(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW);
+    if (result != 0)
+        return std::nullopt;
+    return info;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool WriteAll(int fd, const char* bytes, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool CopyBytes(int from, int to)
+{
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        if (!WriteAll(to, buffer, static_cast<std::size_t>(got)))
+            return false;
+    }
+}
+
+// The copy is always a new file made where nothing is: a file in the way is removed first (unless
+// failIfExists), and a link, a folder or anything else in the way is refused, never written through.
 BOOL CopyMapped(const fs::path& source, const fs::path& target, BOOL failIfExists)
 {
-    std::error_code error;
-    if (!fs::is_regular_file(source, error))
-        return Fail(fs::exists(source, error) ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND);
-    if (IsDirectory(target))
+    const win::FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat from {};
+    if (!in.valid())
+        return Fail(errno == ENOENT || errno == ENOTDIR ? ERROR_FILE_NOT_FOUND : ErrorFromErrno(errno));
+    if (::fstat(in.get(), &from) != 0 || !S_ISREG(from.st_mode))
         return Fail(ERROR_ACCESS_DENIED);
-    if (!IsDirectory(target.parent_path()))
-        return Fail(ERROR_PATH_NOT_FOUND);
-    const auto options = failIfExists ? fs::copy_options::none : fs::copy_options::overwrite_existing;
-    if (!fs::copy_file(source, target, options, error))
-        return Fail(error == std::errc::file_exists ? ERROR_FILE_EXISTS : ErrorFromErrno(error.value()));
+    const std::optional<win::DrivePlace> place = Place(target);
+    if (!place)
+        return FALSE;
+    if (place->name.empty())
+        return Fail(ERROR_ACCESS_DENIED);
+    if (const std::optional<struct stat> there = StatAt(*place)) {
+        if (SameFile(*there, from))
+            return Fail(ERROR_SHARING_VIOLATION);
+        if (failIfExists)
+            return Fail(ERROR_FILE_EXISTS);
+        if (!S_ISREG(there->st_mode))
+            return Fail(ERROR_ACCESS_DENIED);
+        if (::unlinkat(place->folder.get(), place->name.c_str(), 0) != 0 && errno != ENOENT)
+            return Fail(ErrorFromErrno(errno));
+    }
+    const win::FileDescriptor out(::openat(place->folder.get(), place->name.c_str(),
+                                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, from.st_mode & 0777));
+    if (!out.valid())
+        return Fail(errno == EEXIST ? ERROR_FILE_EXISTS : ErrorFromErrno(errno));
+    if (!CopyBytes(in.get(), out.get())) {
+        const DWORD error = ErrorFromErrno(errno);
+        ::unlinkat(place->folder.get(), place->name.c_str(), 0);
+        return Fail(error);
+    }
     return Succeed();
 }
 
@@ -111,15 +185,22 @@ BOOL CopyFileA(const char* existingFile, const char* newFile, BOOL failIfExists)
     return CopyMapped(*source, *target, failIfExists);
 }
 
+// Only a file is deleted: a folder, a link or anything else under the name stays.
 BOOL DeleteFileA(const char* fileName)
 {
     Observe("DeleteFileA", {Text(fileName)});
     const auto host = Map(fileName);
     if (!host)
         return Fail(ERROR_BAD_PATHNAME);
-    if (IsDirectory(*host))
+    const std::optional<win::DrivePlace> place = Place(*host);
+    if (!place)
+        return FALSE;
+    const std::optional<struct stat> there = StatAt(*place);
+    if (!there)
+        return Fail(errno == ENOENT ? ERROR_FILE_NOT_FOUND : ErrorFromErrno(errno));
+    if (place->name.empty() || !S_ISREG(there->st_mode))
         return Fail(ERROR_ACCESS_DENIED);
-    if (::unlink(host->c_str()) != 0)
+    if (::unlinkat(place->folder.get(), place->name.c_str(), 0) != 0)
         return Fail(errno == ENOENT ? ERROR_FILE_NOT_FOUND : ErrorFromErrno(errno));
     return Succeed();
 }
@@ -130,7 +211,12 @@ BOOL CreateDirectoryA(const char* pathName, void*)
     const auto host = Map(pathName);
     if (!host)
         return Fail(ERROR_BAD_PATHNAME);
-    if (::mkdir(host->c_str(), 0777) != 0)
+    const std::optional<win::DrivePlace> place = Place(*host);
+    if (!place)
+        return FALSE;
+    if (place->name.empty())
+        return Fail(ERROR_ALREADY_EXISTS);
+    if (::mkdirat(place->folder.get(), place->name.c_str(), 0777) != 0)
         return Fail(ErrorFromErrno(errno));
     return Succeed();
 }
@@ -141,7 +227,12 @@ BOOL RemoveDirectoryA(const char* pathName)
     const auto host = Map(pathName);
     if (!host)
         return Fail(ERROR_BAD_PATHNAME);
-    if (::rmdir(host->c_str()) != 0)
+    const std::optional<win::DrivePlace> place = Place(*host);
+    if (!place)
+        return FALSE;
+    if (place->name.empty())
+        return Fail(ERROR_ACCESS_DENIED);
+    if (::unlinkat(place->folder.get(), place->name.c_str(), AT_REMOVEDIR) != 0)
         return Fail(errno == ENOENT ? ERROR_FILE_NOT_FOUND : ErrorFromErrno(errno));
     return Succeed();
 }
@@ -171,12 +262,16 @@ DWORD GetCurrentDirectoryA(DWORD bufferLength, char* buffer)
         t_lastError = ErrorFromErrno(error.value());
         return 0;
     }
-    const std::string text = win::DesktopPathOf(current);
+    const std::optional<std::string> text = win::DesktopPathOf(current);
+    if (!text) {
+        t_lastError = ERROR_BAD_PATHNAME;
+        return 0;
+    }
     t_lastError = ERROR_SUCCESS;
-    if (!buffer || text.size() + 1 > bufferLength)
-        return static_cast<DWORD>(text.size() + 1);
-    std::memcpy(buffer, text.c_str(), text.size() + 1);
-    return static_cast<DWORD>(text.size());
+    if (!buffer || text->size() + 1 > bufferLength)
+        return static_cast<DWORD>(text->size() + 1);
+    std::memcpy(buffer, text->c_str(), text->size() + 1);
+    return static_cast<DWORD>(text->size());
 }
 
 void Sleep(DWORD ms)
@@ -199,6 +294,23 @@ void SetLastError(DWORD error)
 }
 
 namespace win {
+
+bool IsOwnFolder(const char* path)
+{
+    const auto host = Map(path);
+    const std::optional<DrivePlace> place = host ? Place(*host) : std::nullopt;
+    const std::optional<struct stat> there = place ? StatAt(*place) : std::nullopt;
+    return there && S_ISDIR(there->st_mode) && there->st_uid == ::geteuid();
+}
+
+bool IsSameFile(const char* first, const char* second)
+{
+    const auto a = Map(first);
+    const auto b = Map(second);
+    struct stat infoA {};
+    struct stat infoB {};
+    return a && b && ::stat(a->c_str(), &infoA) == 0 && ::stat(b->c_str(), &infoB) == 0 && SameFile(infoA, infoB);
+}
 
 Sleeper* SetSleeper(Sleeper* sleeper)
 {

@@ -56,6 +56,13 @@ bool IsValidName(std::string_view name)
     return true;
 }
 
+// A host name may hold a backslash, which a desktop path reads as a separator: "a\..\b" would name
+// another folder. Such a name has no desktop path.
+bool CanBeDesktopName(const std::string& name)
+{
+    return !name.empty() && name.find('\\') == std::string::npos && IsValidName(name);
+}
+
 // The names below the root; ".." takes one away but never climbs above the root.
 std::optional<std::vector<std::string>> Components(std::string_view rest)
 {
@@ -102,11 +109,13 @@ char DriveLetter(std::string_view path)
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-std::string CurrentDesktopDirectory()
+std::optional<std::string> CurrentDesktopDirectory()
 {
     std::error_code error;
     const fs::path current = fs::current_path(error);
-    return DesktopPathOf(error ? fs::path("/") : current);
+    if (error)
+        return std::nullopt;
+    return DesktopPathOf(current);
 }
 
 // Without a trailing separator, so that a folder compares equal however it was spelled.
@@ -119,12 +128,14 @@ fs::path Normal(const fs::path& path)
     return normal;
 }
 
-std::string JoinWithBackslashes(const fs::path& relative)
+std::optional<std::string> JoinWithBackslashes(const fs::path& relative)
 {
     std::string text;
     for (const fs::path& part : relative) {
         if (part.empty() || part == ".")
             continue;
+        if (!CanBeDesktopName(part.string()))
+            return std::nullopt;
         if (!text.empty())
             text += '\\';
         text += part.string();
@@ -168,10 +179,12 @@ std::optional<fs::path> MapDesktopPath(std::string_view path)
     }
     if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]))
         return std::nullopt; // a network path: this desktop has no network shares
-    const std::string current = CurrentDesktopDirectory();
+    const std::optional<std::string> current = CurrentDesktopDirectory();
+    if (!current)
+        return std::nullopt; // a current folder that has no desktop path is no base for one
     if (!path.empty() && IsSeparator(path[0]))
-        return MapDesktopPath(current.substr(0, 2) + std::string(path));
-    return MapDesktopPath(current + "\\" + std::string(path));
+        return MapDesktopPath(current->substr(0, 2) + std::string(path));
+    return MapDesktopPath(*current + "\\" + std::string(path));
 }
 
 std::optional<fs::path> MapHandheldPath(std::u16string_view path)
@@ -190,14 +203,16 @@ std::optional<fs::path> MapChosenFilePath(std::u16string_view path)
     return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-std::string DesktopPathOf(const fs::path& hostPath)
+std::optional<std::string> DesktopPathOf(const fs::path& hostPath)
 {
     const fs::path host = Normal(hostPath);
     const fs::path drive = Normal(DesktopDriveFolder());
     const fs::path inside = host.lexically_relative(drive);
-    if (!inside.empty() && *inside.begin() != "..")
-        return "C:\\" + JoinWithBackslashes(inside);
-    return std::string(1, kHostDrive) + ":\\" + JoinWithBackslashes(host.relative_path());
+    const bool onDrive = !inside.empty() && *inside.begin() != "..";
+    const std::optional<std::string> names = JoinWithBackslashes(onDrive ? inside : host.relative_path());
+    if (!names)
+        return std::nullopt;
+    return std::string(1, onDrive ? 'C' : kHostDrive) + ":\\" + *names;
 }
 
 } // namespace win

@@ -27,9 +27,9 @@ constexpr char kHostDrive = 'Z';
 
 // Maps a desktop path: "C:\a\b" (either separator, any letter case) lies under the drive folder,
 // "Z:\a\b" under the host's root; a path rooted without a drive ("\a") or relative ("a\b") is taken
-// against the current directory as GetCurrentDirectoryA reports it. Repeated separators count as one
-// and "." is dropped. Empty for other drives, network paths, and names holding a character that no
-// Windows file name may hold. The desktop's 8-bit text is UTF-8, as host file names are.
+// against the current directory as GetCurrentDirectoryA reports it (refused when it has none).
+// Repeated separators count as one and "." is dropped. Empty for other drives, network paths, and names
+// holding a character that no Windows file name may hold. The desktop's 8-bit text is UTF-8, as host file names are.
 std::optional<std::filesystem::path> MapDesktopPath(std::string_view path);
 
 // Maps a handheld path (UTF-16): the handheld has one root and no current directory, so every path
@@ -41,7 +41,9 @@ std::optional<std::filesystem::path> MapHandheldPath(std::u16string_view path);
 std::optional<std::filesystem::path> MapChosenFilePath(std::u16string_view path);
 
 // The desktop path under which a host path is seen: "C:\..." inside the drive folder, "Z:\..." outside.
-// A drive's root ends with its backslash ("C:\"), other folders do not.
-std::string DesktopPathOf(const std::filesystem::path& hostPath);
+// A drive's root ends with its backslash ("C:\"), other folders do not. Empty when a name on the way
+// holds a character that a desktop path cannot carry (a backslash among them): such a folder has no
+// desktop path, rather than one that names another folder.
+std::optional<std::string> DesktopPathOf(const std::filesystem::path& hostPath);
 
 } // namespace win

@@ -1,5 +1,6 @@
 #include "installer/WLAN11B_Insatll.h"
 #include "platform/forms/Automation.h"
+#include "platform/forms/Fonts.h"
 #include "platform/forms/TApplication.h"
 #include "platform/win/DesktopCalls.h"
 #include "platform/win/Launcher.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -98,6 +100,32 @@ TEST_F(InstallerTest, TheFormIsLaidOutAsDesigned)
     EXPECT_EQ(Form1->BitBtn3->Glyph().Width(), 2 * Form1->BitBtn1->Glyph().Width());
     EXPECT_EQ(Form1->Image1->Picture().Width(), 50);
     EXPECT_EQ(Form1->Image1->Picture().Height(), 82);
+}
+
+// Each caption fits its control where the form description places it, drawn in a face with Arial's
+// widths. A label's caption has the whole width; an edit box keeps a two-pixel sunken border and a pixel
+// of margin on each side; a button keeps its two-pixel border, and its glyph and four pixels of spacing
+// stand beside the caption.
+TEST_F(InstallerTest, EveryCaptionFitsItsControl)
+{
+    StartIn(folders.drive());
+    const auto glyphWidth = [](const forms::TBitBtn* button) { return button->Glyph().Width() / button->NumGlyphs(); };
+    const struct {
+        const forms::TControl* control;
+        int room;
+    } captions[] = {
+        {Form1->Label1, Form1->Label1->Width()},
+        {Form1->Label2, Form1->Label2->Width()},
+        {Form1->Edit1, Form1->Edit1->Width() - 2 * 3},
+        {Form1->BitBtn1, Form1->BitBtn1->Width() - 2 * 2 - glyphWidth(Form1->BitBtn1) - 4},
+        {Form1->BitBtn2, Form1->BitBtn2->Width() - 2 * 2 - glyphWidth(Form1->BitBtn2) - 4},
+        {Form1->BitBtn3, Form1->BitBtn3->Width() - 2 * 2 - glyphWidth(Form1->BitBtn3) - 4},
+    };
+    for (const auto& [control, room] : captions) {
+        const forms::TFont& font = control->Font();
+        EXPECT_THAT(forms::HostFace(font), ::testing::AnyOf("Liberation Sans", "Arimo")) << control->Name();
+        EXPECT_LE(forms::TextWidth(font, control->GetText()), room) << control->Name() << " '" << control->GetText() << "'";
+    }
 }
 
 TEST_F(InstallerTest, FormCreateSetsTheFieldsAndMakesTheTemporaryFolder)
@@ -252,6 +280,101 @@ TEST_F(InstallerTest, ClosingKeepsTheFolderWhenSomethingElseIsInIt)
     EXPECT_FALSE(fs::exists(Temp() / "CVWLAN_UI.CAB"));
     EXPECT_TRUE(fs::exists(Temp() / "other.txt"));
     EXPECT_TRUE(application.Terminated());
+}
+
+// Started in the temporary folder itself, the packages there are the user's own: nothing is copied onto
+// itself and nothing is deleted at the end. Reached through links, it is still the same folder.
+class StartedInTempTest : public InstallerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StartedInTempTest, KeepsTheUsersPackages)
+{
+    const bool throughLinks = GetParam();
+    WritePackages(Temp(), " mine");
+    if (throughLinks) {
+        fs::create_directory_symlink(folders.drive(), folders.temp / "drive-link");
+        fs::create_directory_symlink(Temp(), folders.temp / "start-link");
+        win::SetDesktopDriveFolder(folders.temp / "drive-link");
+    }
+    StartIn(throughLinks ? folders.temp / "start-link" : Temp());
+    Click("BitBtn1");
+    Click("BitBtn2");
+    Click("BitBtn3");
+    EXPECT_THAT(calls.CallsOf("CopyFileA"), IsEmpty());
+    EXPECT_THAT(calls.CallsOf("DeleteFileA"), IsEmpty());
+    EXPECT_THAT(calls.CallsOf("RemoveDirectoryA"), IsEmpty());
+    for (const char* name : {"CVWLAN_11B.ini", "CVWLAN_11B.CAB", "CVWLAN_UI.ini", "CVWLAN_UI.CAB"})
+        EXPECT_EQ(test::ReadFile(Temp() / name), std::string(name) + " mine");
+    ASSERT_THAT(launches.launches, SizeIs(2));
+    EXPECT_EQ(launches.launches[1].argv.back(), R"(C:\CorvelTmp\CVWLAN_UI.ini)");
+    EXPECT_TRUE(application.Terminated());
+}
+
+INSTANTIATE_TEST_SUITE_P(Directly, StartedInTempTest, ::testing::Values(false));
+INSTANTIATE_TEST_SUITE_P(ThroughLinks, StartedInTempTest, ::testing::Values(true));
+
+// A temporary folder that is a link, or not the user's, could aim the copies and the deletions at
+// files elsewhere: it is left alone, and, as with any failed copy, nothing is said.
+TEST_F(InstallerTest, ATemporaryFolderThatIsALinkIsNeitherFilledNorEmptied)
+{
+    const fs::path elsewhere = folders.temp / "elsewhere";
+    WritePackages(elsewhere, " theirs");
+    fs::create_directory_symlink(elsewhere, Temp());
+    WritePackages(folders.drive() / "pkgs");
+    StartIn(folders.drive() / "pkgs");
+    Click("BitBtn1");
+    Click("BitBtn3");
+    for (const char* name : {"CVWLAN_11B.ini", "CVWLAN_11B.CAB", "CVWLAN_UI.ini", "CVWLAN_UI.CAB"})
+        EXPECT_EQ(test::ReadFile(elsewhere / name), std::string(name) + " theirs");
+    EXPECT_TRUE(fs::is_symlink(Temp()));
+    EXPECT_THAT(launches.launches, SizeIs(1));
+    EXPECT_THAT(application.TakeShownMessages(), IsEmpty());
+    EXPECT_TRUE(application.Terminated());
+}
+
+TEST_F(InstallerTest, ATemporaryFolderOfAnotherUserIsNeitherFilledNorEmptied)
+{
+    WritePackages(Temp(), " theirs");
+    if (::chown(Temp().c_str(), ::geteuid() + 1, static_cast<gid_t>(-1)) != 0)
+        GTEST_SKIP() << "giving a folder to another user needs privileges";
+    WritePackages(folders.drive() / "pkgs");
+    StartIn(folders.drive() / "pkgs");
+    Click("BitBtn2");
+    Click("BitBtn3");
+    for (const char* name : {"CVWLAN_11B.ini", "CVWLAN_11B.CAB", "CVWLAN_UI.ini", "CVWLAN_UI.CAB"})
+        EXPECT_EQ(test::ReadFile(Temp() / name), std::string(name) + " theirs");
+    EXPECT_THAT(application.TakeShownMessages(), IsEmpty());
+}
+
+TEST_F(InstallerTest, ALinkInPlaceOfACopyIsNotWrittenThroughNorDeleted)
+{
+    const fs::path outside = folders.temp / "outside.ini";
+    fs::create_directories(Temp());
+    fs::create_symlink(outside, Temp() / "CVWLAN_11B.ini");
+    WritePackages(folders.drive() / "pkgs");
+    StartIn(folders.drive() / "pkgs");
+    Click("BitBtn1");
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_EQ(test::ReadFile(Temp() / "CVWLAN_11B.CAB"), "CVWLAN_11B.CAB");
+    Click("BitBtn3");
+    EXPECT_TRUE(fs::is_symlink(Temp() / "CVWLAN_11B.ini"));
+    EXPECT_FALSE(fs::exists(Temp() / "CVWLAN_11B.CAB"));
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_THAT(application.TakeShownMessages(), IsEmpty());
+}
+
+// A start folder whose host name holds a backslash has no desktop path: no other folder's package is
+// copied in its place.
+TEST_F(InstallerTest, AStartFolderWithoutADesktopPathCopiesNothing)
+{
+    WritePackages(folders.drive() / "other", " other");
+    const fs::path start = folders.drive() / "pkgs" / R"(evil\..\..\other)";
+    WritePackages(start);
+    StartIn(start);
+    Click("BitBtn1");
+    EXPECT_FALSE(fs::exists(Temp() / "CVWLAN_11B.ini"));
+    EXPECT_FALSE(fs::exists(Temp() / "CVWLAN_11B.CAB"));
+    EXPECT_THAT(launches.launches, SizeIs(1));
+    EXPECT_THAT(application.TakeShownMessages(), IsEmpty());
 }
 
 TEST_F(InstallerTest, AMissingManagerGetsOnlyTheShellsMessage)

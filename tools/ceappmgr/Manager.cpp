@@ -4,6 +4,7 @@
 #include "tools/ceappmgr/AppManagerIni.h"
 #include "tools/ceappmgr/CabFileList.h"
 #include "tools/ceappmgr/IniFile.h"
+#include "tools/ceappmgr/Printable.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -49,24 +50,25 @@ bool ListCab(const fs::path& folder, const std::string& name, std::ostringstream
     std::string error;
     const auto bytes = ReadBounded(folder / name, kMaxCabBytes, error);
     if (!bytes) {
-        report << "CAB " << name << ": " << error << "\n";
+        report << "CAB " << Printable(name) << ": " << Printable(error) << "\n";
         return false;
     }
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
     const CabResult cab = ReadCabFileList(std::span(data, bytes->size()));
     if (!cab.listing) {
-        report << "CAB " << name << ": " << cab.error << "\n";
+        report << "CAB " << Printable(name) << ": " << Printable(cab.error) << "\n";
         return false;
     }
-    report << "CAB " << name << ": " << cab.listing->files.size() << " file(s)\n";
+    report << "CAB " << Printable(name) << ": " << cab.listing->files.size() << " file(s)\n";
     for (const CabFile& file : cab.listing->files)
-        report << "  " << file.name << " (" << file.size << " bytes)\n";
+        report << "  " << Printable(file.name) << " (" << file.size << " bytes)\n";
     return true;
 }
 
-Outcome Failure(const std::string& message)
+// The argument a failure concerns and what was wrong, both of which may quote outside text.
+Outcome Failure(const std::string& argument, const std::string& message)
 {
-    return Outcome{1, message + "\n"};
+    return Outcome{1, (argument.empty() ? "" : Printable(argument) + ": ") + Printable(message) + "\n"};
 }
 
 std::string Timestamp()
@@ -112,27 +114,28 @@ Outcome ProcessRequest(const std::vector<std::string>& args)
 {
     const std::optional<std::string> argument = FindIniArgument(args);
     if (!argument)
-        return Failure("no package INI file among the arguments");
+        return Failure("", "no package INI file among the arguments");
     const std::optional<fs::path> ini = HostPathOf(*argument);
     if (!ini)
-        return Failure(*argument + ": not a path this desktop can reach");
+        return Failure(*argument, "not a path this desktop can reach");
     std::string error;
     const auto bytes = ReadBounded(*ini, kMaxIniBytes, error);
     if (!bytes)
-        return Failure(*argument + ": " + error);
+        return Failure(*argument, error);
     const PackageResult package = ReadPackage(*bytes);
     if (!package.package)
-        return Failure(*argument + ": " + package.error);
+        return Failure(*argument, package.error);
     std::ostringstream report;
-    report << "Package " << *argument << "\n"
-           << "Component " << package.package->component << " (" << package.package->description << "), version "
-           << package.package->version << "\n";
+    const std::string component = Printable(package.package->component);
+    report << "Package " << Printable(*argument) << "\n"
+           << "Component " << component << " (" << Printable(package.package->description) << "), version "
+           << Printable(package.package->version) << "\n";
     bool complete = true;
     for (const std::string& cab : package.package->cabFiles)
         complete = ListCab(ini->parent_path(), cab, report) && complete;
     if (!complete)
         return Outcome{1, report.str()};
-    report << "Would install " << package.package->component << " on the connected handheld.\n";
+    report << "Would install " << component << " on the connected handheld.\n";
     return Outcome{0, report.str()};
 }
 
@@ -151,7 +154,7 @@ bool AppendToLog(const fs::path& log, const std::vector<std::string>& args, cons
     std::ostringstream record;
     record << "=== " << Timestamp() << " request\n";
     for (const std::string& arg : args)
-        record << "argument: " << arg << "\n";
+        record << "argument: " << Printable(arg) << "\n";
     record << outcome.report << "result: " << (outcome.status == 0 ? "ok" : "failed") << "\n";
     const std::string text = record.str();
     const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);

@@ -56,6 +56,66 @@ TEST_F(DesktopFilesTest, FoldersAreMadeOneLevelAndRemovedOnlyWhenEmpty)
     EXPECT_FALSE(fs::exists(folders.drive() / "a"));
 }
 
+// Anyone who can write in the drive folder can put links there; a write or a delete never goes through
+// one, whether it stands for a folder on the way or for the file itself.
+TEST_F(DesktopFilesTest, WritesAndDeletesNeverGoThroughALinkInTheDrive)
+{
+    const fs::path outside = folders.temp / "outside";
+    test::WriteFile(outside / "f", "kept");
+    test::WriteFile(folders.drive() / "a.txt", "a");
+    fs::create_directory_symlink(outside, folders.drive() / "link");
+    fs::create_symlink(outside / "new", folders.drive() / "dangling");
+    fs::create_symlink(outside / "f", folders.drive() / "file-link");
+    EXPECT_FALSE(DeleteFileA(R"(C:\link\f)"));
+    EXPECT_FALSE(DeleteFileA(R"(C:\file-link)"));
+    EXPECT_EQ(LastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(CopyFileA(R"(C:\a.txt)", R"(C:\link\g)", FALSE));
+    EXPECT_FALSE(CopyFileA(R"(C:\a.txt)", R"(C:\dangling)", FALSE));
+    EXPECT_FALSE(CopyFileA(R"(C:\a.txt)", R"(C:\file-link)", FALSE));
+    EXPECT_FALSE(CreateDirectoryA(R"(C:\link\d)", nullptr));
+    EXPECT_FALSE(RemoveDirectoryA(R"(C:\link)"));
+    EXPECT_EQ(test::ReadFile(outside / "f"), "kept");
+    EXPECT_FALSE(fs::exists(outside / "new"));
+    EXPECT_FALSE(fs::exists(outside / "g"));
+    EXPECT_FALSE(fs::exists(outside / "d"));
+    EXPECT_TRUE(fs::is_symlink(folders.drive() / "link"));
+    EXPECT_TRUE(fs::is_symlink(folders.drive() / "file-link"));
+}
+
+TEST_F(DesktopFilesTest, AFileIsNotCopiedOntoItself)
+{
+    test::WriteFile(folders.drive() / "d" / "a.txt", "mine");
+    EXPECT_FALSE(CopyFileA(R"(C:\d\a.txt)", R"(C:\\d\.\a.txt)", FALSE));
+    EXPECT_EQ(LastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(test::ReadFile(folders.drive() / "d" / "a.txt"), "mine");
+}
+
+TEST_F(DesktopFilesTest, OwnFoldersAreRealFoldersOfTheUser)
+{
+    fs::create_directories(folders.drive() / "d");
+    test::WriteFile(folders.drive() / "f", "x");
+    fs::create_directory_symlink(folders.drive() / "d", folders.drive() / "link");
+    EXPECT_TRUE(win::IsOwnFolder(R"(C:\d)"));
+    EXPECT_TRUE(win::IsOwnFolder(R"(C:\)"));
+    EXPECT_FALSE(win::IsOwnFolder(R"(C:\link)"));
+    EXPECT_FALSE(win::IsOwnFolder(R"(C:\f)"));
+    EXPECT_FALSE(win::IsOwnFolder(R"(C:\missing)"));
+    EXPECT_FALSE(win::IsOwnFolder(R"(Q:\d)"));
+}
+
+TEST_F(DesktopFilesTest, TheSameFileIsFoundHoweverItIsReached)
+{
+    fs::create_directories(folders.drive() / "d");
+    fs::create_directories(folders.drive() / "e");
+    fs::create_directory_symlink(folders.drive() / "d", folders.temp / "link");
+    const std::string viaHost = "Z:" + (folders.temp / "link").string();
+    EXPECT_TRUE(win::IsSameFile(R"(C:\d)", R"(c:\\d\)"));
+    EXPECT_TRUE(win::IsSameFile(R"(C:\d)", viaHost.c_str()));
+    EXPECT_FALSE(win::IsSameFile(R"(C:\d)", R"(C:\e)"));
+    EXPECT_FALSE(win::IsSameFile(R"(C:\d)", R"(C:\missing)"));
+    EXPECT_FALSE(win::IsSameFile(R"(C:\missing)", R"(C:\missing)"));
+}
+
 TEST_F(DesktopFilesTest, AttributesTellFilesFromFolders)
 {
     test::WriteFile(folders.drive() / "d" / "f", "x");

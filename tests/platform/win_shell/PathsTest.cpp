@@ -71,9 +71,58 @@ TEST_F(PathsTest, DesktopPathOfNamesTheDriveOrTheHostDrive)
 {
     EXPECT_EQ(win::DesktopPathOf(folders.drive()), R"(C:\)");
     EXPECT_EQ(win::DesktopPathOf(folders.drive() / "a" / "b"), R"(C:\a\b)");
-    const std::string outside = win::DesktopPathOf(folders.temp.path());
-    EXPECT_EQ(outside.substr(0, 3), R"(Z:\)");
-    EXPECT_EQ(win::MapDesktopPath(outside), folders.temp.path());
+    const std::optional<std::string> outside = win::DesktopPathOf(folders.temp.path());
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(outside->substr(0, 3), R"(Z:\)");
+    EXPECT_EQ(win::MapDesktopPath(*outside), folders.temp.path());
+}
+
+struct HostCase {
+    const char* host;                    // a folder under the drive folder
+    std::optional<const char*> desktop; // nullopt: it has no desktop path
+};
+
+void PrintTo(const HostCase& c, std::ostream* out)
+{
+    *out << ::testing::PrintToString(std::string(c.host).substr(0, 60));
+}
+
+class HostPathTest : public PathsTest, public ::testing::WithParamInterface<HostCase> {};
+
+// A host folder's desktop path maps back to that very folder, or there is none.
+TEST_P(HostPathTest, AHostFolderMapsBackToItselfOrHasNoDesktopPath)
+{
+    const fs::path host = folders.drive() / GetParam().host;
+    const std::optional<std::string> desktop = win::DesktopPathOf(host);
+    ASSERT_EQ(desktop.has_value(), GetParam().desktop.has_value()) << desktop.value_or("(none)");
+    if (desktop) {
+        EXPECT_EQ(*desktop, *GetParam().desktop);
+        EXPECT_EQ(win::MapDesktopPath(*desktop), host);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostPathTest,
+    ::testing::Values(HostCase{"pkgs", R"(C:\pkgs)"},
+                      HostCase{"a b/c.d", R"(C:\a b\c.d)"},
+                      HostCase{"caf\xc3\xa9", "C:\\caf\xc3\xa9"},
+                      HostCase{R"(pkgs/evil\..\..\other)", std::nullopt},
+                      HostCase{R"(a\b)", std::nullopt},
+                      HostCase{"a:b", std::nullopt},
+                      HostCase{"a|b/c", std::nullopt},
+                      HostCase{"x/a\nb", std::nullopt},
+                      HostCase{"a\x1b[2J", std::nullopt}));
+
+TEST_F(PathsTest, AFolderWithoutADesktopPathIsNoBaseForRelativePaths)
+{
+    const fs::path odd = folders.drive() / "pkgs" / R"(evil\..\..\other)";
+    fs::create_directories(odd);
+    test::WriteFile(folders.drive() / "other" / "CVWLAN_11B.ini", "another folder's");
+    test::CurrentFolder here(odd);
+    EXPECT_EQ(win::MapDesktopPath("CVWLAN_11B.ini"), std::nullopt);
+    EXPECT_EQ(win::MapDesktopPath(R"(\CVWLAN_11B.ini)"), std::nullopt);
+    EXPECT_EQ(GetCurrentDirectoryA(0, nullptr), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_PATHNAME));
 }
 
 TEST_F(PathsTest, HandheldPathsStayUnderTheHandheldRoot)

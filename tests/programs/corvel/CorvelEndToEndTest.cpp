@@ -39,13 +39,14 @@ protected:
         fs::permissions(temp / "runtime", fs::perms::owner_all);
     }
 
-    // Runs corvel with args in the packages folder, then waits for everything it started.
-    ProgramRun Corvel(std::vector<std::string> args, bool display = false)
+    // Runs corvel with args in start (the packages folder unless told), then waits for everything it
+    // started.
+    ProgramRun Corvel(std::vector<std::string> args, bool display = false, const fs::path& start = PACKAGES_DIR)
     {
         args.insert(args.begin(), CORVEL_PROGRAM);
         std::vector<std::string> env = Environment(display);
         ProgramRun run;
-        const pid_t child = Spawn(args, env);
+        const pid_t child = Spawn(args, env, start);
         int status = 0;
         if (child > 0 && ::waitpid(child, &status, 0) == child)
             run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -79,13 +80,13 @@ protected:
         return env;
     }
 
-    pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env)
+    pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& start)
     {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, (temp / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&actions, 2, (temp / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addchdir_np(&actions, PACKAGES_DIR);
+        posix_spawn_file_actions_addchdir_np(&actions, start.c_str());
         std::vector<char*> argv;
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -115,6 +116,22 @@ protected:
     }
 
     fs::path Drive() const { return temp / "drive_c"; }
+    fs::path Temp() const { return Drive() / "CorvelTmp"; }
+
+    static void CopyPackages(const fs::path& folder)
+    {
+        fs::create_directories(folder);
+        for (const char* name : kPackageFiles)
+            fs::copy_file(fs::path(PACKAGES_DIR) / name, folder / name);
+    }
+
+    static void ExpectPackagesIn(const fs::path& folder)
+    {
+        for (const char* name : kPackageFiles)
+            EXPECT_EQ(test::ReadFile(folder / name), test::ReadFile(fs::path(PACKAGES_DIR) / name)) << folder / name;
+    }
+
+    static constexpr const char* kPackageFiles[] = {"CVWLAN_11B.ini", "CVWLAN_11B.CAB", "CVWLAN_UI.ini", "CVWLAN_UI.CAB"};
     fs::path Log() const { return temp / "state" / "ceappmgr.log"; }
 
     test::TempFolder temp;
@@ -139,14 +156,68 @@ TEST_F(CorvelEndToEndTest, InstallsTheSamplePackagesThenCleansUpOnClose)
     EXPECT_THAT(log, HasSubstr("CAB CVWLAN_UI.CAB: 2 file(s)\n  README.txt ("));
     EXPECT_THAT(log, HasSubstr("Would install CVWLAN_UI on the connected handheld.\nresult: ok\n"));
     EXPECT_THAT(log, Not(HasSubstr("result: failed")));
-    for (const char* name : {"CVWLAN_11B.ini", "CVWLAN_11B.CAB", "CVWLAN_UI.ini", "CVWLAN_UI.CAB"})
-        EXPECT_EQ(test::ReadFile(Drive() / "CorvelTmp" / name), test::ReadFile(fs::path(PACKAGES_DIR) / name)) << name;
+    ExpectPackagesIn(Temp());
 
     const ProgramRun close = Corvel({"--drive", Drive().string(), "--headless", "--script", Script("close\ndump\n")});
     ASSERT_EQ(close.status, 0) << close.err;
     EXPECT_EQ(nlohmann::json::parse(close.out)["showing"], false);
     EXPECT_FALSE(fs::exists(Drive() / "CorvelTmp"));
     EXPECT_TRUE(fs::exists(Drive()));
+}
+
+// The user's own packages in the temporary folder, reached through links to the drive and to the start
+// folder: both installs read them where they are, and closing leaves them.
+TEST_F(CorvelEndToEndTest, StartedInItsTemporaryFolderItKeepsThePackages)
+{
+    CopyPackages(Temp());
+    fs::create_directory_symlink(Drive(), temp / "drive-link");
+    fs::create_directory_symlink(Temp(), temp / "start-link");
+    const ProgramRun run = Corvel({"--drive", (temp / "drive-link").string(), "--headless", "--script",
+                                   Script("click BitBtn1\nclick BitBtn2\nclose\n")},
+                                  false, temp / "start-link");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ExpectPackagesIn(Temp());
+    const std::string log = test::ReadFile(Log());
+    EXPECT_THAT(log, HasSubstr("Would install CVWLAN_11B on the connected handheld.\nresult: ok\n"));
+    EXPECT_THAT(log, HasSubstr("Would install CVWLAN_UI on the connected handheld.\nresult: ok\n"));
+}
+
+TEST_F(CorvelEndToEndTest, ATemporaryFolderThatIsALinkKeepsWhatItPointsAt)
+{
+    CopyPackages(temp / "elsewhere");
+    fs::create_directories(Drive());
+    fs::create_directory_symlink(temp / "elsewhere", Temp());
+    const ProgramRun run =
+        Corvel({"--drive", Drive().string(), "--headless", "--script", Script("click BitBtn1\nclose\ndump\n")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ExpectPackagesIn(temp / "elsewhere");
+    EXPECT_TRUE(nlohmann::json::parse(run.out)["messages"].empty()) << run.out;
+}
+
+TEST_F(CorvelEndToEndTest, ALinkInPlaceOfACopyIsNotWrittenThrough)
+{
+    fs::create_directories(Temp());
+    fs::create_symlink(temp / "outside.ini", Temp() / "CVWLAN_11B.ini");
+    const ProgramRun run = Corvel({"--drive", Drive().string(), "--headless", "--script", Script("click BitBtn1\n")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(fs::exists(temp / "outside.ini"));
+    EXPECT_TRUE(fs::is_symlink(Temp() / "CVWLAN_11B.ini"));
+}
+
+// "pkgs/evil\..\..\other" is one folder name; read as a desktop path it would be the folder "other".
+TEST_F(CorvelEndToEndTest, AStartFolderWithABackslashInItsNameCopiesNoOtherFoldersPackage)
+{
+    CopyPackages(temp / "other");
+    const fs::path start = temp / "pkgs" / R"(evil\..\..\other)";
+    fs::create_directories(start);
+    const ProgramRun run =
+        Corvel({"--drive", Drive().string(), "--headless", "--script", Script("click BitBtn1\n")}, false, start);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(fs::exists(Temp() / "CVWLAN_11B.ini"));
+    EXPECT_FALSE(fs::exists(Temp() / "CVWLAN_11B.CAB"));
+    const std::string log = test::ReadFile(Log());
+    EXPECT_THAT(log, HasSubstr("result: failed"));
+    EXPECT_THAT(log, Not(HasSubstr("Would install")));
 }
 
 TEST_F(CorvelEndToEndTest, ABadScriptLineStopsTheRunBeforeAnyStep)

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -104,6 +105,48 @@ TEST_F(ManagerTest, AppendsEveryRequestToAnOwnerOnlyLog)
     struct stat info {};
     ASSERT_EQ(::stat(log.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// A folder whose host name holds a backslash has no desktop path, so it is no base for a relative one:
+// read as "C:\other", it would give another folder's package.
+TEST_F(ManagerTest, ARelativePackageFromAFolderWithoutADesktopPathIsRefused)
+{
+    const fs::path odd = folders.drive() / "pkgs" / R"(evil\..\..\other)";
+    fs::create_directories(odd / "pkg");
+    test::WriteFile(folders.drive() / "other" / "pkg" / "CVWLAN_11B.ini",
+                    "[CEAppManager]\nVersion = 1\nComponent = Other\n[Other]\nCabFiles = Other.CAB\n");
+    test::CurrentFolder here(odd);
+    const ceappmgr::Outcome outcome = ceappmgr::ProcessRequest({R"(pkg\CVWLAN_11B.ini)"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_THAT(outcome.report, HasSubstr("not a path this desktop can reach"));
+    EXPECT_THAT(outcome.report, Not(HasSubstr("Other")));
+}
+
+// A file name with a line break would forge a record of its own in the log, an escape sequence would
+// drive the terminal that shows the report: both arrive escaped.
+TEST_F(ManagerTest, NamesFromThePackageAreEscapedInTheReportAndTheLog)
+{
+    const std::string forged = "a.inf\nresult: ok\n=== 2000-01-01T00:00:00Z request\x1b[2J\xc2\x9b\xff";
+    test::WriteFile(Temp() / "CVWLAN_11B.ini", "[CEAppManager]\r\nVersion = 1.0\x1b]0;title\x07\r\nComponent = Driver\r\n"
+                                               "[Driver]\r\nDescription = caf\xc3\xa9\r\nCabFiles = CVWLAN_11B.CAB\r\n");
+    const auto cab = test::BuildCab({.files = {{forged, 17, 0, 0xA0}}}).bytes; // a UTF-8 name
+    test::WriteFile(Temp() / "CVWLAN_11B.CAB", std::string(cab.begin(), cab.end()));
+    std::vector<std::string> args = kInstallerArgs;
+    args.insert(args.begin(), "\x1b[31mred");
+    const ceappmgr::Outcome outcome = ceappmgr::ProcessRequest(args);
+    EXPECT_EQ(outcome.status, 0) << outcome.report;
+    EXPECT_THAT(outcome.report,
+                HasSubstr("  a.inf\\x0Aresult: ok\\x0A=== 2000-01-01T00:00:00Z request\\x1B[2J\\xC2\\x9B\\xFF (17 bytes)\n"));
+    EXPECT_THAT(outcome.report, HasSubstr("(caf\xc3\xa9), version 1.0\\x1B]0;title\\x07\n"));
+
+    const fs::path log = folders.temp / "ceappmgr.log";
+    ASSERT_TRUE(ceappmgr::AppendToLog(log, args, outcome));
+    const std::string text = test::ReadFile(log);
+    EXPECT_THAT(text, HasSubstr("argument: \\x1B[31mred\n"));
+    EXPECT_THAT(text, Not(HasSubstr("\n=== 2000")));
+    EXPECT_THAT(text, Not(HasSubstr("\x1b")));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(outcome.report.begin(), outcome.report.end(), '\n') +
+                                                               static_cast<std::ptrdiff_t>(args.size()) + 2);
 }
 
 TEST_F(ManagerTest, TheLogLiesWhereTheEnvironmentSays)
