@@ -141,9 +141,12 @@ void Library::Replace(HANDLE handle, const HandleEntry& entry)
 
 bool Library::Unload()
 {
+    ForgetDaemonCards();
     std::lock_guard lock(mutex_);
     const bool had = loaded_ != nullptr;
     loaded_.reset();
+    lostSince_.reset();
+    lossTold_.clear();
     return had;
 }
 

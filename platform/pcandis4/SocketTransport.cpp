@@ -85,6 +85,17 @@ void SocketTransport::Start(Call& call, const std::shared_ptr<CallState>& state)
     Announce(std::move(notices));
 }
 
+void SocketTransport::Await(CallState& state, Clock::time_point deadline)
+{
+    std::vector<Reply> notices;
+    {
+        std::lock_guard lock(io_);
+        AwaitLocked(state, deadline);
+        notices.swap(notices_);
+    }
+    Announce(std::move(notices));
+}
+
 bool SocketTransport::Alive()
 {
     std::vector<Reply> notices;
