@@ -3,6 +3,7 @@
 #include "platform/pcandis4/Frames.h"
 #include "platform/pcandis4/UnixSocket.h"
 #include "platform/win/DeviceNotify.h"
+#include "platform/win/IpHelper.h"
 
 #include <sys/epoll.h>
 #include <sys/socket.h>
@@ -185,6 +186,8 @@ bool DaemonServer::Serve(ConnectionId id, Connection& connection)
 
 bool DaemonServer::HandleCall(ConnectionId id, Connection& connection, const Call& call)
 {
+    if (call.op == Op::GetStorePath || call.op == Op::GetCardInterfaces)
+        return SendReply(connection, DescribeSelf(call));
     const bool onAdapter = call.op == Op::Request || call.op == Op::CloseAdapter;
     if (onAdapter && connection.Adapters().count(call.adapter) == 0)
         return SendReply(connection, Refusal(call.id, ERROR_INVALID_HANDLE));
@@ -215,6 +218,22 @@ bool DaemonServer::HandleCall(ConnectionId id, Connection& connection, const Cal
     if (call.op == Op::CloseAdapter && reply.result == 0)
         connection.Adapters().erase(call.adapter);
     return SendReply(connection, reply);
+}
+
+// What only this process knows: its store, and the card interfaces its cards registered here.
+Reply DaemonServer::DescribeSelf(const Call& call) const
+{
+    Reply reply;
+    reply.id = call.id;
+    if (call.op == Op::GetStorePath) {
+        reply.data.assign(storePath_.begin(), storePath_.end());
+        return reply;
+    }
+    std::vector<pcandis4::CardInterface> cards;
+    for (const win::CardInterfaceInfo& card : win::ListCardInterfaces())
+        cards.push_back({card.bindingName.str(), card.ipv4, card.mac});
+    reply.data = pcandis4::EncodeCardInterfaces(cards);
+    return reply;
 }
 
 bool DaemonServer::SendReply(Connection& connection, const Reply& reply)

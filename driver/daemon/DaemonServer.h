@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -32,6 +33,8 @@ public:
     void Run();
     // Ends Run from any thread, and from a signal handler.
     void Stop() noexcept;
+    // The store the driver reads, told to clients that ask so that they write where it reads.
+    void SetStorePath(std::string path) { storePath_ = std::move(path); }
     // Clients connected now.
     std::size_t ClientCount() const { return clientCount_.load(); }
 
@@ -46,6 +49,7 @@ private:
     // False when the connection was dropped.
     bool Serve(ConnectionId id, Connection& connection);
     bool HandleCall(ConnectionId id, Connection& connection, const pcandis4::Call& call);
+    pcandis4::Reply DescribeSelf(const pcandis4::Call& call) const;
     void DeliverQueued();
     bool SendReply(Connection& connection, const pcandis4::Reply& reply);
     void SendToEveryClient(const pcandis4::Reply& reply);
@@ -62,6 +66,7 @@ private:
     std::atomic<std::size_t> clientCount_{0};
     std::vector<std::uint8_t> frame_;
     int deviceToken_ = 0;
+    std::string storePath_;
 };
 
 } // namespace driver

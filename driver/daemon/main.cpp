@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 namespace {
@@ -66,6 +67,8 @@ int main(int argc, char** argv)
         host->HoldOid(oid);
 
     driver::DaemonServer server(host, listener->Fd(), std::cerr);
+    if (!options.storePath.empty())
+        server.SetStorePath(std::filesystem::absolute(options.storePath).string());
     g_server = &server;
     InstallSignals();
     std::cerr << "wlan-driverd: serving on " << listener->Path() << '\n';

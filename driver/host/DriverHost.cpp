@@ -153,6 +153,8 @@ void DriverHost::Handle(const Call& call, ReplyFn done)
     case Op::Request:
         Request(call, std::move(done));
         return;
+    case Op::GetStorePath:       // answered by the daemon that serves this host
+    case Op::GetCardInterfaces:
     case Op::Unspecified:
     case Op::Max:
         break;

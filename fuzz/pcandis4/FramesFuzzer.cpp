@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the daemon's frame reader and decoders, as a client or a daemon could send
-// them. Whatever decodes must encode again to the same body.
+// Feeds arbitrary bytes to the daemon's frame reader and decoders (calls, replies, and what a reply's data
+// tells of the daemon), as a client or a daemon could send them. Whatever decodes must encode again to the same body.
 #include "platform/pcandis4/FrameReader.h"
 #include "platform/pcandis4/Frames.h"
 
@@ -23,11 +23,25 @@ void CheckCall(std::span<const std::uint8_t> body)
         std::abort();
 }
 
+// A reply's data as a daemon's card list or store path: whatever decodes as a card list encodes again
+// to the same bytes.
+void CheckDaemonFacts(std::span<const std::uint8_t> data)
+{
+    pcandis4::DecodeStorePath(data);
+    const auto cards = pcandis4::DecodeCardInterfaces(data);
+    if (!cards.ok)
+        return;
+    const std::vector<std::uint8_t> again = pcandis4::EncodeCardInterfaces(cards.value);
+    if (again.size() != data.size() || !std::equal(again.begin(), again.end(), data.begin()))
+        std::abort();
+}
+
 void CheckReply(std::span<const std::uint8_t> body)
 {
     const auto reply = pcandis4::DecodeReply(body);
     if (!reply.ok)
         return;
+    CheckDaemonFacts(reply.value.data);
     std::vector<std::uint8_t> again;
     if (!pcandis4::EncodeReply(reply.value, again) || again.size() != body.size() + pcandis4::kFrameHeader ||
         std::memcmp(again.data() + pcandis4::kFrameHeader, body.data(), body.size()) != 0)

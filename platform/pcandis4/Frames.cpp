@@ -199,6 +199,83 @@ Decoded<Reply> DecodeReply(std::span<const std::uint8_t> body)
     return d;
 }
 
+std::vector<std::uint8_t> EncodeCardInterfaces(const std::vector<CardInterface>& cards)
+{
+    std::vector<std::uint8_t> out;
+    auto u32 = [&out](std::uint32_t v) {
+        const std::size_t at = out.size();
+        out.resize(at + 4);
+        ndis::put_le32(out, at, v);
+    };
+    const std::size_t count = std::min<std::size_t>(cards.size(), kMaxCardInterfaces);
+    u32(static_cast<std::uint32_t>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        const CardInterface& card = cards[i];
+        const std::size_t chars = std::min<std::size_t>(card.bindingName.size(), kMaxBindingName);
+        u32(static_cast<std::uint32_t>(chars));
+        for (std::size_t c = 0; c < chars; ++c) {
+            out.push_back(static_cast<std::uint8_t>(card.bindingName[c] & 0xFF));
+            out.push_back(static_cast<std::uint8_t>(card.bindingName[c] >> 8));
+        }
+        const std::size_t ipChars = std::min<std::size_t>(card.ipv4.size(), kMaxIpv4Text);
+        u32(static_cast<std::uint32_t>(ipChars));
+        out.insert(out.end(), card.ipv4.begin(), card.ipv4.begin() + static_cast<std::ptrdiff_t>(ipChars));
+        out.insert(out.end(), card.mac.begin(), card.mac.end());
+    }
+    return out;
+}
+
+Decoded<std::vector<CardInterface>> DecodeCardInterfaces(std::span<const std::uint8_t> data)
+{
+    using Result = std::vector<CardInterface>;
+    Reader r(data);
+    if (r.Left() < 4)
+        return Refuse<Result>("card list without its count");
+    const std::uint32_t count = r.U32();
+    if (count > kMaxCardInterfaces)
+        return Refuse<Result>("too many card interfaces");
+    Decoded<Result> d;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        CardInterface card;
+        if (r.Left() < 4)
+            return Refuse<Result>("card name length past the end");
+        const std::uint32_t chars = r.U32();
+        if (chars > kMaxBindingName)
+            return Refuse<Result>("card name too long");
+        if (r.Left() < std::size_t{chars} * 2 + 4)
+            return Refuse<Result>("card name past the end");
+        card.bindingName = NameFrom(r.Take(std::size_t{chars} * 2));
+        const std::uint32_t ipChars = r.U32();
+        if (ipChars > kMaxIpv4Text)
+            return Refuse<Result>("card address too long");
+        if (r.Left() < std::size_t{ipChars} + card.mac.size())
+            return Refuse<Result>("card address past the end");
+        const auto ip = r.Take(ipChars);
+        if (!std::all_of(ip.begin(), ip.end(), [](std::uint8_t c) { return (c >= '0' && c <= '9') || c == '.'; }))
+            return Refuse<Result>("card address not dotted digits");
+        card.ipv4.assign(ip.begin(), ip.end());
+        const auto mac = r.Take(card.mac.size());
+        std::copy(mac.begin(), mac.end(), card.mac.begin());
+        d.value.push_back(std::move(card));
+    }
+    if (r.Left() != 0)
+        return Refuse<Result>("bytes after the card list");
+    d.ok = true;
+    return d;
+}
+
+Decoded<std::string> DecodeStorePath(std::span<const std::uint8_t> data)
+{
+    if (data.size() > kMaxStorePath)
+        return Refuse<std::string>("store path too long");
+    if (std::find(data.begin(), data.end(), std::uint8_t{0}) != data.end())
+        return Refuse<std::string>("store path with a null");
+    Decoded<std::string> d;
+    d.value.assign(data.begin(), data.end());
+    d.ok = true;
+    return d;
+}
+
 Reply DeviceChangeReply(std::uint32_t event, std::u16string_view device)
 {
     Reply reply;

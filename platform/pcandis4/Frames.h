@@ -37,6 +37,13 @@ struct Decoded {
 Decoded<Call> DecodeCall(std::span<const std::uint8_t> body);
 Decoded<Reply> DecodeReply(std::span<const std::uint8_t> body);
 
+// The data of a GetCardInterfaces reply: a count, then per card its name (chars, then UTF-16LE), its IPv4
+// text (length, then the characters) and its six hardware-address bytes.
+std::vector<std::uint8_t> EncodeCardInterfaces(const std::vector<CardInterface>& cards);
+Decoded<std::vector<CardInterface>> DecodeCardInterfaces(std::span<const std::uint8_t> data);
+// The data of a GetStorePath reply: the path's UTF-8 bytes, no null; empty when the driver reads no store.
+Decoded<std::string> DecodeStorePath(std::span<const std::uint8_t> data);
+
 // The unasked reply that tells a client of a port device's arrival or removal (names longer than a binding
 // name are cut), and the name it carries.
 Reply DeviceChangeReply(std::uint32_t event, std::u16string_view device);

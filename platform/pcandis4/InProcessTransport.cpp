@@ -1,10 +1,13 @@
 #include "platform/pcandis4/InProcessTransport.h"
 
+#include "platform/pcandis4/Wipe.h"
+
 namespace pcandis4 {
 
-void InProcessTransport::Start(Call call, const std::shared_ptr<CallState>& state)
+void InProcessTransport::Start(Call& call, const std::shared_ptr<CallState>& state)
 {
     driver_->Handle(call, [state](Reply reply) { state->Complete(std::move(reply)); });
+    Wipe(call.data);
 }
 
 void InProcessTransport::Await(CallState& state, Clock::time_point deadline)

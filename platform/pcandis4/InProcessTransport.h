@@ -9,9 +9,9 @@ namespace pcandis4 {
 class InProcessTransport final : public ClientTransport {
 public:
     explicit InProcessTransport(std::shared_ptr<DriverEndpoint> driver) : driver_(std::move(driver)) {}
-    void Start(Call call, const std::shared_ptr<CallState>& state) override;
+    void Start(Call& call, const std::shared_ptr<CallState>& state) override;
     void Await(CallState& state, Clock::time_point deadline) override;
-    bool Alive() const override { return true; }
+    bool Alive() override { return true; }
 
 private:
     std::shared_ptr<DriverEndpoint> driver_;

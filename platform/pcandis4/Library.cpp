@@ -1,19 +1,33 @@
 #include "platform/pcandis4/Library.h"
 
+#include "platform/pcandis4/CallNow.h"
+#include "platform/pcandis4/DaemonFacts.h"
 #include "platform/pcandis4/DriverLoader.h"
 #include "platform/pcandis4/InProcessTransport.h"
 #include "platform/pcandis4/SocketTransport.h"
 #include "platform/pcandis4/Transport.h"
+#include "platform/win/DeviceNotify.h"
+
+#include <thread>
 
 namespace pcandis4 {
 
 namespace {
+// How often a lost daemon's socket is tried again while a call waits for it.
+constexpr auto kReconnectInterval = std::chrono::milliseconds(20);
+
 std::shared_ptr<ClientTransport> LoadNew()
 {
     const std::string path = DaemonSocketPath();
     if (!path.empty()) {
-        if (auto daemon = SocketTransport::Connect(path))
+        if (auto daemon = SocketTransport::Connect(path)) {
+            daemon->SetDevicesChanged([weak = std::weak_ptr<SocketTransport>(daemon)] {
+                if (auto alive = weak.lock())
+                    LearnDaemonCards(*alive);
+            });
+            LearnDaemonCards(*daemon);
             return daemon;
+        }
     }
     if (auto driver = LoadDriver())
         return std::make_shared<InProcessTransport>(std::move(driver));
@@ -27,20 +41,112 @@ Library& Library::Instance()
     return library;
 }
 
+// The driver is looked at and loaded outside the lock: both may talk to a daemon, whose notices may
+// call back into the library.
 std::shared_ptr<ClientTransport> Library::Load()
 {
-    std::lock_guard lock(mutex_);
+    std::shared_ptr<ClientTransport> current;
+    {
+        std::lock_guard lock(mutex_);
+        current = loaded_;
+    }
+    if (current && current->Alive())
+        return current;
     // A daemon that went away is loaded afresh: it may have been started again.
-    if (!loaded_ || !loaded_->Alive())
-        loaded_ = LoadNew();
+    if (current)
+        ForgetDaemonCards();
+    std::shared_ptr<ClientTransport> fresh = LoadNew();
+    std::lock_guard lock(mutex_);
+    if (loaded_ == current)
+        loaded_ = fresh;
     return loaded_;
+}
+
+std::optional<HandleEntry> Library::Reach(HANDLE handle, HandleKind kind)
+{
+    std::optional<HandleEntry> entry = FindHandle(handle, kind);
+    if (!entry || entry->transport->Alive())
+        return entry;
+    if (Reopen(*entry)) {
+        Replace(handle, *entry);
+        return entry;
+    }
+    TellLoss(*entry);
+    return entry;
+}
+
+// A daemon again, or null once the bound since the loss has passed with none answering.
+std::shared_ptr<ClientTransport> Library::Reconnect()
+{
+    Clock::time_point giveUp;
+    {
+        std::lock_guard lock(mutex_);
+        if (!lostSince_)
+            lostSince_ = Clock::now();
+        giveUp = *lostSince_ + std::chrono::milliseconds(WaitBoundMs());
+    }
+    for (;;) {
+        auto transport = Load();
+        if (transport && transport->Alive()) {
+            std::lock_guard lock(mutex_);
+            lostSince_.reset();
+            lossTold_.clear();
+            return transport;
+        }
+        const auto now = Clock::now();
+        if (now >= giveUp)
+            return nullptr;
+        std::this_thread::sleep_for(std::min<Clock::duration>(kReconnectInterval, giveUp - now));
+    }
+}
+
+bool Library::Reopen(HandleEntry& entry)
+{
+    auto transport = Reconnect();
+    if (!transport)
+        return false;
+    if (entry.kind == HandleKind::Adapter) {
+        Call open;
+        open.op = Op::OpenAdapter;
+        open.name = entry.name;
+        const Reply reply = CallNow(*transport, std::move(open));
+        if (reply.result != 0 || reply.value == 0)
+            return false;
+        entry.adapter = reply.value;
+    }
+    entry.transport = std::move(transport);
+    return true;
+}
+
+// An adapter whose daemon stays away counts as taken out, so that nothing it showed stays on screen.
+void Library::TellLoss(const HandleEntry& entry)
+{
+    if (entry.kind != HandleKind::Adapter)
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        if (!lossTold_.insert(entry.name).second)
+            return;
+    }
+    NotifyDeviceChange(DBT_DEVICEREMOVECOMPLETE, entry.name);
+}
+
+void Library::Replace(HANDLE handle, const HandleEntry& entry)
+{
+    std::lock_guard lock(mutex_);
+    auto it = handles_.find(reinterpret_cast<std::uintptr_t>(handle));
+    if (it != handles_.end() && it->second.kind == entry.kind)
+        it->second = entry;
 }
 
 bool Library::Unload()
 {
+    ForgetDaemonCards();
     std::lock_guard lock(mutex_);
     const bool had = loaded_ != nullptr;
     loaded_.reset();
+    lostSince_.reset();
+    lossTold_.clear();
     return had;
 }
 

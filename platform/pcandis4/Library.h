@@ -11,6 +11,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <string>
 #include <unordered_set>
 
 struct W32N_REQUEST;
@@ -23,6 +25,7 @@ struct HandleEntry {
     HandleKind kind = HandleKind::Control;
     std::shared_ptr<ClientTransport> transport;
     std::uint32_t adapter = 0;   // the driver's id of an adapter handle
+    std::u16string name;         // an adapter's binding name, to open it again on a restarted daemon
 };
 
 class Library {
@@ -32,6 +35,12 @@ public:
     // The loaded driver, loading it first when needed: the daemon when one of ours answers on the
     // configured socket, else the registered in-process driver. Null when there is neither.
     std::shared_ptr<ClientTransport> Load();
+    // The entry of `handle`, its driver reached again first when the daemon it was opened on has gone:
+    // the socket is tried until a daemon answers or the wait bound since the loss has passed, and an
+    // adapter is opened again by its name, so a restarted daemon goes unnoticed. When none answers in
+    // time, the adapter's port device is told as removed, once, and the entry comes back on its dead
+    // driver, whose calls fail. Null only for a handle that is not open.
+    std::optional<HandleEntry> Reach(HANDLE handle, HandleKind kind);
     // Forgets the loaded driver; open handles keep theirs until they are closed. False when none was loaded.
     bool Unload();
 
@@ -44,7 +53,14 @@ public:
     bool RemoveRecord(W32N_REQUEST* record);
 
 private:
+    std::shared_ptr<ClientTransport> Reconnect();
+    bool Reopen(HandleEntry& entry);
+    void TellLoss(const HandleEntry& entry);
+    void Replace(HANDLE handle, const HandleEntry& entry);
+
     mutable std::mutex mutex_;
+    std::optional<Clock::time_point> lostSince_;   // when a call first found its daemon gone
+    std::set<std::u16string> lossTold_;           // adapters whose removal was told for that loss
     std::shared_ptr<ClientTransport> loaded_;
     std::map<std::uintptr_t, HandleEntry> handles_;
     std::uintptr_t nextHandle_ = 0x100;

@@ -2,6 +2,7 @@
 // values cross the in-process seam (DriverEndpoint) and, encoded as frames (Frames.h), the daemon's socket.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ enum class Op : std::uint32_t {
     OpenAdapter,     // name; reply: value = the adapter id (never 0), or result = ERROR_FILE_NOT_FOUND
     CloseAdapter,    // adapter
     Request,         // adapter, type, oid, bufferLength, data; reply: ndisStatus, bytesDone, bytesNeeded, data
+    GetStorePath,    // reply: data = the path of the store the driver reads, UTF-8 (none: no store)
+    GetCardInterfaces,  // reply: data = the driver's card interfaces (Frames.h: EncodeCardInterfaces)
     Max,
 };
 
@@ -35,6 +38,21 @@ enum class Phase : std::uint32_t {
 constexpr std::uint32_t kMaxRequestBuffer = 60 * 1024;
 // Binding names are short ("WRX50401"); a longer one is refused where it comes in.
 constexpr std::uint32_t kMaxBindingName = 256;
+
+// A card's network interface as the driver announces it: the binding it belongs to, its IPv4 address
+// (dotted text) and its hardware address.
+struct CardInterface {
+    std::u16string bindingName;
+    std::string ipv4;
+    std::array<std::uint8_t, 6> mac{};
+    bool operator==(const CardInterface&) const = default;
+};
+// A driver hosts a handful of cards; a longer list is refused where it comes in.
+constexpr std::uint32_t kMaxCardInterfaces = 16;
+// Dotted IPv4 text at its longest ("255.255.255.255").
+constexpr std::uint32_t kMaxIpv4Text = 15;
+// A store path longer than a Linux path is refused where it comes in.
+constexpr std::uint32_t kMaxStorePath = 4096;
 
 struct Call {
     Op op = Op::Unspecified;

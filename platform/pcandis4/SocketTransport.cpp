@@ -4,6 +4,7 @@
 #include "platform/pcandis4/Transport.h"
 #include "platform/pcandis4/UnixSocket.h"
 #include "platform/pcandis4/W32N.h"
+#include "platform/pcandis4/Wipe.h"
 
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -42,28 +43,45 @@ std::shared_ptr<SocketTransport> SocketTransport::Connect(const std::string& pat
     return std::make_shared<SocketTransport>(std::move(fd));
 }
 
-SocketTransport::SocketTransport(UniqueFd fd) : fd_(std::move(fd)) {}
+SocketTransport::SocketTransport(UniqueFd fd) : fd_(std::move(fd))
+{
+    // Room for the largest frame from the start: a buffer that grew would leave a copy of what it held
+    // (a key, perhaps) in memory it gave back.
+    out_.reserve(kFrameHeader + kMaxFrameBody);
+}
 
-namespace {
+void SocketTransport::SetDevicesChanged(std::function<void()> changed)
+{
+    std::lock_guard lock(io_);
+    devicesChanged_ = std::move(changed);
+}
 
 // Device changes that came with the replies, passed on outside the lock: whoever hears of them may call
 // the driver again.
-void Announce(std::vector<Reply> notices)
+void SocketTransport::Announce(std::vector<Reply> notices)
 {
+    if (notices.empty())
+        return;
+    std::function<void()> changed;
+    {
+        std::lock_guard lock(io_);
+        changed = devicesChanged_;
+    }
+    if (changed)
+        changed();
     for (const Reply& notice : notices)
         NotifyDeviceChange(notice.value, DeviceChangeName(notice));
 }
 
-} // namespace
-
-void SocketTransport::Start(Call call, const std::shared_ptr<CallState>& state)
+void SocketTransport::Start(Call& call, const std::shared_ptr<CallState>& state)
 {
     std::vector<Reply> notices;
     {
         std::lock_guard lock(io_);
-        StartLocked(std::move(call), state);
+        StartLocked(call, state);
         notices.swap(notices_);
     }
+    Wipe(call.data);
     Announce(std::move(notices));
 }
 
@@ -78,7 +96,63 @@ void SocketTransport::Await(CallState& state, Clock::time_point deadline)
     Announce(std::move(notices));
 }
 
-void SocketTransport::StartLocked(Call call, const std::shared_ptr<CallState>& state)
+bool SocketTransport::Alive()
+{
+    std::vector<Reply> notices;
+    {
+        std::lock_guard lock(io_);
+        if (alive_)
+            DrainLocked();
+        notices.swap(notices_);
+    }
+    Announce(std::move(notices));
+    return alive_.load();
+}
+
+std::size_t SocketTransport::Outstanding() const
+{
+    std::lock_guard lock(io_);
+    return outstanding_.size();
+}
+
+std::span<const std::uint8_t> SocketTransport::SendBuffer() const
+{
+    return {out_.data(), out_.capacity()};
+}
+
+// Takes in whatever has arrived without waiting: replies, notices, or the end of the connection.
+void SocketTransport::DrainLocked()
+{
+    const auto now = Clock::now();
+    while (alive_) {
+        Reply reply;
+        if (ReadOne(now, reply) == Read::Reply) {
+            Dispatch(std::move(reply));
+            continue;
+        }
+        if (!alive_)
+            return;
+        const std::span<std::uint8_t> space = reader_.Space();
+        const ssize_t got = ::recv(fd_.Get(), space.data(), space.size(), MSG_DONTWAIT);
+        if (got > 0) {
+            reader_.Commit(static_cast<std::size_t>(got));
+            continue;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+        Die();
+    }
+}
+
+void SocketTransport::WipeSendBuffer()
+{
+    Wipe(std::span<std::uint8_t>(out_.data(), out_.capacity()));
+    out_.clear();
+}
+
+void SocketTransport::StartLocked(Call& call, const std::shared_ptr<CallState>& state)
 {
     if (!alive_) {
         state->Complete(Failure(W32N_ERROR_DRIVER_GONE));
@@ -89,12 +163,17 @@ void SocketTransport::StartLocked(Call call, const std::shared_ptr<CallState>& s
         nextId_ = 1;
     call.id = id;
     out_.clear();
-    if (!EncodeCall(call, out_)) {
+    const bool encoded = EncodeCall(call, out_);
+    Wipe(call.data);
+    if (!encoded) {
+        WipeSendBuffer();
         state->Complete(Failure(ERROR_INVALID_PARAMETER));
         return;
     }
     outstanding_[id] = state;
-    if (!SendAll(fd_.Get(), out_)) {
+    const bool sent = SendAll(fd_.Get(), out_);
+    WipeSendBuffer();
+    if (!sent) {
         Die();
         return;
     }

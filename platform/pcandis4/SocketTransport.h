@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,21 +23,32 @@ public:
     static std::shared_ptr<SocketTransport> Connect(const std::string& path);
     explicit SocketTransport(UniqueFd fd);
 
-    void Start(Call call, const std::shared_ptr<CallState>& state) override;
+    void Start(Call& call, const std::shared_ptr<CallState>& state) override;
     void Await(CallState& state, Clock::time_point deadline) override;
-    bool Alive() const override { return alive_.load(); }
+    bool Alive() override;
+
+    // Called once the notices of port devices that came with an answer are in, before they are passed
+    // on: what the daemon hosts has changed.
+    void SetDevicesChanged(std::function<void()> changed);
+    // Calls sent and not answered yet, those given up on included.
+    std::size_t Outstanding() const;
+    // The bytes the transport keeps for its next frame out; they never hold a sent frame.
+    std::span<const std::uint8_t> SendBuffer() const;
 
 private:
     enum class Read { Reply, TimedOut, Gone };
 
-    void StartLocked(Call call, const std::shared_ptr<CallState>& state);
+    void StartLocked(Call& call, const std::shared_ptr<CallState>& state);
+    void WipeSendBuffer();
+    void DrainLocked();
+    void Announce(std::vector<Reply> notices);
     void AwaitLocked(CallState& state, Clock::time_point deadline);
     Read ReadOne(Clock::time_point deadline, Reply& reply);
     void Dispatch(Reply reply);
     void Die();
     void SetReceiveTimeout(Clock::duration remaining);
 
-    std::mutex io_;
+    mutable std::mutex io_;
     UniqueFd fd_;
     FrameReader reader_;
     std::vector<std::uint8_t> out_;
@@ -44,6 +57,7 @@ private:
     std::uint32_t nextId_ = 1;
     long receiveTimeoutMs_ = -1;
     std::atomic<bool> alive_{true};
+    std::function<void()> devicesChanged_;
 };
 
 } // namespace pcandis4

@@ -1,6 +1,8 @@
 #include "platform/pcandis4/Transport.h"
 
+#include "platform/pcandis4/DaemonFacts.h"
 #include "platform/pcandis4/Hook.h"
+#include "platform/pcandis4/Library.h"
 #include "platform/pcandis4/W32N.h"
 
 #include <atomic>
@@ -74,6 +76,15 @@ std::string DaemonSocketPath()
     }
     const char* env = std::getenv("WLAN_DRIVER_SOCKET");
     return env ? std::string(env) : std::string();
+}
+
+std::optional<std::string> DaemonStorePath()
+{
+    if (DaemonSocketPath().empty())
+        return std::nullopt;
+    // A driver hosted in this process has no store of its own to tell, and says so.
+    auto transport = Library::Instance().Load();
+    return transport ? AskDaemonStorePath(*transport) : std::nullopt;
 }
 
 unsigned WaitBoundMs()

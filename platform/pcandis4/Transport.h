@@ -15,6 +15,10 @@ namespace pcandis4 {
 void SetDaemonSocketPath(std::optional<std::string> path);
 std::string DaemonSocketPath();
 
+// The store that the daemon on the configured socket reads (empty when it reads none), or nullopt when
+// no daemon answers there or it does not say.
+std::optional<std::string> DaemonStorePath();
+
 // The wait bound: W32N_SetWaitBound, else WLAN_WAIT_BOUND_MS, else 5000 ms.
 unsigned WaitBoundMs();
 

@@ -1,6 +1,7 @@
 #include "platform/pcandis4/W32N.h"
 
 #include "platform/ndis/NdisStatus.h"
+#include "platform/pcandis4/CallNow.h"
 #include "platform/pcandis4/Library.h"
 #include "platform/pcandis4/RequestRecord.h"
 #include "platform/pcandis4/Transport.h"
@@ -10,6 +11,7 @@
 #include <new>
 
 using pcandis4::Call;
+using pcandis4::CallNow;
 using pcandis4::CallState;
 using pcandis4::Clock;
 using pcandis4::HandleEntry;
@@ -26,21 +28,6 @@ Clock::time_point DeadlineIn(DWORD timeoutMs)
 {
     const unsigned ms = timeoutMs == INFINITE ? pcandis4::WaitBoundMs() : timeoutMs;
     return Clock::now() + std::chrono::milliseconds(ms);
-}
-
-// Carries a call that the driver answers at once, waiting at most the bound for it.
-Reply CallNow(pcandis4::ClientTransport& transport, Call call)
-{
-    auto state = std::make_shared<CallState>();
-    transport.Start(std::move(call), state);
-    if (!state->IsComplete())
-        transport.Await(*state, DeadlineIn(INFINITE));
-    if (!state->IsComplete()) {
-        Reply timedOut;
-        timedOut.result = ERROR_TIMEOUT;
-        return timedOut;
-    }
-    return state->GetReply();
 }
 
 std::size_t NameLength(const char16_t* name)
@@ -94,12 +81,12 @@ HANDLE W32N_OpenControlChannel()
         t_lastError = ERROR_FILE_NOT_FOUND;
         return INVALID_HANDLE_VALUE;
     }
-    return Library::Instance().AddHandle({HandleKind::Control, std::move(transport), 0});
+    return Library::Instance().AddHandle({HandleKind::Control, std::move(transport), 0, {}});
 }
 
 DWORD W32N_GetDriverApiVersion(HANDLE control, DWORD* version)
 {
-    auto entry = Library::Instance().FindHandle(control, HandleKind::Control);
+    auto entry = Library::Instance().Reach(control, HandleKind::Control);
     if (!entry)
         return ERROR_INVALID_HANDLE;
     if (!version)
@@ -120,7 +107,7 @@ void W32N_CloseControlChannel(HANDLE control)
 
 DWORD W32N_EnumProtocolBindings(HANDLE control, void* buffer, DWORD bufferSize, DWORD* bytesReturned)
 {
-    auto entry = Library::Instance().FindHandle(control, HandleKind::Control);
+    auto entry = Library::Instance().Reach(control, HandleKind::Control);
     if (!entry)
         return ERROR_INVALID_HANDLE;
     if (!buffer && bufferSize > 0)
@@ -160,7 +147,7 @@ HANDLE W32N_OpenAdapter(const char16_t* bindingName)
         t_lastError = reply.result != 0 ? reply.result : static_cast<DWORD>(ERROR_GEN_FAILURE);
         return INVALID_HANDLE_VALUE;
     }
-    return Library::Instance().AddHandle({HandleKind::Adapter, std::move(transport), reply.value});
+    return Library::Instance().AddHandle({HandleKind::Adapter, std::move(transport), reply.value, bindingName});
 }
 
 void W32N_CloseAdapter(HANDLE adapter)
@@ -176,7 +163,7 @@ void W32N_CloseAdapter(HANDLE adapter)
 
 DWORD W32N_QueryOidSync(HANDLE adapter, DWORD oid, void* buffer, DWORD* length, DWORD* ndisStatus)
 {
-    auto entry = Library::Instance().FindHandle(adapter, HandleKind::Adapter);
+    auto entry = Library::Instance().Reach(adapter, HandleKind::Adapter);
     if (!entry)
         return ERROR_INVALID_HANDLE;
     if (!length || !ndisStatus || !BufferAcceptable(buffer, *length))
@@ -217,7 +204,7 @@ DWORD W32N_SubmitRequest(HANDLE adapter, W32N_REQUEST* request)
 {
     if (!request || !Library::Instance().IsRecord(request))
         return ERROR_INVALID_PARAMETER;
-    auto entry = Library::Instance().FindHandle(adapter, HandleKind::Adapter);
+    auto entry = Library::Instance().Reach(adapter, HandleKind::Adapter);
     if (!entry)
         return ERROR_INVALID_HANDLE;
     W32N_REQUEST_PRIVATE& own = *request->Private;
@@ -231,7 +218,8 @@ DWORD W32N_SubmitRequest(HANDLE adapter, W32N_REQUEST* request)
     own.buffer = request->Buffer;
     own.bufferLength = request->BufferLength;
     own.type = request->RequestType;
-    own.transport->Start(RequestCall(*entry, own.type, request->Oid, own.buffer, own.bufferLength), own.state);
+    Call call = RequestCall(*entry, own.type, request->Oid, own.buffer, own.bufferLength);
+    own.transport->Start(call, own.state);
     if (own.state->IsComplete())
         return pcandis4::FinishRequest(*request);
     return W32N_PENDING;

@@ -27,15 +27,11 @@ struct AdapterEntry {
     UINT type = MIB_IF_TYPE_ETHERNET;
 };
 
-struct CardInterface {
-    CString bindingName;
-    std::string ipv4;
-    std::array<std::uint8_t, 6> mac{};
-};
+using win::CardInterfaceInfo;
 
 struct CardRegistry {
     std::mutex mutex;
-    std::vector<CardInterface> cards; // in registration order
+    std::vector<CardInterfaceInfo> cards; // in registration order
     bool hostListed = true;
 };
 
@@ -162,9 +158,9 @@ void RegisterCardInterface(const CString& bindingName, const std::string& ipv4, 
     auto it = std::find_if(registry.cards.begin(), registry.cards.end(),
                            [&](const auto& c) { return c.bindingName == bindingName; });
     if (it != registry.cards.end())
-        *it = CardInterface{bindingName, ipv4, mac};
+        *it = CardInterfaceInfo{bindingName, ipv4, mac};
     else
-        registry.cards.push_back(CardInterface{bindingName, ipv4, mac});
+        registry.cards.push_back(CardInterfaceInfo{bindingName, ipv4, mac});
 }
 
 void UnregisterCardInterface(const CString& bindingName)
@@ -172,6 +168,13 @@ void UnregisterCardInterface(const CString& bindingName)
     CardRegistry& registry = Cards();
     std::lock_guard lock(registry.mutex);
     std::erase_if(registry.cards, [&](const auto& c) { return c.bindingName == bindingName; });
+}
+
+std::vector<CardInterfaceInfo> ListCardInterfaces()
+{
+    CardRegistry& registry = Cards();
+    std::lock_guard lock(registry.mutex);
+    return registry.cards;
 }
 
 void SetHostInterfacesListed(bool listed)

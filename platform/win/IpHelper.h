@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr ULONG ERROR_BUFFER_OVERFLOW = 111;
 constexpr ULONG ERROR_NO_DATA = 232;
@@ -57,6 +58,14 @@ namespace win {
 // text) and MAC address it has; registering the same name again replaces the entry.
 void RegisterCardInterface(const CString& bindingName, const std::string& ipv4, std::array<std::uint8_t, 6> mac);
 void UnregisterCardInterface(const CString& bindingName);
+
+struct CardInterfaceInfo {
+    CString bindingName;
+    std::string ipv4;
+    std::array<std::uint8_t, 6> mac{};
+};
+// The card interfaces registered now, in registration order (what a driver daemon tells its clients).
+std::vector<CardInterfaceInfo> ListCardInterfaces();
 // Whether the host's own interfaces are listed (they are by default); tests turn them off so that the
 // listing depends on what they register only.
 void SetHostInterfacesListed(bool listed);

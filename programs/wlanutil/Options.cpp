@@ -94,6 +94,8 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args)
         }
         o.scale = *scale;
     }
+    if (!o.daemon.empty() && !o.scenario.empty())
+        result.error = "--scenario describes the card hosted here; a daemon serves its own (give the scenario to wlan-driverd)";
     return result;
 }
 
@@ -102,8 +104,8 @@ std::string Usage(std::string_view program)
     std::string u = "Usage: " + std::string(program) + " [options]\n";
     u += "The SD WLAN Utility, on the embedded simulated card unless --daemon is given.\n\n";
     u += "  --scenario FILE   the simulated card's scenario (JSON); built-in default otherwise\n";
-    u += "  --store FILE      the registry store file\n";
-    u += "  --daemon SOCKET   use the driver daemon listening on SOCKET\n";
+    u += "  --store FILE      the registry store file (on a daemon: the daemon's store unless given)\n";
+    u += "  --daemon SOCKET   use the driver daemon listening on SOCKET (not with --scenario)\n";
     u += "  --scale N         draw dialogs N times larger (1 to " + std::to_string(kMaxScale) + ")\n";
     u += "  --headless        run offscreen on a virtual clock (needs no display)\n";
     u += "  --script FILE     run the steps of FILE, one a line, then end\n";

@@ -46,7 +46,7 @@ void ScriptRunner::RunRemaining()
     m_afterExit = true;
     while (!m_failed && (m_waitUntil || m_next < m_steps.size())) {
         if (m_waitUntil) {
-            m_loop.Advance(*m_waitUntil - std::min(*m_waitUntil, m_loop.Now()));
+            AdvanceTo(*m_waitUntil);
             m_waitUntil.reset();
             continue;
         }
@@ -61,10 +61,17 @@ bool ScriptRunner::ContinueWait()
     std::uint64_t const now = m_loop.Now();
     std::uint64_t const target = std::max(*m_waitUntil, now);
     std::uint64_t const next = std::min(target, std::max(fw::NextTimerDue(), now));
-    m_loop.Advance(next - now);
+    AdvanceTo(next);
     if (m_loop.Now() >= target)
         m_waitUntil.reset();
     return true;
+}
+
+void ScriptRunner::AdvanceTo(std::uint64_t ms)
+{
+    if (m_catchUp)
+        m_catchUp(ms);
+    m_loop.Advance(ms - std::min(ms, m_loop.Now()));
 }
 
 // The script is over (or failed): close what is open, innermost first, so the program ends.

@@ -34,6 +34,11 @@ public:
     ScriptRunner(std::vector<Step> steps, fw::VirtualLoop& loop, fw::FileDialogRecorder& files, PromptLog& prompts,
                  CardControl card, std::ostream& out, std::ostream& err);
 
+    // For a driver that runs in real time (a daemon's): called with the virtual time a wait is about to
+    // reach, it returns once as much real time has passed, so that the driver has done by then what it
+    // would have done on the virtual clock.
+    void KeepPace(std::function<void(std::uint64_t ms)> catchUp) { m_catchUp = std::move(catchUp); }
+
     // The idle turn of a modal loop at depth (1 = the main dialog's): true when it did something.
     bool Turn(int depth);
     // Once the main dialog has gone: the steps that remain.
@@ -44,6 +49,7 @@ public:
 private:
     void RunStep(const Step& step);
     bool ContinueWait();
+    void AdvanceTo(std::uint64_t ms);
     bool EndAllDialogs();
     void Fail(const Step& step, const std::string& message);
 
@@ -70,6 +76,7 @@ private:
     std::vector<Step> m_steps;
     std::size_t m_next = 0;
     std::optional<std::uint64_t> m_waitUntil;
+    std::function<void(std::uint64_t)> m_catchUp;
     bool m_failed = false;
     bool m_afterExit = false;
 

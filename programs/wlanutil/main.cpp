@@ -19,12 +19,15 @@
 #include "programs/wlanutil/ScriptRunner.h"
 #include "resources/Resources.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 CProgramApp theApp;
 
@@ -78,6 +81,28 @@ struct Driver {
     }
 };
 
+bool SameFile(const std::string& a, const std::string& b)
+{
+    std::error_code ignored;
+    return std::filesystem::weakly_canonical(a, ignored) == std::filesystem::weakly_canonical(b, ignored);
+}
+
+// The daemon's card reads its settings from the daemon's store when it starts: the utility writes them
+// there too, unless told otherwise, and then says once that they will not reach the card.
+void ChooseDaemonStore(const Options& options)
+{
+    const std::optional<std::string> daemonStore = pcandis4::DaemonStorePath();
+    if (!daemonStore || daemonStore->empty())
+        return;
+    if (options.store.empty()) {
+        win::SetRegistryPath(*daemonStore);
+        return;
+    }
+    if (!SameFile(options.store, *daemonStore))
+        std::cerr << "wlanutil: warning: the daemon reads its settings from \"" << *daemonStore
+                  << "\"; settings saved here go to \"" << options.store << "\" and do not reach its card\n";
+}
+
 // Either the daemon on its socket, or the simulated card hosted here on the given clock.
 bool ComposeDriver(const Options& options, std::shared_ptr<const driver::Clock> clock, Driver& out)
 {
@@ -85,6 +110,7 @@ bool ComposeDriver(const Options& options, std::shared_ptr<const driver::Clock> 
         win::SetRegistryPath(options.store);
     if (!options.daemon.empty()) {
         pcandis4::SetDaemonSocketPath(options.daemon);
+        ChooseDaemonStore(options);
         // The card is inserted and removed in the daemon; its notices become this process's broadcasts,
         // from the loop once the call that brought them is done.
         pcandis4::SetDeviceChangeHandler([](std::uint32_t event, const std::u16string& device) {
@@ -131,6 +157,13 @@ int RunHeadless(const Options& options, std::vector<wlanutil::Step> steps,
     fw::FileDialogRecorder files;
     wlanutil::PromptLog prompts;
     wlanutil::ScriptRunner runner(std::move(steps), loop, files, prompts, CardSteps(card), std::cout, std::cerr);
+    if (!options.daemon.empty()) {
+        // The daemon's card lives in real time: a wait lets as much real time pass, so a survey the
+        // daemon runs is over when the script looks at its list, as it is on the card hosted here.
+        runner.KeepPace([start = std::chrono::steady_clock::now()](std::uint64_t ms) {
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(ms));
+        });
+    }
     loop.SetIdleHandler([&runner](int depth) { return runner.Turn(depth); }, true);
     if (theApp.InitInstance())
         loop.RunModal([] { return AfxGetMainWnd() == nullptr; }, 1);

@@ -10,6 +10,8 @@
 #include "platform/pcandis4/Transport.h"
 #include "platform/pcandis4/UnixSocket.h"
 #include "platform/pcandis4/W32N.h"
+#include "platform/win/DeviceNotify.h"
+#include "platform/win/IpHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +99,7 @@ TEST_F(DaemonProcessTest, ADaemonKilledUnderAPendingRequestFailsItInsteadOfHangi
 
     const int status = daemon.Signal(SIGKILL);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the daemon really died";
+    W32N_SetWaitBound(50);   // how long the next call waits for a daemon to come back
 
     EXPECT_EQ(W32N_WaitForRequest(request, INFINITE), W32N_ERROR_DRIVER_GONE);
     DWORD length = 4;
@@ -121,6 +124,97 @@ TEST_F(DaemonProcessTest, AStoppedDaemonFailsCallsAtTheBoundInsteadOfHangingTheC
     EXPECT_EQ(W32N_QueryOidSync(adapter, ndis::OID_802_11_NETWORK_TYPE_IN_USE, buffer, &length, &ndisStatus),
               static_cast<DWORD>(ERROR_TIMEOUT));
     W32N_CloseAdapter(adapter);
+}
+
+DWORD QueryNetworkType(HANDLE adapter)
+{
+    std::uint8_t buffer[4] = {};
+    DWORD length = sizeof buffer;
+    DWORD ndisStatus = 0xFFFFFFFF;
+    const DWORD result = W32N_QueryOidSync(adapter, ndis::OID_802_11_NETWORK_TYPE_IN_USE, buffer, &length, &ndisStatus);
+    return result != 0 ? result : ndisStatus;
+}
+
+// A daemon stopped either way and started again on its socket: the handles opened on the first serve on.
+TEST_F(DaemonProcessTest, ARestartedDaemonServesTheHandlesOpenedOnTheOneBefore)
+{
+    HANDLE control = W32N_OpenControlChannel();
+    HANDLE adapter = W32N_OpenAdapter(u"WRX50401");
+    ASSERT_NE(adapter, INVALID_HANDLE_VALUE);
+    ASSERT_EQ(QueryNetworkType(adapter), ndis::NDIS_STATUS_SUCCESS);
+    for (int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal);
+        daemon.Signal(signal);
+        ASSERT_TRUE(daemon.Start({}, daemon.SocketPath())) << daemon.Log();
+
+        EXPECT_EQ(QueryNetworkType(adapter), ndis::NDIS_STATUS_SUCCESS);
+        DWORD version = 0;
+        EXPECT_EQ(W32N_GetDriverApiVersion(control, &version), 0u);
+    }
+    W32N_CloseAdapter(adapter);
+    W32N_CloseControlChannel(control);
+}
+
+// Nothing a page shows of a card may outlive its driver: a daemon that stays away longer than the wait
+// bound takes the card out, once, and its address with it.
+TEST_F(DaemonProcessTest, ADaemonThatStaysAwayPastTheBoundCountsAsTheCardsRemoval)
+{
+    win::SetHostInterfacesListed(false);
+    std::vector<std::pair<std::uint32_t, std::u16string>> heard;
+    pcandis4::SetDeviceChangeHandler(
+        [&heard](std::uint32_t event, const std::u16string& device) { heard.emplace_back(event, device); });
+    HANDLE adapter = W32N_OpenAdapter(u"WRX50401");
+    ASSERT_NE(adapter, INVALID_HANDLE_VALUE);
+    ULONG size = 0;
+    EXPECT_EQ(GetAdaptersInfo(nullptr, &size), ERROR_BUFFER_OVERFLOW) << "the daemon's card is listed";
+
+    daemon.Signal(SIGKILL);
+    W32N_SetWaitBound(50);
+    EXPECT_EQ(QueryNetworkType(adapter), W32N_ERROR_DRIVER_GONE);
+    EXPECT_EQ(QueryNetworkType(adapter), W32N_ERROR_DRIVER_GONE);
+
+    const std::vector<std::pair<std::uint32_t, std::u16string>> expected = {{DBT_DEVICEREMOVECOMPLETE, u"WRX50401"}};
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(GetAdaptersInfo(nullptr, &size), ERROR_NO_DATA) << "the card's address went with it";
+    W32N_CloseAdapter(adapter);
+    pcandis4::SetDeviceChangeHandler(nullptr);
+    win::SetHostInterfacesListed(true);
+}
+
+// The IP helper lists the daemon's card as it lists one hosted in this process.
+TEST_F(DaemonProcessTest, TheDaemonsCardAddressesReachThisProcesssIpHelper)
+{
+    win::SetHostInterfacesListed(false);
+    HANDLE control = W32N_OpenControlChannel();
+    ASSERT_NE(control, INVALID_HANDLE_VALUE);
+
+    IP_ADAPTER_INFO info[4] = {};
+    ULONG size = sizeof info;
+    ASSERT_EQ(GetAdaptersInfo(info, &size), static_cast<ULONG>(ERROR_SUCCESS));
+    EXPECT_STREQ(info[0].AdapterName, "WRX50401");
+    EXPECT_STREQ(info[0].IpAddressList.IpAddress.String, "192.168.1.23");
+    EXPECT_EQ(info[0].Next, nullptr);
+    W32N_CloseControlChannel(control);
+    win::SetHostInterfacesListed(true);
+}
+
+TEST(DaemonStoreTest, ADaemonTellsItsClientsTheStoreItReads)
+{
+    testing_support::TempFolder folder;
+    const std::string store = folder.File("parms.db");
+    for (const auto& [options, expected] : {std::pair{std::vector<std::string>{"--store", store}, store},
+                                            std::pair{std::vector<std::string>{}, std::string()}}) {
+        SCOPED_TRACE(expected);
+        DaemonProcess daemon;
+        ASSERT_TRUE(daemon.Start(options)) << daemon.Log();
+        pcandis4::SetDaemonSocketPath(daemon.SocketPath());
+        W32N_Unload();
+        EXPECT_EQ(pcandis4::DaemonStorePath(), std::optional<std::string>(expected));
+    }
+    W32N_Unload();
+    pcandis4::SetDaemonSocketPath(folder.File("none.sock"));
+    EXPECT_EQ(pcandis4::DaemonStorePath(), std::nullopt) << "no daemon, nothing told";
+    pcandis4::SetDaemonSocketPath(std::nullopt);
 }
 
 // A frame the daemon must refuse: it closes that client and serves the others.

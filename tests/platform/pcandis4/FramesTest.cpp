@@ -146,6 +146,60 @@ TEST(FramesTest, ADeviceChangeNoticeCarriesItsEventAndNameAndNothingElse)
     }
 }
 
+TEST(FramesTest, ADaemonsCardListComesBackAsItWent)
+{
+    const std::vector<pcandis4::CardInterface> cards = {
+        {u"WRX50401", "192.168.1.23", {0x02, 0x50, 0x40, 0x3A, 0x21, 0x5C}}, {u"WRX50402", "", {}}};
+    const auto decoded = pcandis4::DecodeCardInterfaces(pcandis4::EncodeCardInterfaces(cards));
+    ASSERT_TRUE(decoded.ok) << decoded.error;
+    EXPECT_EQ(decoded.value, cards);
+}
+
+struct BadCardList {
+    const char* name;
+    std::size_t offset;          // where the good list is patched
+    std::uint32_t value;
+    std::size_t cut;             // bytes taken off the end
+    const char* reason;
+};
+
+TEST(FramesTest, EachMalformedCardListIsRefusedWithItsOwnReason)
+{
+    const std::vector<std::uint8_t> good =
+        pcandis4::EncodeCardInterfaces({{u"WLAN1", "10.0.0.2", {1, 2, 3, 4, 5, 6}}});
+    const std::size_t ipLength = 4 + 4 + 10;
+    const BadCardList cases[] = {
+        {"too many cards", 0, pcandis4::kMaxCardInterfaces + 1, 0, "too many card interfaces"},
+        {"more cards than there are", 0, 2, 0, "card name length past the end"},
+        {"a name too long", 4, pcandis4::kMaxBindingName + 1, 0, "card name too long"},
+        {"a name past the end", 4, 200, 0, "card name past the end"},
+        {"an address too long", ipLength, 16, 0, "card address too long"},
+        {"an address past the end", ipLength, 8, 3, "card address past the end"},
+        {"bytes after the list", 0, 0, 0, "bytes after the card list"},
+        {"no count", 0, 1, good.size() - 2, "card list without its count"},
+    };
+    for (const BadCardList& bad : cases) {
+        SCOPED_TRACE(bad.name);
+        std::vector<std::uint8_t> bytes = good;
+        ndis::put_le32(bytes, bad.offset, bad.value);
+        bytes.resize(bytes.size() - bad.cut);
+        const auto decoded = pcandis4::DecodeCardInterfaces(bytes);
+        EXPECT_FALSE(decoded.ok);
+        EXPECT_STREQ(decoded.error, bad.reason);
+    }
+    std::vector<std::uint8_t> letters = good;
+    letters[ipLength + 4] = 'x';
+    EXPECT_STREQ(pcandis4::DecodeCardInterfaces(letters).error, "card address not dotted digits");
+}
+
+TEST(FramesTest, AStorePathWithANullOrLongerThanAPathIsRefused)
+{
+    const std::string path = "/home/u/.local/state/sdwlan/registry.db";
+    EXPECT_EQ(pcandis4::DecodeStorePath(std::vector<std::uint8_t>(path.begin(), path.end())).value, path);
+    EXPECT_FALSE(pcandis4::DecodeStorePath(std::vector<std::uint8_t>{'/', 0, 'x'}).ok);
+    EXPECT_FALSE(pcandis4::DecodeStorePath(std::vector<std::uint8_t>(pcandis4::kMaxStorePath + 1, 'a')).ok);
+}
+
 TEST(FrameReaderTest, CutsAStreamIntoFramesWhateverPiecesItArrivesIn)
 {
     std::vector<std::uint8_t> stream;

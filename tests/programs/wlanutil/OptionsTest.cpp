@@ -21,12 +21,14 @@ TEST(Options, NoArgumentsOpensTheWindowOnTheDefaults)
 
 TEST(Options, ReadsEveryOptionInBothSpellings)
 {
-    auto const r = Parse({"--scenario", "s.json", "--store=reg.db", "--daemon", "/run/d.sock", "--scale=3",
-                          "--headless", "--script", "demo.script", "--engineering"});
+    auto const r = Parse({"--scenario", "s.json", "--store=reg.db", "--scale=3", "--headless", "--script",
+                          "demo.script", "--engineering"});
     ASSERT_FALSE(r.error) << *r.error;
     EXPECT_EQ(r.options.scenario, "s.json");
     EXPECT_EQ(r.options.store, "reg.db");
-    EXPECT_EQ(r.options.daemon, "/run/d.sock");
+    auto const onDaemon = Parse({"--daemon=/run/d.sock"});
+    ASSERT_FALSE(onDaemon.error) << *onDaemon.error;
+    EXPECT_EQ(onDaemon.options.daemon, "/run/d.sock");
     EXPECT_EQ(r.options.scale, 3);
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.script, "demo.script");
@@ -56,7 +58,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, OptionsReject,
                                          BadArgs{{"--scale", "0"}, "--scale"},
                                          BadArgs{{"--scale", "9"}, "--scale"},
                                          BadArgs{{"--scale", "2x"}, "--scale"},
-                                         BadArgs{{"--headless=yes"}, "unknown argument"}));
+                                         BadArgs{{"--headless=yes"}, "unknown argument"},
+                                         BadArgs{{"--daemon", "d.sock", "--scenario", "s.json"}, "--scenario"},
+                                         BadArgs{{"--scenario=missing.json", "--daemon=d.sock"}, "--scenario"}));
 
 TEST(Options, UsageNamesEveryOption)
 {
