@@ -52,6 +52,7 @@ void VirtualLoop::Advance(std::uint64_t ms)
 void VirtualLoop::AdvanceTo(std::uint64_t target)
 {
     DeliverPosted();
+    detail::FlushQtEvents();
     for (;;) {
         std::uint64_t due = NextTimerDue();
         if (due > target)
@@ -59,6 +60,7 @@ void VirtualLoop::AdvanceTo(std::uint64_t target)
         m_now = std::max(m_now, due);
         FireNextTimer(m_now);
         DeliverPosted();
+        detail::FlushQtEvents();
     }
     m_now = std::max(m_now, target);
 }
@@ -80,6 +82,8 @@ bool VirtualLoop::RunModal(const std::function<bool()>& ended, int depth)
 {
     std::uint64_t limit = m_now + m_modalBound;
     while (!ended()) {
+        detail::FlushDestroyedWidgets();
+        detail::FlushQtEvents();
         if (DeliverPosted() > 0)
             continue;
         if (IdleTurn(depth)) {

@@ -103,6 +103,12 @@ void FlushDestroyedWidgets()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+void FlushQtEvents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::sendPostedEvents();
+}
+
 Window::Window(WindowClass cls, Window* parent, int id, DWORD style, DWORD exStyle)
     : m_class(cls), m_id(id), m_style(style), m_exStyle(exStyle), m_parent(parent)
 {

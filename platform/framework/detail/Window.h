@@ -120,6 +120,10 @@ QRect DluRect(int x, int y, int cx, int cy);
 int DispatchDepth();
 // Deletes the widgets of destroyed windows when no delivery is in progress.
 void FlushDestroyedWidgets();
+// Delivers the events Qt posts to its widgets (repaints, layout, accessibility updates), all but deferred
+// deletes. A loop that is not Qt's own must: left queued they pile up with every change of a widget, and
+// Qt compares each new one with all of them.
+void FlushQtEvents();
 
 // COLORREF and QColor.
 QColor ToQColor(COLORREF colour);

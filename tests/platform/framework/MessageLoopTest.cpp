@@ -1,6 +1,9 @@
 #include "TestTemplates.h"
 
 #include "platform/framework/EventLoop.h"
+#include "platform/framework/detail/Timers.h"
+
+#include <QApplication>
 
 namespace fwtest {
 namespace {
@@ -137,6 +140,32 @@ TEST_F(MessageLoopTest, IdleHandlerRunsInTheOutermostModalLoopOnly)
     EXPECT_EQ(outer.DoModal(), IDOK);
     EXPECT_EQ(depths, (std::vector<int>{1, 1}));
     EXPECT_EQ(loop.Now(), 300u);
+}
+
+// A dialog run from a button's handler is destroyed while that delivery is still in progress: its widget
+// must go once the outer loop is back at the top, not pile up with every run.
+TEST_F(MessageLoopTest, AModalDialogRunFromAHandlerLeavesNoWidgetOnceTheLoopTurns)
+{
+    CDialog outer(kPlainDialog);
+    qsizetype before = -1;
+    qsizetype after = -1;
+    int turns = 0;
+    loop.SetIdleHandler([&](int) {
+        ++turns;
+        if (turns == 1) {
+            before = QApplication::topLevelWidgets().size();
+            fw::detail::DispatchScope delivering;
+            CSelfClosingDialog inner(1, 100);
+            EXPECT_EQ(inner.DoModal(), IDOK);
+        } else if (turns == 3) {
+            after = QApplication::topLevelWidgets().size();
+            outer.EndDialog(IDOK);
+        }
+        return true;
+    });
+    EXPECT_EQ(outer.DoModal(), IDOK);
+    EXPECT_GT(before, 0);
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(MessageLoopTest, PostedMessagesArriveFromTheLoopAndOnlyWhileTheWindowExists)

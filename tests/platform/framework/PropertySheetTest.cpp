@@ -1,6 +1,28 @@
 #include "TestTemplates.h"
 
 #include "platform/framework/Automation.h"
+#include "platform/framework/detail/QtLoop.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <limits>
+
+#include <malloc.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WLAN_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define WLAN_TEST_ASAN 1
+#endif
+#ifdef WLAN_TEST_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace fwtest {
 namespace {
@@ -150,6 +172,56 @@ TEST_F(PropertySheetTest, PageTimersStopWhenTheSheetGoesAway)
     EXPECT_EQ(fw::RunningTimerCount(), 1);
     host.DestroyWindow();
     EXPECT_EQ(fw::RunningTimerCount(), 0);
+}
+
+// Heap bytes in use, as this build's allocator counts them.
+long long HeapInUse()
+{
+#ifdef WLAN_TEST_ASAN
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+    return static_cast<long long>(mallinfo2().uordblks);
+#endif
+}
+
+// The least the heap grew by over three runs of `pairs` switches to the second tab and back, each switch
+// followed by a turn of the loop, after a run that warms caches up. A leak grows every run; a cache that
+// settles, or a table that doubles once, does not.
+long long GrowthOverSwitches(CWnd* host, int pairs, const std::function<void()>& turn)
+{
+    auto switches = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            fw::automation::SelectTab(host, 1);
+            turn();
+            fw::automation::SelectTab(host, 0);
+            turn();
+        }
+    };
+    switches(pairs);
+    long long least = std::numeric_limits<long long>::max();
+    for (int run = 0; run < 3; ++run) {
+        const long long before = HeapInUse();
+        switches(pairs);
+        least = std::min(least, HeapInUse() - before);
+    }
+    return least;
+}
+
+// Each switch used to leave about 600 bytes of Qt's own queued events behind, and every later event was
+// compared with all of them: 1,000 switches must leave the heap as it was, within a few pages.
+constexpr long long kSwitchGrowthBound = 64 * 1024;
+
+TEST_F(PropertySheetTest, TabSwitchesLeaveNothingBehindOnTheVirtualClock)
+{
+    CreateSheet();
+    EXPECT_LT(GrowthOverSwitches(&host, 1000, [this] { loop.Advance(1); }), kSwitchGrowthBound);
+}
+
+TEST_F(PropertySheetTest, TabSwitchesLeaveNothingBehindInTheRealTimeLoop)
+{
+    fw::detail::QtLoop realTime;
+    CreateSheet();
+    EXPECT_LT(GrowthOverSwitches(&host, 1000, [] { QCoreApplication::processEvents(); }), kSwitchGrowthBound);
 }
 
 } // namespace
