@@ -139,9 +139,12 @@ LRESULT CUtilityDlg::OnDeviceChange(WPARAM wParam, LPARAM lParam)
 
 // Any port device may go, a modem or a serial adapter as well as the card: the utility ends when the
 // entry of the card it started with is gone. An entry with the card's driver under another name, left by
-// an earlier run or by another driver host on the same store, says nothing about this card.
+// an earlier run or by another driver host on the same store, says nothing about this card. A driver
+// that can no longer be reached at all reports its adapter itself as removed.
 BOOL CUtilityDlg::IsCardGone(LPCTSTR removedDevice)
 {
+    if (!m_strAdapterName.IsEmpty() && m_strAdapterName == CString(removedDevice))
+        return TRUE;
     if (m_CardDevices.empty())
         return !IsCardDevice(removedDevice) && !IsCardPresent() ? TRUE : FALSE;
     for (const CString& device : m_CardDevices) {

@@ -91,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         DeviceCase{"OtherPortDeviceRemovedAfterTheCardLeftWhileAnEarlierEntryRemains",
                    {{u"WLN1:", shell::kCardClientDriverKey}, {u"WLN7:", shell::kCardClientDriverKey}},
                    DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_PORT, u"COM1:", true, {0}},
+        DeviceCase{"TheAdapterItselfReportedRemovedWhileItsEntryRemains", {{u"WLN1:", shell::kCardClientDriverKey}},
+                   DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_PORT, u"WRX50401", true},
         DeviceCase{"OtherDeviceTypeIgnored", {}, DBT_DEVICEREMOVECOMPLETE, 5, u"", false},
         DeviceCase{"PortArrivalIgnored", {}, DBT_DEVICEARRIVAL, DBT_DEVTYP_PORT, u"WLN1:", false}),
     [](const testing::TestParamInfo<DeviceCase>& param) { return std::string(param.param.behaviour); });
