@@ -255,7 +255,9 @@ INSTANTIATE_TEST_SUITE_P(Oids, WiredMiniportTest, ::testing::Values(
 
 TEST(DefaultHostTest, BindsTheCardAndAWiredAdapterAndOnlyTheCardAnswers80211)
 {
-    auto host = driver::MakeDefaultHost({});
+    const driver::CardSetup setup = driver::MakeDefaultHost({});
+    const auto& host = setup.host;
+    ASSERT_TRUE(host) << setup.error;
     EXPECT_EQ(host->Bindings(), (std::vector<std::u16string>{u"WRX50401", u"ETHER1"}));
 
     for (const auto& [name, status] : {std::pair{u"WRX50401", ndis::NDIS_STATUS_SUCCESS},
