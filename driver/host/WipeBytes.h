@@ -10,6 +10,8 @@ namespace driver {
 
 inline void WipeBytes(std::vector<std::uint8_t>& bytes)
 {
+    if (bytes.capacity() == 0)
+        return;
     // The whole allocation: earlier, longer contents may lie beyond the current size.
     bytes.resize(bytes.capacity());
     ::explicit_bzero(bytes.data(), bytes.size());

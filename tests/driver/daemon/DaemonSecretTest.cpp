@@ -19,6 +19,10 @@ namespace {
 
 using testing_support::RawClient;
 
+// Larger writable mappings are a sanitizer's shadow memory, not the daemon's own data.
+constexpr std::size_t kLargestMapping = std::size_t{1} << 30;
+constexpr std::size_t kChunk = std::size_t{1} << 20;
+
 // Occurrences of `needle` in the writable memory of process `pid`; nothing when it cannot be read.
 std::optional<std::size_t> CountInMemory(pid_t pid, const std::vector<std::uint8_t>& needle)
 {
@@ -28,6 +32,7 @@ std::optional<std::size_t> CountInMemory(pid_t pid, const std::vector<std::uint8
         return std::nullopt;
     std::size_t found = 0;
     std::string line;
+    std::vector<std::uint8_t> bytes;
     while (std::getline(maps, line)) {
         std::istringstream fields(line);
         std::string range, perms;
@@ -35,16 +40,22 @@ std::optional<std::size_t> CountInMemory(pid_t pid, const std::vector<std::uint8
         if (perms.size() < 2 || perms[0] != 'r' || perms[1] != 'w')
             continue;
         const auto dash = range.find('-');
-        const auto from = std::stoull(range.substr(0, dash), nullptr, 16);
-        const auto to = std::stoull(range.substr(dash + 1), nullptr, 16);
-        std::vector<std::uint8_t> bytes(to - from);
-        const ssize_t got = ::pread(mem, bytes.data(), bytes.size(), static_cast<off_t>(from));
-        if (got <= 0)
+        const std::size_t from = std::stoull(range.substr(0, dash), nullptr, 16);
+        const std::size_t to = std::stoull(range.substr(dash + 1), nullptr, 16);
+        if (to - from > kLargestMapping)
             continue;
-        bytes.resize(static_cast<std::size_t>(got));
-        for (auto at = bytes.begin();
-             (at = std::search(at, bytes.end(), needle.begin(), needle.end())) != bytes.end(); ++at)
-            ++found;
+        // Chunks overlap by the needle's length less one, so a copy across a boundary is still found.
+        for (std::size_t at = from; at < to; at += kChunk) {
+            bytes.resize(std::min(kChunk + needle.size() - 1, to - at));
+            const ssize_t got = ::pread(mem, bytes.data(), bytes.size(), static_cast<off_t>(at));
+            if (got <= 0)
+                break;
+            const auto end = bytes.begin() + got;
+            for (auto hit = bytes.begin(); (hit = std::search(hit, end, needle.begin(), needle.end())) != end; ++hit) {
+                if (static_cast<std::size_t>(hit - bytes.begin()) < kChunk)
+                    ++found;
+            }
+        }
     }
     ::close(mem);
     return found;
