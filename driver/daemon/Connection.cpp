@@ -1,5 +1,7 @@
 #include "driver/daemon/Connection.h"
 
+#include "driver/host/WipeBytes.h"
+
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -16,21 +18,48 @@ bool WouldBlock()
 }
 } // namespace
 
-bool Connection::Receive()
+Connection::~Connection()
+{
+    WipeRead();
+    if (secretUnsent_)
+        WipeBytes(unsent_);
+}
+
+bool Connection::Receive(DaemonClock::time_point now)
 {
     const std::span<std::uint8_t> space = reader_.Space();
     const ssize_t got = ::recv(fd_.Get(), space.data(), space.size(), 0);
     if (got > 0) {
         reader_.Commit(static_cast<std::size_t>(got));
+        lastHeard_ = now;
         return true;
     }
     return got < 0 && WouldBlock();
 }
 
-bool Connection::Send(const std::vector<std::uint8_t>& frame)
+void Connection::FramesTaken(DaemonClock::time_point now)
+{
+    if (reader_.Empty())
+        partialSince_.reset();
+    else if (!partialSince_)
+        partialSince_ = now;
+}
+
+// Everything beyond the unfinished frame: the frames already taken, wherever the reader moved them.
+void Connection::WipeRead()
+{
+    if (!secretRead_)
+        return;
+    const std::span<std::uint8_t> taken = reader_.Space();
+    ::explicit_bzero(taken.data(), taken.size());
+    secretRead_ = false;
+}
+
+bool Connection::Send(const std::vector<std::uint8_t>& frame, bool secret)
 {
     if (!unsent_.empty()) {
         unsent_.insert(unsent_.end(), frame.begin(), frame.end());
+        secretUnsent_ = secretUnsent_ || secret;
         return unsent_.size() <= kMaxUnsent;
     }
     const ssize_t sent = ::send(fd_.Get(), frame.data(), frame.size(), MSG_NOSIGNAL);
@@ -38,6 +67,7 @@ bool Connection::Send(const std::vector<std::uint8_t>& frame)
         return false;
     const std::size_t done = sent > 0 ? static_cast<std::size_t>(sent) : 0;
     unsent_.assign(frame.begin() + static_cast<std::ptrdiff_t>(done), frame.end());
+    secretUnsent_ = secret && !unsent_.empty();
     return true;
 }
 
@@ -49,7 +79,20 @@ bool Connection::Flush()
             return WouldBlock();
         unsent_.erase(unsent_.begin(), unsent_.begin() + sent);
     }
+    if (secretUnsent_) {
+        WipeBytes(unsent_);
+        secretUnsent_ = false;
+    }
     return true;
+}
+
+std::optional<DaemonClock::time_point> Connection::Deadline(const DaemonLimits& limits) const
+{
+    if (partialSince_)
+        return *partialSince_ + limits.readTimeout;
+    if (adapters_.empty() && pending_ == 0 && unsent_.empty())
+        return lastHeard_ + limits.idleTimeout;
+    return std::nullopt;
 }
 
 } // namespace driver

@@ -7,7 +7,9 @@
 namespace driver {
 
 const char kDaemonUsage[] =
-    "usage: wlan-driverd [--socket PATH] [--scenario FILE] [--store FILE] [--ready-fd N] [--hold-oid OID]...\n";
+    "usage: wlan-driverd [--socket PATH] [--scenario FILE] [--store FILE] [--ready-fd N] [--hold-oid OID]...\n"
+    "                    [--max-clients N] [--idle-timeout MS] [--read-timeout MS] [--log-interval MS]\n"
+    "Without --socket the socket is $XDG_RUNTIME_DIR/sdwlan/driverd.sock.\n";
 
 namespace {
 
@@ -21,6 +23,30 @@ bool ParseNumber(const char* text, int base, unsigned long max, unsigned long& v
     return errno == 0 && *end == '\0' && value <= max && text[0] != '-';
 }
 
+bool IsLimit(std::string_view arg)
+{
+    return arg == "--max-clients" || arg == "--idle-timeout" || arg == "--read-timeout" || arg == "--log-interval";
+}
+
+// A limit of at least 1: a count, or milliseconds up to a day.
+bool ParseLimit(std::string_view arg, const char* value, DaemonLimits& limits)
+{
+    unsigned long number = 0;
+    const unsigned long max = arg == "--max-clients" ? 65536UL : 24UL * 60 * 60 * 1000;
+    if (!ParseNumber(value, 10, max, number) || number == 0)
+        return false;
+    const std::chrono::milliseconds ms(number);
+    if (arg == "--max-clients")
+        limits.maxClients = number;
+    else if (arg == "--idle-timeout")
+        limits.idleTimeout = ms;
+    else if (arg == "--read-timeout")
+        limits.readTimeout = ms;
+    else
+        limits.logInterval = ms;
+    return true;
+}
+
 } // namespace
 
 bool ParseDaemonOptions(int argc, const char* const* argv, DaemonOptions& options, std::string& error)
@@ -32,7 +58,7 @@ bool ParseDaemonOptions(int argc, const char* const* argv, DaemonOptions& option
             continue;
         }
         const bool takesValue = arg == "--socket" || arg == "--scenario" || arg == "--store" ||
-                                arg == "--ready-fd" || arg == "--hold-oid";
+                                arg == "--ready-fd" || arg == "--hold-oid" || IsLimit(arg);
         if (!takesValue) {
             error = "unknown option " + std::string(arg);
             return false;
@@ -49,6 +75,11 @@ bool ParseDaemonOptions(int argc, const char* const* argv, DaemonOptions& option
             options.scenarioPath = value;
         } else if (arg == "--store") {
             options.storePath = value;
+        } else if (IsLimit(arg)) {
+            if (!ParseLimit(arg, value, options.limits)) {
+                error = "bad " + std::string(arg) + " " + value;
+                return false;
+            }
         } else if (arg == "--ready-fd") {
             if (!ParseNumber(value, 10, 65535, number)) {
                 error = "bad --ready-fd " + std::string(value);

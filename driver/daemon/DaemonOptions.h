@@ -1,8 +1,12 @@
 // The daemon's command line:
 //   wlan-driverd [--socket PATH] [--scenario FILE] [--store FILE] [--ready-fd N] [--hold-oid OID]...
+//                [--max-clients N] [--idle-timeout MS] [--read-timeout MS] [--log-interval MS]
+// --socket: without it, $XDG_RUNTIME_DIR/sdwlan/driverd.sock; with neither the daemon does not start.
 // --ready-fd: write "ready\n" to that descriptor once the socket accepts clients, then close it.
 // --hold-oid: fault injection for tests; requests for that OID (hexadecimal) are never completed.
 #pragma once
+
+#include "driver/daemon/DaemonLimits.h"
 
 #include <cstdint>
 #include <string>
@@ -16,6 +20,7 @@ struct DaemonOptions {
     std::string storePath;
     int readyFd = -1;
     std::vector<std::uint32_t> heldOids;
+    DaemonLimits limits;
     bool help = false;
 };
 

@@ -1,5 +1,7 @@
 #include "driver/daemon/DaemonServer.h"
 
+#include "driver/host/WipeBytes.h"
+#include "platform/ndis/Oids.h"
 #include "platform/pcandis4/Frames.h"
 #include "platform/pcandis4/UnixSocket.h"
 #include "platform/win/DeviceNotify.h"
@@ -9,6 +11,7 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <string>
 
 namespace driver {
 
@@ -18,9 +21,6 @@ using pcandis4::Phase;
 using pcandis4::Reply;
 
 namespace {
-// Beyond this many clients a new one is turned away; they are all this user's, so it only guards
-// against a runaway.
-constexpr std::size_t kMaxClients = 256;
 // Connections count up from 1; these two never collide with them.
 constexpr std::uint64_t kListenerToken = 0;
 constexpr std::uint64_t kWakeToken = ~std::uint64_t{0};
@@ -34,6 +34,20 @@ Reply Refusal(std::uint32_t id, LONG code)
     reply.result = static_cast<std::uint32_t>(code);
     return reply;
 }
+
+// The WEP key block, set or read: every buffer it passes through is wiped once it has been used.
+bool CarriesKey(const Call& call)
+{
+    return call.op == Op::Request && call.oid == ndis::OID_PRIV_KEY_BLOCK;
+}
+
+int MillisecondsUntil(DaemonClock::time_point due, DaemonClock::time_point now)
+{
+    if (due <= now)
+        return 0;
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(due - now).count();
+    return static_cast<int>(std::min<long long>(ms, 60 * 60 * 1000));
+}
 } // namespace
 
 // Where a call's reply meets the loop. The loop hands the call to the host, then looks: a reply already
@@ -45,8 +59,12 @@ struct DaemonServer::CallSlot {
     Reply reply;
 };
 
-DaemonServer::DaemonServer(std::shared_ptr<DriverHost> host, int listener, std::ostream& log)
-    : host_(std::move(host)), listener_(listener), log_(log), completions_(std::make_shared<CompletionQueue>())
+DaemonServer::DaemonServer(std::shared_ptr<DriverHost> host, int listener, std::ostream& log, DaemonLimits limits)
+    : host_(std::move(host)),
+      listener_(listener),
+      log_(log, limits.logInterval, limits.logBurst),
+      limits_(limits),
+      completions_(std::make_shared<CompletionQueue>())
 {
     // The card's arrival and removal happen here; every client hears of them with its next answer.
     deviceToken_ = win::SubscribeDeviceChanges([queue = completions_](UINT event, const void* header) {
@@ -72,16 +90,16 @@ void DaemonServer::Run()
     epoll_.Reset();
     epoll_ = pcandis4::UniqueFd(::epoll_create1(EPOLL_CLOEXEC));
     if (!epoll_ || !Watch(listener_, kListenerToken, false) || !Watch(completions_->WakeFd(), kWakeToken, false)) {
-        log_ << "wlan-driverd: cannot watch the socket\n";
+        Log("wlan-driverd: cannot watch the socket");
         return;
     }
     epoll_event events[32];
     while (!stopping_.load()) {
-        const int ready = ::epoll_wait(epoll_.Get(), events, 32, -1);
+        const int ready = ::epoll_wait(epoll_.Get(), events, 32, ExpireDeadlines());
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
-            log_ << "wlan-driverd: waiting for clients failed\n";
+            Log("wlan-driverd: waiting for clients failed");
             break;
         }
         for (int i = 0; i < ready; ++i)
@@ -89,6 +107,32 @@ void DaemonServer::Run()
     }
     while (!connections_.empty())
         Drop(connections_.begin()->first, nullptr);
+    log_.Flush(DaemonClock::time_point::max());
+}
+
+int DaemonServer::ExpireDeadlines()
+{
+    const auto now = DaemonClock::now();
+    log_.Flush(now);
+    std::vector<std::pair<ConnectionId, const char*>> expired;
+    std::optional<DaemonClock::time_point> next = log_.NextDue();
+    for (const auto& [id, connection] : connections_) {
+        const auto due = connection->Deadline(limits_);
+        if (!due)
+            continue;
+        if (*due <= now)
+            expired.emplace_back(id, connection->FrameUnfinished() ? "frame left unfinished" : "idle with nothing open");
+        else if (!next || *due < *next)
+            next = due;
+    }
+    for (const auto& [id, why] : expired)
+        Drop(id, why);
+    return next ? MillisecondsUntil(*next, now) : -1;
+}
+
+void DaemonServer::Log(const std::string& line)
+{
+    log_.Write(line, DaemonClock::now());
 }
 
 void DaemonServer::OnEvent(std::uint64_t token, std::uint32_t events)
@@ -142,42 +186,52 @@ void DaemonServer::Accept()
         if (!fd)
             return;
         if (!pcandis4::PeerIsOwnUser(fd.Get())) {
-            log_ << "wlan-driverd: refused a client of another user\n";
+            Log("wlan-driverd: refused a client of another user");
             continue;
         }
-        if (connections_.size() >= kMaxClients) {
-            log_ << "wlan-driverd: refused a client: too many clients\n";
+        if (connections_.size() >= limits_.maxClients) {
+            Log("wlan-driverd: refused a client: " + std::to_string(limits_.maxClients) +
+                " connections are open, the most one daemon serves");
             continue;
         }
         const ConnectionId id = nextConnection_++;
         if (!Watch(fd.Get(), id, false))
             continue;
-        connections_[id] = std::make_unique<Connection>(std::move(fd));
+        connections_[id] = std::make_unique<Connection>(std::move(fd), DaemonClock::now());
         clientCount_.store(connections_.size());
     }
 }
 
 bool DaemonServer::Serve(ConnectionId id, Connection& connection)
 {
-    if (!connection.Receive()) {
+    if (!connection.Receive(DaemonClock::now())) {
         Drop(id, nullptr);
         return false;
     }
     for (;;) {
         std::span<const std::uint8_t> body;
         const auto status = connection.Reader().Next(body);
-        if (status == pcandis4::FrameReader::Status::NeedMore)
+        if (status == pcandis4::FrameReader::Status::NeedMore) {
+            connection.WipeRead();
+            connection.FramesTaken(DaemonClock::now());
             return true;
+        }
         if (status == pcandis4::FrameReader::Status::Malformed) {
             Drop(id, "frame length out of bounds");
             return false;
         }
-        const pcandis4::Decoded<Call> decoded = pcandis4::DecodeCall(body);
+        pcandis4::Decoded<Call> decoded = pcandis4::DecodeCall(body);
         if (!decoded.ok) {
             Drop(id, decoded.error);
             return false;
         }
-        if (!HandleCall(id, connection, decoded.value)) {
+        const bool secret = CarriesKey(decoded.value);
+        if (secret)
+            connection.MarkSecretRead();
+        const bool handled = HandleCall(id, connection, decoded.value);
+        if (secret)
+            WipeBytes(decoded.value.data);
+        if (!handled) {
             Drop(id, "connection failed");
             return false;
         }
@@ -191,7 +245,13 @@ bool DaemonServer::HandleCall(ConnectionId id, Connection& connection, const Cal
     const bool onAdapter = call.op == Op::Request || call.op == Op::CloseAdapter;
     if (onAdapter && connection.Adapters().count(call.adapter) == 0)
         return SendReply(connection, Refusal(call.id, ERROR_INVALID_HANDLE));
+    if (call.op == Op::OpenAdapter && connection.Adapters().size() >= limits_.maxAdaptersPerClient) {
+        Log("wlan-driverd: refused an adapter open: a client may hold " +
+            std::to_string(limits_.maxAdaptersPerClient) + " open adapters");
+        return SendReply(connection, Refusal(call.id, ERROR_TOO_MANY_OPEN_FILES));
+    }
 
+    const bool secret = CarriesKey(call);
     auto slot = std::make_shared<CallSlot>();
     host_->Handle(call, [completions = completions_, slot, id, callId = call.id](Reply reply) {
         reply.id = callId;
@@ -209,6 +269,7 @@ bool DaemonServer::HandleCall(ConnectionId id, Connection& connection, const Cal
         Reply pending;
         pending.phase = Phase::Pending;
         pending.id = call.id;
+        ++connection.PendingRequests();
         return SendReply(connection, pending);
     }
     Reply& reply = slot->reply;
@@ -217,7 +278,10 @@ bool DaemonServer::HandleCall(ConnectionId id, Connection& connection, const Cal
         connection.Adapters().insert(reply.value);
     if (call.op == Op::CloseAdapter && reply.result == 0)
         connection.Adapters().erase(call.adapter);
-    return SendReply(connection, reply);
+    const bool sent = SendReply(connection, reply, secret);
+    if (secret)
+        WipeBytes(reply.data);
+    return sent;
 }
 
 // What only this process knows: its store, and the card interfaces its cards registered here.
@@ -236,14 +300,19 @@ Reply DaemonServer::DescribeSelf(const Call& call) const
     return reply;
 }
 
-bool DaemonServer::SendReply(Connection& connection, const Reply& reply)
+bool DaemonServer::SendReply(Connection& connection, const Reply& reply, bool secret)
 {
     frame_.clear();
     if (!pcandis4::EncodeReply(reply, frame_))
         pcandis4::EncodeReply(Refusal(reply.id, ERROR_GEN_FAILURE), frame_);
-    return connection.Send(frame_);
+    const bool sent = connection.Send(frame_, secret);
+    if (secret)
+        WipeBytes(frame_);
+    return sent;
 }
 
+// A completion may answer a read of the key block: its bytes are wiped once sent. Completions are few
+// (only requests the miniport kept), so each one is.
 void DaemonServer::DeliverQueued()
 {
     for (auto& [id, reply] : completions_->Take()) {
@@ -252,12 +321,19 @@ void DaemonServer::DeliverQueued()
             continue;
         }
         auto it = connections_.find(id);
-        if (it == connections_.end())
+        if (it == connections_.end()) {
+            WipeBytes(reply.data);
             continue;   // the client left before its request completed
-        if (!SendReply(*it->second, reply))
+        }
+        Connection& connection = *it->second;
+        if (connection.PendingRequests() > 0)
+            --connection.PendingRequests();
+        const bool sent = SendReply(connection, reply, true);
+        WipeBytes(reply.data);
+        if (!sent)
             Drop(id, "connection failed");
         else
-            WatchOutput(id, *it->second);
+            WatchOutput(id, connection);
     }
 }
 
@@ -280,7 +356,7 @@ void DaemonServer::Drop(ConnectionId id, const char* why)
     if (it == connections_.end())
         return;
     if (why)
-        log_ << "wlan-driverd: dropped a client: " << why << '\n';
+        Log(std::string("wlan-driverd: dropped a client: ") + why);
     // The adapters a client opened are its own; nobody else can close them once it has gone.
     for (std::uint32_t adapter : it->second->Adapters()) {
         Call close;

@@ -3,10 +3,14 @@
 // disconnected and the others are served on. A request the miniport keeps is acknowledged as pending at
 // once and its completion is sent when it comes, from whatever thread it comes. Port devices that arrive or
 // go in this process (the card's insertion and removal) are told to every client with its next answer.
+// The limits (DaemonLimits) bound what one client may hold; refusals and drops are logged through a
+// limiter, so a runaway client writes one line and one count per interval.
 #pragma once
 
 #include "driver/daemon/CompletionQueue.h"
 #include "driver/daemon/Connection.h"
+#include "driver/daemon/DaemonLimits.h"
+#include "driver/daemon/LogLimiter.h"
 #include "driver/host/DriverHost.h"
 #include "platform/pcandis4/UniqueFd.h"
 
@@ -24,7 +28,7 @@ namespace driver {
 class DaemonServer {
 public:
     // `listener` is a bound, listening, non-blocking socket. Refusals are logged to `log`.
-    DaemonServer(std::shared_ptr<DriverHost> host, int listener, std::ostream& log);
+    DaemonServer(std::shared_ptr<DriverHost> host, int listener, std::ostream& log, DaemonLimits limits = {});
     ~DaemonServer();
     DaemonServer(const DaemonServer&) = delete;
     DaemonServer& operator=(const DaemonServer&) = delete;
@@ -51,13 +55,17 @@ private:
     bool HandleCall(ConnectionId id, Connection& connection, const pcandis4::Call& call);
     pcandis4::Reply DescribeSelf(const pcandis4::Call& call) const;
     void DeliverQueued();
-    bool SendReply(Connection& connection, const pcandis4::Reply& reply);
+    bool SendReply(Connection& connection, const pcandis4::Reply& reply, bool secret = false);
     void SendToEveryClient(const pcandis4::Reply& reply);
     void Drop(ConnectionId id, const char* why);
+    // Closes the connections whose deadline has passed; the time until the next deadline (-1: none).
+    int ExpireDeadlines();
+    void Log(const std::string& line);
 
     std::shared_ptr<DriverHost> host_;
     int listener_;
-    std::ostream& log_;
+    LogLimiter log_;
+    DaemonLimits limits_;
     std::shared_ptr<CompletionQueue> completions_;
     pcandis4::UniqueFd epoll_;
     std::atomic<bool> stopping_{false};

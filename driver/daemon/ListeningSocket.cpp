@@ -64,9 +64,9 @@ bool ClearPath(const std::string& path, std::string& error)
 std::string ListeningSocket::DefaultPath()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime)
-        return std::string(runtime) + "/sdwlan/driverd.sock";
-    return "/tmp/sdwlan-" + std::to_string(::geteuid()) + "/driverd.sock";
+    if (!runtime || runtime[0] != '/')
+        return {};
+    return std::string(runtime) + "/sdwlan/driverd.sock";
 }
 
 std::unique_ptr<ListeningSocket> ListeningSocket::Create(const std::string& path, std::string& error)

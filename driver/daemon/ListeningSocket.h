@@ -24,7 +24,8 @@ public:
     int Fd() const { return fd_.Get(); }
     const std::string& Path() const { return path_; }
 
-    // $XDG_RUNTIME_DIR/sdwlan/driverd.sock, or /tmp/sdwlan-<uid>/driverd.sock without a runtime folder.
+    // $XDG_RUNTIME_DIR/sdwlan/driverd.sock; empty without a runtime folder (unset or not absolute). There
+    // is no fallback: a predictable folder elsewhere, such as under /tmp, can be made first by another user.
     static std::string DefaultPath();
 
 private:

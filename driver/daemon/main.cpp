@@ -1,8 +1,12 @@
 // wlan-driverd: the protocol driver and the card's miniport, served to the utility over a Unix socket.
+// Every input is read and checked before the socket exists, so a daemon that cannot serve leaves nothing
+// behind. Exit codes: 0 stopped by a signal, 1 the socket could not be made, 2 bad input (arguments,
+// runtime folder, scenario, store).
 #include "driver/daemon/DaemonOptions.h"
 #include "driver/daemon/DaemonServer.h"
 #include "driver/daemon/ListeningSocket.h"
 #include "driver/host/DefaultSetup.h"
+#include "platform/win/Registry.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -13,12 +17,24 @@
 
 namespace {
 
+constexpr int kExitCannotServe = 1;
+constexpr int kExitBadInput = 2;
+
 driver::DaemonServer* g_server = nullptr;
 
 void OnStopSignal(int)
 {
     if (g_server)
         g_server->Stop();
+}
+
+void BlockStopSignals(int how)
+{
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTERM);
+    sigaddset(&stop, SIGINT);
+    ::sigprocmask(how, &stop, nullptr);
 }
 
 void InstallSignals()
@@ -42,35 +58,52 @@ void SignalReady(int fd)
     ::close(fd);
 }
 
+int Fail(int code, const std::string& error)
+{
+    std::cerr << "wlan-driverd: " << error << '\n';
+    return code;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // A stop asked for before the server runs waits for it, so that the socket is removed in any case;
+    // blocked before the card's thread starts, which inherits the mask and so never takes the signal.
+    BlockStopSignals(SIG_BLOCK);
     driver::DaemonOptions options;
     std::string error;
     if (!driver::ParseDaemonOptions(argc, argv, options, error)) {
         std::cerr << "wlan-driverd: " << error << '\n' << driver::kDaemonUsage;
-        return 2;
+        return kExitBadInput;
     }
     if (options.help) {
         std::cout << driver::kDaemonUsage;
         return 0;
     }
     const std::string path = options.socketPath.empty() ? driver::ListeningSocket::DefaultPath() : options.socketPath;
-    auto listener = driver::ListeningSocket::Create(path, error);
-    if (!listener) {
-        std::cerr << "wlan-driverd: " << error << '\n';
-        return 1;
+    if (path.empty())
+        return Fail(kExitBadInput, "no runtime folder: XDG_RUNTIME_DIR is not set to an absolute path; "
+                                   "set it or give the socket with --socket PATH");
+    driver::CardSetup setup = driver::MakeDefaultHost({options.scenarioPath, options.storePath});
+    if (!setup.host)
+        return Fail(kExitBadInput, "scenario error: " + setup.error);
+    if (!options.storePath.empty()) {
+        if (const std::string storeError = win::CheckRegistry(); !storeError.empty())
+            return Fail(kExitBadInput, "store error: " + storeError);
     }
-    auto host = driver::MakeDefaultHost({options.scenarioPath, options.storePath});
     for (std::uint32_t oid : options.heldOids)
-        host->HoldOid(oid);
+        setup.host->HoldOid(oid);
 
-    driver::DaemonServer server(host, listener->Fd(), std::cerr);
+    auto listener = driver::ListeningSocket::Create(path, error);
+    if (!listener)
+        return Fail(kExitCannotServe, error);
+    driver::DaemonServer server(setup.host, listener->Fd(), std::cerr, options.limits);
     if (!options.storePath.empty())
         server.SetStorePath(std::filesystem::absolute(options.storePath).string());
     g_server = &server;
     InstallSignals();
+    BlockStopSignals(SIG_UNBLOCK);
     std::cerr << "wlan-driverd: serving on " << listener->Path() << '\n';
     SignalReady(options.readyFd);
     server.Run();

@@ -2,6 +2,7 @@
 // and a wired adapter under "ETHER1", which does not answer 802.11 queries.
 #pragma once
 
+#include "driver/card/CardSetup.h"
 #include "driver/host/DriverHost.h"
 
 #include <memory>
@@ -17,6 +18,9 @@ struct DefaultSetupOptions {
     std::string storePath;      // the driver-parameter store the card reads when it starts; empty: none
 };
 
-std::shared_ptr<DriverHost> MakeDefaultHost(const DefaultSetupOptions& options);
+// The host with the card bound, or no host with the error that names the file, place and field. The
+// caller keeps the whole setup: while the card is out of its slot the host lets go of it, and only the
+// setup's hold lets it come back.
+CardSetup MakeDefaultHost(const DefaultSetupOptions& options);
 
 } // namespace driver

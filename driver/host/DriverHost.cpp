@@ -1,11 +1,11 @@
 #include "driver/host/DriverHost.h"
 
+#include "driver/host/WipeBytes.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
 #include "platform/win/WinTypes.h"
 
 #include <algorithm>
-#include <atomic>
 #include <utility>
 
 namespace driver {
@@ -14,29 +14,6 @@ using pcandis4::Call;
 using pcandis4::Op;
 using pcandis4::Reply;
 using pcandis4::ReplyFn;
-
-// A request handed to a miniport and not answered yet. Whichever comes first, the miniport's completion
-// or the removal of its binding, delivers the one reply; the other finds it fired.
-class DriverHost::Outstanding {
-public:
-    Outstanding(std::u16string binding, ReplyFn done) : binding_(std::move(binding)), done_(std::move(done)) {}
-
-    bool Fire(Reply reply)
-    {
-        if (fired_.exchange(true))
-            return false;
-        ReplyFn done = std::move(done_);
-        done(std::move(reply));
-        return true;
-    }
-    bool Fired() const { return fired_.load(); }
-    const std::u16string& Binding() const { return binding_; }
-
-private:
-    std::u16string binding_;
-    ReplyFn done_;
-    std::atomic<bool> fired_{false};
-};
 
 namespace {
 
@@ -102,6 +79,7 @@ void DriverHost::AddBinding(const std::u16string& name, std::shared_ptr<Miniport
 
 bool DriverHost::RemoveBinding(const std::u16string& name)
 {
+    std::vector<std::shared_ptr<PendingRequest>> failing;
     {
         std::lock_guard lock(mutex_);
         auto it = std::find_if(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return b.name == name; });
@@ -109,11 +87,14 @@ bool DriverHost::RemoveBinding(const std::u16string& name)
             return false;
         bindings_.erase(it);
         for (auto& [id, adapter] : adapters_) {
-            if (adapter.binding == name)
-                adapter.miniport.reset();
+            if (adapter.binding != name)
+                continue;
+            adapter.miniport.reset();
+            for (auto& request : pending_->Take(id))
+                failing.push_back(std::move(request));
         }
     }
-    FailOutstanding(name);
+    Fail(failing, ndis::NDIS_STATUS_ADAPTER_REMOVED);
     return true;
 }
 
@@ -130,6 +111,12 @@ void DriverHost::HoldOid(std::uint32_t oid)
 {
     std::lock_guard lock(mutex_);
     heldOids_.insert(oid);
+}
+
+void DriverHost::SetNextAdapterId(std::uint32_t id)
+{
+    std::lock_guard lock(mutex_);
+    nextAdapter_ = id;
 }
 
 void DriverHost::Handle(const Call& call, ReplyFn done)
@@ -181,84 +168,76 @@ Reply DriverHost::Open(const std::u16string& name)
         if (it == bindings_.end() || !it->miniport)
             return ErrorReply(ERROR_FILE_NOT_FOUND);
         miniport = it->miniport;
-        if (nextAdapter_ == 0)
-            nextAdapter_ = 1;
-        reply.value = nextAdapter_++;
+        reply.value = TakeAdapterId();
         adapters_[reply.value] = {name, miniport};
     }
     SendOpenQueries(*miniport);
     return reply;
 }
 
+// A handle a client still holds after the counter went round must never name another client's adapter.
+std::uint32_t DriverHost::TakeAdapterId()
+{
+    while (nextAdapter_ == 0 || adapters_.count(nextAdapter_) != 0)
+        ++nextAdapter_;
+    return nextAdapter_++;
+}
+
 Reply DriverHost::Close(std::uint32_t adapter)
 {
-    std::lock_guard lock(mutex_);
-    if (adapters_.erase(adapter) == 0)
-        return ErrorReply(ERROR_INVALID_HANDLE);
+    std::vector<std::shared_ptr<PendingRequest>> abandoned;
+    {
+        std::lock_guard lock(mutex_);
+        if (adapters_.erase(adapter) == 0)
+            return ErrorReply(ERROR_INVALID_HANDLE);
+        abandoned = pending_->Take(adapter);
+    }
+    Fail(abandoned, ndis::NDIS_STATUS_REQUEST_ABORTED);
     return Reply{};
 }
 
 void DriverHost::Request(const Call& call, ReplyFn done)
 {
     std::shared_ptr<Miniport> miniport;
-    std::shared_ptr<Outstanding> entry;
+    auto entry = std::make_shared<PendingRequest>(std::move(done));
+    PendingRequests::Key key = 0;
     {
         std::lock_guard lock(mutex_);
         auto it = adapters_.find(call.adapter);
         if (it == adapters_.end()) {
-            done(ErrorReply(ERROR_INVALID_HANDLE));
+            entry->Fire(ErrorReply(ERROR_INVALID_HANDLE));
             return;
         }
         if (!it->second.miniport) {
-            done(StatusReply(ndis::NDIS_STATUS_ADAPTER_REMOVED));
+            entry->Fire(StatusReply(ndis::NDIS_STATUS_ADAPTER_REMOVED));
             return;
         }
-        entry = std::make_shared<Outstanding>(it->second.binding, std::move(done));
-        if (heldOids_.count(call.oid) != 0) {
-            outstanding_.push_back(entry);
+        // Kept before the miniport sees it, so that a removal or a close while the miniport has it
+        // answers it.
+        key = pending_->Add(call.adapter, entry);
+        if (heldOids_.count(call.oid) != 0)
             return;
-        }
         miniport = it->second.miniport;
     }
 
-    MiniportRequest request{call.type, call.oid, call.bufferLength, call.data};
-    request.data.resize(call.bufferLength);
+    // Sized once, so that no copy of the caller's bytes (a key, say) is left behind by a reallocation.
+    MiniportRequest request{call.type, call.oid, call.bufferLength, std::vector<std::uint8_t>(call.bufferLength)};
+    std::copy_n(call.data.begin(), std::min<std::size_t>(call.data.size(), call.bufferLength), request.data.begin());
     const std::uint32_t type = call.type;
     const std::uint32_t length = call.bufferLength;
-    miniport->Request(request, [entry, type, length](MiniportReply answer) {
+    const std::uint32_t adapter = call.adapter;
+    miniport->Request(request, [entry, type, length, adapter, key, pending = std::weak_ptr(pending_)](MiniportReply answer) {
         entry->Fire(FromMiniport(std::move(answer), type, length));
+        if (const auto index = pending.lock())
+            index->Remove(adapter, key);
     });
-
-    // A request the miniport keeps is remembered, so that taking the card out answers it. The binding may
-    // have gone while the miniport had it: then it is answered here.
-    bool removed = false;
-    {
-        std::lock_guard lock(mutex_);
-        std::erase_if(outstanding_, [](const std::shared_ptr<Outstanding>& o) { return o->Fired(); });
-        if (entry->Fired())
-            return;
-        auto it = adapters_.find(call.adapter);
-        removed = it != adapters_.end() && !it->second.miniport;
-        if (!removed)
-            outstanding_.push_back(entry);
-    }
-    if (removed)
-        entry->Fire(StatusReply(ndis::NDIS_STATUS_ADAPTER_REMOVED));
+    WipeBytes(request.data);
 }
 
-void DriverHost::FailOutstanding(const std::u16string& binding)
+void DriverHost::Fail(const std::vector<std::shared_ptr<PendingRequest>>& requests, std::uint32_t status)
 {
-    std::vector<std::shared_ptr<Outstanding>> failing;
-    {
-        std::lock_guard lock(mutex_);
-        for (const auto& o : outstanding_) {
-            if (o->Binding() == binding)
-                failing.push_back(o);
-        }
-        std::erase_if(outstanding_, [&](const std::shared_ptr<Outstanding>& o) { return o->Binding() == binding; });
-    }
-    for (const auto& o : failing)
-        o->Fire(StatusReply(ndis::NDIS_STATUS_ADAPTER_REMOVED));
+    for (const auto& request : requests)
+        request->Fire(StatusReply(status));
 }
 
 } // namespace driver

@@ -10,10 +10,13 @@
 //
 // Thread safety: every member may be called from any thread, and a miniport may call its completion from
 // any thread. A removed binding's open adapters stay valid handles whose requests complete with
-// NDIS_STATUS_ADAPTER_REMOVED; requests it still kept pending are completed the same way.
+// NDIS_STATUS_ADAPTER_REMOVED; requests it still kept pending are completed the same way. Closing an
+// adapter completes the requests still pending on it with NDIS_STATUS_REQUEST_ABORTED, so that nothing
+// of a client that went outlives it. Adapter ids count up, skip 0 and any id still open.
 #pragma once
 
 #include "driver/Miniport.h"
+#include "driver/host/PendingRequests.h"
 #include "platform/pcandis4/DriverEndpoint.h"
 
 #include <cstdint>
@@ -44,6 +47,10 @@ public:
 
     // Fault injection: requests for `oid` are never passed on and never completed, as by a hung miniport.
     void HoldOid(std::uint32_t oid);
+    // For tests of an id counter that went round: the next open tries `id` first.
+    void SetNextAdapterId(std::uint32_t id);
+    // Requests passed on or held that have no answer yet.
+    std::size_t PendingCount() const { return pending_->Count(); }
 
     void Handle(const pcandis4::Call& call, pcandis4::ReplyFn done) override;
 
@@ -56,20 +63,21 @@ private:
         std::u16string binding;
         std::shared_ptr<Miniport> miniport;   // null once the binding was removed
     };
-    class Outstanding;
 
     pcandis4::Reply EnumBindings() const;
     pcandis4::Reply Open(const std::u16string& name);
     pcandis4::Reply Close(std::uint32_t adapter);
     void Request(const pcandis4::Call& call, pcandis4::ReplyFn done);
-    void FailOutstanding(const std::u16string& binding);
+    std::uint32_t TakeAdapterId();
+    static void Fail(const std::vector<std::shared_ptr<PendingRequest>>& requests, std::uint32_t status);
 
     mutable std::mutex mutex_;
     std::vector<Binding> bindings_;
     std::map<std::uint32_t, OpenAdapter> adapters_;
     std::uint32_t nextAdapter_ = 1;
     std::set<std::uint32_t> heldOids_;
-    std::vector<std::shared_ptr<Outstanding>> outstanding_;
+    // Shared with the completions, which a miniport may call after the host has gone.
+    std::shared_ptr<PendingRequests> pending_ = std::make_shared<PendingRequests>();
 };
 
 } // namespace driver

@@ -16,6 +16,7 @@ constexpr std::uint32_t NDIS_STATUS_BUFFER_TOO_SHORT = 0xC0010016;
 constexpr std::uint32_t NDIS_STATUS_INVALID_DATA = 0xC0010015;
 constexpr std::uint32_t NDIS_STATUS_INVALID_OID = 0xC0010017;
 constexpr std::uint32_t NDIS_STATUS_ADAPTER_NOT_READY = 0xC0010011;
+constexpr std::uint32_t NDIS_STATUS_REQUEST_ABORTED = 0xC001000C;
 
 // Request types of a request record.
 constexpr std::uint32_t NDIS_REQUEST_QUERY = 0;

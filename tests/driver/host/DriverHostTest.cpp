@@ -253,9 +253,69 @@ INSTANTIATE_TEST_SUITE_P(Oids, WiredMiniportTest, ::testing::Values(
     WiredCase{"NetworkTypeInUse", ndis::OID_802_11_NETWORK_TYPE_IN_USE, 4, ndis::NDIS_STATUS_NOT_SUPPORTED, 0, 0}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// After the id counter goes round, an open skips 0 and every id still open, so that no client's live
+// handle ever names another's adapter.
+TEST_F(DriverHostTest, AdapterIdsSkipZeroAndIdsStillOpenWhenTheCounterGoesRound)
+{
+    const std::uint32_t first = Open(u"WLAN1");
+    const std::uint32_t second = Open(u"ETHER1");
+    ASSERT_EQ((std::vector<std::uint32_t>{first, second}), (std::vector<std::uint32_t>{1, 2}));
+    host.SetNextAdapterId(0xFFFFFFFF);
+
+    EXPECT_EQ(Open(u"WLAN1"), 0xFFFFFFFFu);
+    const std::uint32_t wrapped = Open(u"WLAN1");
+    EXPECT_EQ(wrapped, 3u);
+
+    Call close;
+    close.op = Op::CloseAdapter;
+    close.adapter = wrapped;
+    ASSERT_EQ(Now(close).result, 0u);
+    close.adapter = first;
+    ASSERT_EQ(Now(close).result, 0u);
+    EXPECT_EQ(Now(Query(second, ndis::OID_802_3_CURRENT_ADDRESS, 8)).ndisStatus, ndis::NDIS_STATUS_SUCCESS)
+        << "the adapter that was never closed still answers";
+}
+
+TEST_F(DriverHostTest, ClosingAnAdapterAbortsTheRequestsItsMiniportKeepsAndForgetsThem)
+{
+    card->Keep(kPrivateOid);
+    const std::uint32_t adapter = Open(u"WLAN1");
+    std::vector<Catcher> kept(3);
+    for (Catcher& c : kept)
+        host.Handle(Query(adapter, kPrivateOid, 4), c.Fn());
+    EXPECT_EQ(host.PendingCount(), 3u);
+
+    Call close;
+    close.op = Op::CloseAdapter;
+    close.adapter = adapter;
+    EXPECT_EQ(Now(close).result, 0u);
+
+    EXPECT_EQ(host.PendingCount(), 0u);
+    for (const Catcher& c : kept) {
+        ASSERT_EQ(c.calls, 1);
+        EXPECT_EQ(c.reply->ndisStatus, ndis::NDIS_STATUS_REQUEST_ABORTED);
+    }
+    ASSERT_TRUE(card->CompleteKept({}));
+    EXPECT_EQ(kept[0].calls, 1) << "the miniport's late answer finds the request answered";
+}
+
+TEST_F(DriverHostTest, ARequestTheMiniportAnswersIsForgotten)
+{
+    card->Keep(kPrivateOid);
+    const std::uint32_t adapter = Open(u"WLAN1");
+    Catcher kept;
+    host.Handle(Query(adapter, kPrivateOid, 4), kept.Fn());
+    EXPECT_EQ(host.PendingCount(), 1u);
+    ASSERT_TRUE(card->CompleteKept({}));
+    EXPECT_EQ(kept.calls, 1);
+    EXPECT_EQ(host.PendingCount(), 0u);
+}
+
 TEST(DefaultHostTest, BindsTheCardAndAWiredAdapterAndOnlyTheCardAnswers80211)
 {
-    auto host = driver::MakeDefaultHost({});
+    const driver::CardSetup setup = driver::MakeDefaultHost({});
+    const auto& host = setup.host;
+    ASSERT_TRUE(host) << setup.error;
     EXPECT_EQ(host->Bindings(), (std::vector<std::u16string>{u"WRX50401", u"ETHER1"}));
 
     for (const auto& [name, status] : {std::pair{u"WRX50401", ndis::NDIS_STATUS_SUCCESS},
