@@ -2,6 +2,7 @@
 #include "driver/daemon/DaemonOptions.h"
 #include "driver/daemon/DaemonServer.h"
 #include "driver/daemon/ListeningSocket.h"
+#include "driver/daemon/ServedSocket.h"
 #include "driver/host/DefaultSetup.h"
 
 #include <signal.h>
@@ -57,7 +58,7 @@ int main(int argc, char** argv)
         return 0;
     }
     const std::string path = options.socketPath.empty() ? driver::ListeningSocket::DefaultPath() : options.socketPath;
-    auto listener = driver::ListeningSocket::Create(path, error);
+    auto listener = driver::ServedSocket::Open(path, error);
     if (!listener) {
         std::cerr << "wlan-driverd: " << error << '\n';
         return 1;
