@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl1-mesa-dev libsqlite3-dev nlohmann-json3-dev
           libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev gcab xvfb xauth ccache
-          fonts-liberation2)
+          fonts-liberation2
+          libsystemd-dev file lintian desktop-file-utils appstream librsvg2-bin systemd bash-completion)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

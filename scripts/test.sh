@@ -27,3 +27,6 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=cl
   -DWLAN_FUZZ=ON -DWLAN_TESTS=OFF -DWLAN_BENCH=OFF "${launcher[@]}"
 cmake --build build/fuzz -j "$jobs" --target wlan_fuzzers
 ctest --test-dir build/fuzz --output-on-failure -j "$jobs"
+
+echo "== Debian packages"
+scripts/package-check.sh build/ci

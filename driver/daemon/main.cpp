@@ -5,6 +5,7 @@
 #include "driver/daemon/DaemonOptions.h"
 #include "driver/daemon/DaemonServer.h"
 #include "driver/daemon/ListeningSocket.h"
+#include "driver/daemon/ServedSocket.h"
 #include "driver/host/DefaultSetup.h"
 #include "platform/win/Registry.h"
 
@@ -95,7 +96,7 @@ int main(int argc, char** argv)
     for (std::uint32_t oid : options.heldOids)
         setup.host->HoldOid(oid);
 
-    auto listener = driver::ListeningSocket::Create(path, error);
+    auto listener = driver::ServedSocket::Open(path, error);
     if (!listener)
         return Fail(kExitCannotServe, error);
     driver::DaemonServer server(setup.host, listener->Fd(), std::cerr, options.limits);
