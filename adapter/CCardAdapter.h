@@ -25,6 +25,8 @@ public:
     BOOL SetDesiredRate(int rate) override;
     BOOL GetSignalStrength(int* percent) override;
     BOOL GetLinkQuality(int* quality) override;
+    // The driver's signal reading in dBm, from which GetSignalStrength computes its percentage.
+    BOOL GetRssiDbm(int* dbm);
 
     // ---- Site survey and association ------------------------------------------------------------------
     int GetNetworkType(int* type) override;

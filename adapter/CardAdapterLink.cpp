@@ -1,5 +1,6 @@
 // Link status: association, addresses, SSID, speed, signal and the transmit rates.
 #include "adapter/CCardAdapter.h"
+#include "adapter/SignalPercent.h"
 
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/Oids.h"
@@ -173,18 +174,19 @@ BOOL CCardAdapter::SetDesiredRate(int rate)
 
 BOOL CCardAdapter::GetSignalStrength(int* percent)
 {
+    int dbm = 0;
+    if (!GetRssiDbm(&dbm))
+        return FALSE;
+    *percent = adapter::SignalPercentFromDbm(dbm);
+    return TRUE;
+}
+
+BOOL CCardAdapter::GetRssiDbm(int* dbm)
+{
     DWORD word = 0;
     if (!QueryWord(ndis::OID_PRIV_RSSI, &word))
         return FALSE;
-    // -80 dBm and weaker is the bottom of the bar, -40 dBm and stronger the top. The driver's word is
-    // widened first so that an absurd reading cannot overflow the arithmetic.
-    const long long dbm = static_cast<std::int32_t>(word);
-    long long value = (dbm + 80) * 100 / 40;
-    if (value <= 0)
-        value = 1;
-    if (value > 100)
-        value = 100;
-    *percent = static_cast<int>(value);
+    *dbm = static_cast<std::int32_t>(word);
     return TRUE;
 }
 

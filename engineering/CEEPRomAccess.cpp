@@ -1,19 +1,14 @@
 #include "engineering/CEEPRomAccess.h"
 
 #include "adapter/CCardAdapter.h"
-#include "engineering/EepromWordFile.h"
 #include "engineering/HexNumber.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/FileDialog.h"
 #include "platform/framework/WaitCursor.h"
-#include "platform/win/Paths.h"
 #include "platform/win/Prompt.h"
 #include "shell/CUtilityDlg.h"
 
-#include <algorithm>
 #include <array>
-#include <filesystem>
-#include <optional>
 
 namespace {
 
@@ -25,19 +20,10 @@ constexpr int IDC_DATA = 1027;
 constexpr int IDC_OUTPUT = 1028;
 constexpr int IDC_FROM_FILE = 1029;
 
-constexpr const char16_t* READ_FAILED = u"Fail to read";
-constexpr const char16_t* WRITE_FAILED = u"Fail to read write";
-constexpr const char16_t* SIZE_FAILED = u"Fail to get EEPRom size";
-constexpr const char16_t* WORD_SIZE_ERROR = u"Size error, all of the item should be word-size";
+using engineering::READ_FAILED;
+using engineering::WRITE_FAILED;
 
 constexpr const char16_t* FILE_FILTER = u"Text Files (*.txt) | *.txt | All Files (*.*) | *.* ||";
-
-void ShowFileMessage(const char16_t* format, const CString& path)
-{
-    CString text;
-    text.Format(format, path);
-    AfxMessageBox(text);
-}
 
 } // namespace
 
@@ -93,7 +79,7 @@ void CEEPRomAccess::OnReadAll()
 {
     if (m_pAdapter == nullptr)
         return;
-    int const words = QueryWordCount();
+    int const words = engineering::QueryEepromWordCount(*m_pAdapter);
     if (words < 0)
         return;
     int const firstLine = m_OutputBox.GetFirstVisibleLine();
@@ -106,23 +92,6 @@ void CEEPRomAccess::OnReadAll()
     UpdateData(FALSE);
     if (firstLine > 0)
         m_OutputBox.LineScroll(firstLine);
-}
-
-// The size is in bytes; an odd last byte is not a word. Words past 255 cannot be addressed: rather than
-// wrap round to word 0, the page stops there and says so.
-int CEEPRomAccess::QueryWordCount()
-{
-    WORD size = 0;
-    if (!m_pAdapter->GetEepromSize(&size)) {
-        AfxMessageBox(SIZE_FAILED);
-        return -1;
-    }
-    int const words = size / 2;
-    if (words > ADDRESSABLE_WORDS) {
-        AfxMessageBox(EEPROM_TOO_LARGE);
-        return ADDRESSABLE_WORDS;
-    }
-    return words;
 }
 
 BOOL CEEPRomAccess::ReadDump(int words)
@@ -150,8 +119,7 @@ BOOL CEEPRomAccess::ReadDump(int words)
     return TRUE;
 }
 
-// Only the words the file supplied are written, from word 0: a short file leaves the rest of the EEPROM
-// as it was, and a file that could not be read, or held no word, writes nothing.
+// A file that could not be read, or held no word, writes nothing.
 void CEEPRomAccess::OnFromFile()
 {
     CFileDialog dialog(TRUE, u"txt", u"*.txt", OFN_FILEMUSTEXIST, FILE_FILTER, this);
@@ -160,57 +128,14 @@ void CEEPRomAccess::OnFromFile()
     std::array<WORD, WORD_BUFFER_ENTRIES> buffer{};
     CWaitCursor wait;
     int count = 0;
-    if (!LoadWordsFromFile(dialog.GetPathName(), buffer, &count) || count == 0)
+    if (!LoadWordsFromFile(dialog.GetPathName(), buffer, &count) || m_pAdapter == nullptr)
         return;
-    if (m_pAdapter == nullptr)
-        return;
-    int const words = QueryWordCount();
-    if (words < 0)
-        return;
-    int const written = std::min(count, words);
-    if (written < count)
-        AfxMessageBox(FormatString(WORDS_NOT_WRITTEN, written, words));
-    WriteWords(std::span<const WORD>(buffer).first(static_cast<std::size_t>(written)));
-}
-
-BOOL CEEPRomAccess::WriteWords(std::span<const WORD> words)
-{
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (!m_pAdapter->WriteEeprom(static_cast<BYTE>(i), words[i])) {
-            AfxMessageBox(WRITE_FAILED);
-            return FALSE;
-        }
-    }
-    return TRUE;
+    engineering::WriteLoadedWords(*m_pAdapter, buffer, count);
 }
 
 BOOL CEEPRomAccess::LoadWordsFromFile(const CString& path, std::span<WORD> buffer, int* count)
 {
-    *count = 0;
-    std::optional<std::filesystem::path> const hostPath = win::MapChosenFilePath(path.view());
-    engineering::WordFileLoad load;
-    if (hostPath)
-        load = engineering::LoadWordFile(*hostPath, buffer);
-    switch (load.read) {
-    case engineering::WordFileRead::Read:
-        break;
-    case engineering::WordFileRead::CannotOpen:
-        ShowFileMessage(FILE_NOT_OPENED, path);
-        return FALSE;
-    case engineering::WordFileRead::CannotRead:
-        ShowFileMessage(FILE_NOT_READ, path);
-        return FALSE;
-    case engineering::WordFileRead::NoMemory:
-        ShowFileMessage(FILE_NO_MEMORY, path);
-        return FALSE;
-    case engineering::WordFileRead::TooLarge:
-        AfxMessageBox(FILE_TOO_LARGE);
-        return FALSE;
-    }
-    if (load.parse.sizeError)
-        AfxMessageBox(WORD_SIZE_ERROR);
-    *count = load.parse.count;
-    return TRUE;
+    return engineering::LoadWordsFromFile(path, buffer, count);
 }
 
 // The page's window goes only when the utility is closing: make sure the main dialog ends as well.

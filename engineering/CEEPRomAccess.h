@@ -3,6 +3,7 @@
 // are hexadecimal; the index is 8 bits wide, so at most words 0 to 255 are reached.
 #pragma once
 
+#include "engineering/EepromOperations.h"
 #include "pages/PageWiring.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/PropertyPage.h"
@@ -14,22 +15,17 @@ class CEEPRomAccess : public CPropertyPage, public CPageWiring {
 public:
     enum { IDD = 133 };
 
-    // "From file" reads the file into a buffer of this many words.
-    static constexpr int WORD_BUFFER_ENTRIES = 512;
-    // The adapter's EEPROM index is one byte.
-    static constexpr int ADDRESSABLE_WORDS = 256;
+    static constexpr int WORD_BUFFER_ENTRIES = engineering::WORD_BUFFER_ENTRIES;
+    static constexpr int ADDRESSABLE_WORDS = engineering::ADDRESSABLE_WORDS;
     static constexpr int WORDS_PER_LINE = 4;
 
     // Messages of the page's own, beyond the system's fixed texts.
-    static constexpr const char16_t* WORDS_NOT_WRITTEN =
-        u"Only the first %d words of the file are written: the EEPROM takes %d words.";
-    static constexpr const char16_t* EEPROM_TOO_LARGE =
-        u"The EEPROM reports more than 512 bytes. Only words 0 to 255 can be reached.";
-    static constexpr const char16_t* FILE_TOO_LARGE =
-        u"The file is larger than 64 KB: it is not an EEPROM word file. Nothing was written.";
-    static constexpr const char16_t* FILE_NOT_OPENED = u"The file %s could not be opened.";
-    static constexpr const char16_t* FILE_NOT_READ = u"The file %s could not be read.";
-    static constexpr const char16_t* FILE_NO_MEMORY = u"There is not enough memory to read the file %s.";
+    static constexpr const char16_t* WORDS_NOT_WRITTEN = engineering::WORDS_NOT_WRITTEN;
+    static constexpr const char16_t* EEPROM_TOO_LARGE = engineering::EEPROM_TOO_LARGE;
+    static constexpr const char16_t* FILE_TOO_LARGE = engineering::FILE_TOO_LARGE;
+    static constexpr const char16_t* FILE_NOT_OPENED = engineering::FILE_NOT_OPENED;
+    static constexpr const char16_t* FILE_NOT_READ = engineering::FILE_NOT_READ;
+    static constexpr const char16_t* FILE_NO_MEMORY = engineering::FILE_NO_MEMORY;
 
     CEEPRomAccess();
     ~CEEPRomAccess() override;
@@ -53,11 +49,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The number of words the EEPROM holds, as far as the index reaches; -1 (after a message) when its
-    // size cannot be read.
-    int QueryWordCount();
     BOOL ReadDump(int words);
-    BOOL WriteWords(std::span<const WORD> words);
 
     CString m_strOutput;
     CString m_strIndex;

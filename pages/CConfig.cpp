@@ -35,9 +35,6 @@ constexpr int SCANNING = 2;
 // A status no driver reports: what a failed connect-status query counts as.
 constexpr int STATUS_UNKNOWN = -1;
 
-constexpr int NETWORK_ACCESS_POINT = 2;
-constexpr int ADAPTER_KIND_CARD = 2;
-
 // Link state codes of the driver that the disconnected refresh acts on.
 constexpr int LINK_STATE_JOINING = 6;
 constexpr int LINK_STATE_AUTHENTICATING = 7;
@@ -175,41 +172,23 @@ void CConfig::OnConfigButton()
 
 CString CConfig::StationTypeText(int networkType)
 {
-    switch (networkType) {
-    case 0: return u"Infrastructure Station";
-    case 1: return u"Ad hoc station";
-    case 2: return u"AP Mode";
-    default: return CString();
-    }
+    return pages::StationTypeText(networkType);
 }
 
 CString CConfig::AccessPointModeText(DWORD mode)
 {
-    switch (mode) {
-    case 1: return u"AP (Mixed Mode)";
-    case 2: return u"AP (11g Mode)";
-    default: return u"AP (11b Mode)";
-    }
+    return pages::AccessPointModeText(mode);
 }
 
 void CConfig::ShowTimerStationType()
 {
-    m_pAdapter->GetNetworkType(&m_nNetworkType);
-    SetDlgItemText(IDC_TYPE, StationTypeText(m_nNetworkType));
+    m_pAdapter->GetNetworkType(&m_StationType.networkType);
+    SetDlgItemText(IDC_TYPE, StationTypeText(m_StationType.networkType));
 }
 
-// Only the card itself can say in which mode it runs as an access point.
 void CConfig::ShowInitialStationType()
 {
-    m_pAdapter->GetAdapterKind(&m_nAdapterKind);
-    m_pAdapter->GetNetworkType(&m_nNetworkType);
-    CString text = StationTypeText(m_nNetworkType);
-    if (m_nAdapterKind == ADAPTER_KIND_CARD && m_nNetworkType == NETWORK_ACCESS_POINT) {
-        m_ApInfo.fill(0);
-        m_pAdapter->GetApModeInfo(m_ApInfo.data());
-        text = AccessPointModeText(ndis::get_le32(m_ApInfo, 4));
-    }
-    SetDlgItemText(IDC_TYPE, text);
+    SetDlgItemText(IDC_TYPE, pages::ReadInitialStationType(*m_pAdapter, m_StationType));
 }
 
 // ---- Shared steps ---------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "adapter/Ndis80211Configuration.h"
 #include "pages/CLevelBar.h"
 #include "pages/PageWiring.h"
+#include "pages/StationTypeText.h"
 #include "platform/framework/PropertyPage.h"
 #include "platform/ndis/Oids.h"
 #include "platform/win/CString.h"
@@ -77,7 +78,6 @@ private:
     void RefreshSsid();
     void ReadStoredSsid();
 
-    int m_nAdapterKind = 0;
     CLevelBar m_QualityBar;
     CLevelBar m_SignalBar;
     CString m_strSsid;
@@ -86,13 +86,12 @@ private:
     int m_nChannel = 0;
     CString m_strIp;
     CString m_strMac;
-    int m_nNetworkType = 0;
     int m_nSignal = 0;
     int m_nQuality = 0;
     CString m_strSpare;
     int m_bBssidSeen = 0;
     NDIS_802_11_CONFIGURATION m_ChannelConfig;
-    std::array<BYTE, ndis::AP_INFO_LENGTH> m_ApInfo{};
+    pages::StationType m_StationType;  // adapter kind, network type, access-point record
     int m_bDisconnectShown = 0;
     CString m_strBssid;
 };

@@ -1,6 +1,7 @@
 #include "pages/CStatistics.h"
 
 #include "adapter/CCardAdapter.h"
+#include "pages/Throughput.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/win/Prompt.h"
 #include "shell/CUtilityDlg.h"
@@ -15,12 +16,6 @@ constexpr int IDC_RX_CRC_SUCCESS = 1034;
 constexpr int IDC_RX_CRC_ERROR = 1035;
 constexpr int IDC_RX_THROUGHPUT = 1036;
 constexpr int IDC_RESET = 1037;
-
-// Bytes over one polling period of 3 s to kbit/s: per second, then 8 bits a byte and 1000 bits a
-// kilobit. Both factors are single precision and applied in this order: the last digit shown depends on
-// it.
-constexpr float PER_SECOND = 1.0f / 3.0f;
-constexpr float KILOBITS_PER_BYTE = 0.008f;
 
 // The adapter hands the frame counters out as int; the page counts them as the driver's unsigned words.
 int AsInt(UINT value)
@@ -133,13 +128,9 @@ void CStatistics::PollingStep()
     UpdateData(FALSE);
 }
 
-// A total below the one before means the driver started its counters again: nothing is known of the
-// interval, so it shows no traffic rather than the wrapped difference.
 CString CStatistics::ThroughputText(std::uint64_t previousBytes, std::uint64_t currentBytes)
 {
-    const std::uint64_t bytes = currentBytes >= previousBytes ? currentBytes - previousBytes : 0;
-    float kbps = static_cast<float>(bytes) * PER_SECOND;
-    kbps = kbps * KILOBITS_PER_BYTE;
+    const float kbps = pages::ThroughputKbps(previousBytes, currentBytes, POLL_PERIOD / 1000);
     return FormatString(u"%8.2f", static_cast<double>(kbps));
 }
 

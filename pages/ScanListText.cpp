@@ -1,5 +1,7 @@
 #include "pages/ScanListText.h"
 
+#include "adapter/SignalPercent.h"
+
 #include "platform/ndis/ByteOrder.h"
 #include "platform/win/CodePage.h"
 
@@ -25,10 +27,6 @@ constexpr DWORD MODE_INFRASTRUCTURE = 1;
 // Rates are counted in 500 kbit/s; the top bit marks a basic rate of the network.
 constexpr BYTE BASIC_RATE = 0x80;
 constexpr BYTE RATE_VALUE = 0x7F;
-
-// -80 dBm and below is as weak as the card reports (1 %), -40 dBm and above as strong (100 %).
-constexpr std::int64_t RSSI_FLOOR_DBM = -80;
-constexpr std::int64_t RSSI_SPAN_DB = 40;
 
 const char16_t* RateName(BYTE value)
 {
@@ -69,8 +67,8 @@ SurveyRow FormatSurveyRecord(BssidRecordBytes record, const SurveyChannelTable& 
     row[COL_BSSID] = SurveyBssidText(record);
     row[COL_MODE] = SurveyModeText(ndis::get_le32(record, INFRASTRUCTURE_AT));
     row[COL_WEP] = SurveyWepText(ndis::get_le32(record, PRIVACY_AT));
-    row[COL_CH] = SurveyChannelText(ndis::get_le32(record, FREQUENCY_AT), channels);
-    row[COL_SIGNAL] = SurveySignalText(ndis::get_le32s(record, RSSI_AT));
+    row[COL_CH] = SurveyChannelText(SurveyFrequency(record), channels);
+    row[COL_SIGNAL] = SurveySignalText(SurveyRssi(record));
     row[COL_RATES] = SurveyRatesText(record.subspan<RATES_AT, RATE_BYTES>());
     return row;
 }
@@ -107,21 +105,31 @@ CString SurveyWepText(DWORD privacy)
 
 CString SurveyChannelText(DWORD frequencyKhz, const SurveyChannelTable& channels)
 {
-    for (int channel = 1; channel <= SURVEY_CHANNELS; ++channel)
-        if (channels[static_cast<std::size_t>(channel - 1)] == frequencyKhz)
-            return FormatString(u"%d", channel);
-    return CString();
+    const int channel = SurveyChannel(frequencyKhz, channels);
+    return channel == 0 ? CString() : FormatString(u"%d", channel);
 }
 
-// Wide arithmetic: the driver's RSSI is any 32-bit value, and the percentage must not overflow on the way.
 CString SurveySignalText(std::int32_t rssiDbm)
 {
-    std::int64_t percent = (rssiDbm - RSSI_FLOOR_DBM) * 100 / RSSI_SPAN_DB;
-    if (percent < 1)
-        percent = 1;
-    if (percent > 100)
-        percent = 100;
-    return FormatString(u"%d %%", static_cast<int>(percent));
+    return FormatString(u"%d %%", adapter::SignalPercentFromDbm(rssiDbm));
+}
+
+std::int32_t SurveyRssi(BssidRecordBytes record)
+{
+    return ndis::get_le32s(record, RSSI_AT);
+}
+
+DWORD SurveyFrequency(BssidRecordBytes record)
+{
+    return ndis::get_le32(record, FREQUENCY_AT);
+}
+
+int SurveyChannel(DWORD frequencyKhz, const SurveyChannelTable& channels)
+{
+    for (int channel = 1; channel <= SURVEY_CHANNELS; ++channel)
+        if (channels[static_cast<std::size_t>(channel - 1)] == frequencyKhz)
+            return channel;
+    return 0;
 }
 
 // A rate the list does not name still separates its neighbours, so unknown rates show as bare ", ".

@@ -44,4 +44,10 @@ CString SurveyChannelText(DWORD frequencyKhz, const SurveyChannelTable& channels
 CString SurveySignalText(std::int32_t rssiDbm);
 CString SurveyRatesText(std::span<const BYTE, 8> rates);
 
+// The numbers behind the cells, for callers that show them as numbers.
+std::int32_t SurveyRssi(BssidRecordBytes record);
+DWORD SurveyFrequency(BssidRecordBytes record);
+// The channel of the table at frequencyKhz, or 0 when none.
+int SurveyChannel(DWORD frequencyKhz, const SurveyChannelTable& channels);
+
 } // namespace pages

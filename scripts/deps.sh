@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the project needs, when any is missing.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl1-mesa-dev libsqlite3-dev nlohmann-json3-dev
-          libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev gcab xvfb xauth ccache
+          libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev gcab xvfb xauth ccache libcli11-dev
           fonts-liberation2
           libsystemd-dev file lintian desktop-file-utils appstream librsvg2-bin systemd bash-completion)
 missing=()

@@ -1,0 +1,47 @@
+#include "pages/StationTypeText.h"
+
+#include "adapter/CWlanAdapter.h"
+#include "platform/ndis/ByteOrder.h"
+
+namespace pages {
+
+namespace {
+
+constexpr int NETWORK_ACCESS_POINT = 2;
+constexpr int ADAPTER_KIND_CARD = 2;
+constexpr std::size_t AP_MODE_AT = 4;
+
+} // namespace
+
+CString StationTypeText(int networkType)
+{
+    switch (networkType) {
+    case 0: return u"Infrastructure Station";
+    case 1: return u"Ad hoc station";
+    case NETWORK_ACCESS_POINT: return u"AP Mode";
+    default: return CString();
+    }
+}
+
+CString AccessPointModeText(DWORD mode)
+{
+    switch (mode) {
+    case 1: return u"AP (Mixed Mode)";
+    case 2: return u"AP (11g Mode)";
+    default: return u"AP (11b Mode)";
+    }
+}
+
+CString ReadInitialStationType(CWlanAdapter& adapter, StationType& type)
+{
+    adapter.GetAdapterKind(&type.adapterKind);
+    adapter.GetNetworkType(&type.networkType);
+    if (type.adapterKind == ADAPTER_KIND_CARD && type.networkType == NETWORK_ACCESS_POINT) {
+        type.apInfo.fill(0);
+        adapter.GetApModeInfo(type.apInfo.data());
+        return AccessPointModeText(ndis::get_le32(type.apInfo, AP_MODE_AT));
+    }
+    return StationTypeText(type.networkType);
+}
+
+} // namespace pages

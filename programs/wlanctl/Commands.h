@@ -1,0 +1,59 @@
+// The commands, one family a source file. Each reads or changes the card through the same adapter
+// operations and store writes as the page it stands for, and hands its values to the output format.
+#pragma once
+
+#include "programs/wlanctl/CardSession.h"
+#include "programs/wlanctl/CommandLine.h"
+#include "programs/wlanctl/Exit.h"
+#include "programs/wlanctl/Pause.h"
+#include "programs/wlanctl/Record.h"
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace wlanctl {
+
+struct CommandContext {
+    CardSession& session;
+    const Invocation& invocation;
+    std::ostream& out;
+    std::ostream& notes;  // warnings that do not fail the command
+    Pause& pause;
+};
+
+Outcome RunStatus(CommandContext& context);
+Outcome RunScan(CommandContext& context);
+Outcome RunStats(CommandContext& context);
+Outcome RunRadio(CommandContext& context);
+Outcome RunPower(CommandContext& context);
+Outcome RunVersion(CommandContext& context);
+Outcome RunBbcr(CommandContext& context);
+Outcome RunMcr(CommandContext& context);
+Outcome RunEeprom(CommandContext& context);
+Outcome RunMetrics(CommandContext& context);
+
+// What the commands share with metrics.
+std::optional<Record> ReadStatus(CardSession& session, std::string& error);
+// The networks of the last survey; nothing, with the reason, when the list cannot be shown.
+std::optional<std::vector<Record>> ReadSurvey(CCardAdapter& adapter, std::string& error);
+
+struct TrafficSample {
+    std::uint64_t bytesSent = 0;
+    std::uint64_t bytesReceived = 0;
+    int sentOk = 0;
+    int sendErrors = 0;
+    int receivedOk = 0;
+    int receivedGood = 0;
+    int receiveErrors = 0;
+};
+bool ReadTraffic(CCardAdapter& adapter, TrafficSample& sample);
+// The counters of sample, and the throughput since previous over periodSeconds (none when zero).
+Record TrafficRecord(const TrafficSample& previous, const TrafficSample& sample, unsigned periodSeconds);
+
+// The adapter's messages shown during a failed operation, after what failed.
+std::string WithMessages(std::string what, const std::vector<CString>& messages);
+
+} // namespace wlanctl

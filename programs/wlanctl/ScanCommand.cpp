@@ -1,0 +1,84 @@
+// scan: a site survey as the Site Survey page runs it, and the networks it found.
+#include "programs/wlanctl/Commands.h"
+
+#include "adapter/SignalPercent.h"
+#include "pages/ScanListText.h"
+#include "programs/wlanctl/Writers.h"
+
+#include <array>
+
+namespace wlanctl {
+
+namespace {
+
+// As long as the Site Survey page's progress dialog runs: the card's survey is over by then.
+constexpr std::uint64_t kSurveyWaitMs = 3000;
+constexpr DWORD kMaxNetworks = 32;
+
+std::string Utf8(const CString& text)
+{
+    return text.ToUtf8();
+}
+
+Record NetworkRecord(pages::BssidRecordBytes bytes, const pages::SurveyChannelTable& channels)
+{
+    const pages::SurveyRow row = pages::FormatSurveyRecord(bytes, channels);
+    const std::int32_t rssi = pages::SurveyRssi(bytes);
+    const int channel = pages::SurveyChannel(pages::SurveyFrequency(bytes), channels);
+    return Record{
+        {"ssid", "SSID", Utf8(row[pages::COL_SSID])},
+        {"bssid", "BSSID", Utf8(row[pages::COL_BSSID])},
+        {"mode", "Mode", Utf8(row[pages::COL_MODE])},
+        {"wep", "WEP", row[pages::COL_WEP] == CString(u"On")},
+        {"channel", "CH", channel == 0 ? Value{} : Value{static_cast<std::int64_t>(channel)}},
+        {"signal_percent", "Signal (%)", static_cast<std::int64_t>(adapter::SignalPercentFromDbm(rssi))},
+        {"signal_dbm", "Signal (dBm)", static_cast<std::int64_t>(rssi)},
+        {"rates", "Support Rates", Utf8(row[pages::COL_RATES])},
+    };
+}
+
+} // namespace
+
+std::optional<std::vector<Record>> ReadSurvey(CCardAdapter& adapter, std::string& error)
+{
+    std::array<BYTE, ndis::BSSID_LIST_LENGTH> list{};
+    if (!adapter.GetBssidList(list.data())) {
+        error = "cannot read the survey list";
+        return std::nullopt;
+    }
+    const pages::ScanListBytes bytes(list);
+    const DWORD count = pages::ScanListCount(bytes);
+    if (count > kMaxNetworks) {
+        error = "listBssid.NumberOfItems > MAX_NUM_SCAN_LIST";
+        return std::nullopt;
+    }
+    const pages::SurveyChannelTable channels = pages::MakeSurveyChannelTable();
+    std::vector<Record> networks;
+    for (DWORD k = 0; k < count; ++k)
+        networks.push_back(NetworkRecord(pages::ScanListRecord(bytes, k), channels));
+    return networks;
+}
+
+Outcome RunScan(CommandContext& context)
+{
+    CCardAdapter& adapter = context.session.Adapter();
+    if (!context.invocation.cached) {
+        if (!adapter.StartScan())
+            return Failed("the card did not start a survey");
+        context.pause.Wait(kSurveyWaitMs);
+    }
+    std::string error;
+    std::optional<std::vector<Record>> networks = ReadSurvey(adapter, error);
+    if (!networks)
+        return Failed(error);
+    Report report;
+    report.list = true;
+    report.listName = "networks";
+    report.records = std::move(*networks);
+    const std::array<BYTE, ndis::BSSID_RECORD_LENGTH> blank{};
+    report.columns = NetworkRecord(blank, pages::MakeSurveyChannelTable());
+    WriteReport(context.invocation.format, report, context.out);
+    return {};
+}
+
+} // namespace wlanctl

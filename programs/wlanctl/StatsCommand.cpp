@@ -1,0 +1,86 @@
+// stats: the frame counters and the throughput as the Statistics page computes them.
+#include "programs/wlanctl/Commands.h"
+
+#include "pages/Throughput.h"
+#include "programs/wlanctl/Writers.h"
+
+#include <cmath>
+
+namespace wlanctl {
+
+namespace {
+
+// The Statistics page's polling period: a single reading measures throughput over one of them.
+constexpr unsigned kPollSeconds = 3;
+
+// The driver's frame counters are unsigned 32-bit words that the adapter hands out as int.
+Value Counter(int value)
+{
+    return static_cast<std::int64_t>(static_cast<std::uint32_t>(value));
+}
+
+Value Bytes(std::uint64_t value)
+{
+    return static_cast<std::int64_t>(value);
+}
+
+Value Kbps(std::uint64_t previous, std::uint64_t current, unsigned periodSeconds)
+{
+    if (periodSeconds == 0)
+        return {};
+    // Two decimals, as the page shows it; the single-precision digits beyond are noise.
+    return std::round(static_cast<double>(pages::ThroughputKbps(previous, current, periodSeconds)) * 100) / 100;
+}
+
+} // namespace
+
+bool ReadTraffic(CCardAdapter& adapter, TrafficSample& sample)
+{
+    return adapter.GetTrafficStatistics(&sample.bytesSent, &sample.bytesReceived, &sample.sentOk,
+                                        &sample.sendErrors, &sample.receivedOk, &sample.receivedGood,
+                                        &sample.receiveErrors) != FALSE;
+}
+
+Record TrafficRecord(const TrafficSample& previous, const TrafficSample& sample, unsigned periodSeconds)
+{
+    return Record{
+        {"tx_success", "Tx Success", Counter(sample.sentOk)},
+        {"tx_error", "Tx Error", Counter(sample.sendErrors)},
+        {"tx_kbps", "Tx Throughput (Kbps)", Kbps(previous.bytesSent, sample.bytesSent, periodSeconds)},
+        {"rx_success", "Rx Success", Counter(sample.receivedOk)},
+        {"rx_crc_error", "Rx CRC Error", Counter(sample.receiveErrors)},
+        {"rx_crc_success", "Rx CRC Success", Counter(sample.receivedGood)},
+        {"rx_kbps", "Rx Throughput (Kbps)", Kbps(previous.bytesReceived, sample.bytesReceived, periodSeconds)},
+        {"bytes_sent", "Bytes Sent", Bytes(sample.bytesSent)},
+        {"bytes_received", "Bytes Received", Bytes(sample.bytesReceived)},
+    };
+}
+
+Outcome RunStats(CommandContext& context)
+{
+    CCardAdapter& adapter = context.session.Adapter();
+    const Invocation& invocation = context.invocation;
+    TrafficSample previous;
+    if (!ReadTraffic(adapter, previous))
+        return Failed("cannot read the traffic statistics");
+    const unsigned period = invocation.watchSeconds != 0 ? invocation.watchSeconds : kPollSeconds;
+    RowStream rows(invocation.format, context.out);
+    for (unsigned line = 0; invocation.count == 0 || line < invocation.count; ++line) {
+        context.pause.Wait(std::uint64_t{period} * 1000);
+        TrafficSample sample = previous;
+        if (!ReadTraffic(adapter, sample))
+            return Failed("cannot read the traffic statistics");
+        const Record record = TrafficRecord(previous, sample, period);
+        if (invocation.watchSeconds == 0) {
+            Report report = SingleReport(record);
+            report.listName = "statistics";
+            WriteReport(invocation.format, report, context.out);
+            return {};
+        }
+        rows.Write(record);
+        previous = sample;
+    }
+    return {};
+}
+
+} // namespace wlanctl

@@ -1,0 +1,29 @@
+// version: the utility's and the driver's versions as the About page shows them.
+#include "programs/wlanctl/Commands.h"
+
+#include "pages/DriverVersionText.h"
+#include "platform/win/Prompt.h"
+#include "programs/wlanctl/Writers.h"
+
+namespace wlanctl {
+
+Outcome RunVersion(CommandContext& context)
+{
+    CCardAdapter& adapter = context.session.Adapter();
+    CString driver;
+    if (adapter.ReadParameter(CString(u"DriverVersion"), &driver, FALSE)) {
+        driver = pages::FormatDriverVersion(driver);
+    } else {
+        win::PromptRecorder messages;
+        if (!adapter.GetDriverVersionText(&driver))
+            return Failed(WithMessages("cannot read the driver version", messages.texts));
+    }
+    const Record record{
+        {"utility", "Utility", ProgramVersion()},
+        {"driver", "Driver", driver.ToUtf8()},
+    };
+    WriteReport(context.invocation.format, SingleReport(record), context.out);
+    return {};
+}
+
+} // namespace wlanctl
