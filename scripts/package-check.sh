@@ -47,6 +47,7 @@ run_help() {   # package program
   grep -q -i "usage" "$work/help.txt" || fail "$2 --help printed no usage"
 }
 run_help wlanutil wlanutil
+run_help wlanutil wlanctl
 run_help wlan-driverd wlan-driverd
 run_help corvel corvel
 run_help corvel CeAppMgr

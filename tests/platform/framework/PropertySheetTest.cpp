@@ -21,7 +21,8 @@
 #define WLAN_TEST_ASAN 1
 #endif
 #ifdef WLAN_TEST_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's allocator counts what it hands out; GCC ships no header for it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace fwtest {
