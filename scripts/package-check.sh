@@ -42,9 +42,17 @@ done
 echo "-- programs run from the unpacked packages"
 export QT_QPA_PLATFORM=offscreen XDG_STATE_HOME=$work/state XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# Each program answers --help, and its manual page names every option the help text names.
 run_help() {   # package program
   "$work/root-$1/usr/bin/$2" --help >"$work/help.txt" 2>&1 || fail "$2 --help"
   grep -q -i "usage" "$work/help.txt" || fail "$2 --help printed no usage"
+  local page
+  page=$(find "$work/root-$1/usr/share/man" -name "$2.[0-9].gz" | head -n 1)
+  [ -n "$page" ] || fail "$2 has no manual page"
+  zcat "$page" | sed 's/\\-/-/g; s/\\f[BIRP]//g' >"$work/man.txt"
+  for option in $(grep -oE -- '--[a-z][a-z-]*' "$work/help.txt" | sort -u); do
+    grep -qF -- "$option" "$work/man.txt" || fail "the manual page of $2 does not name $option"
+  done
 }
 run_help wlanutil wlanutil
 run_help wlanutil wlanctl
