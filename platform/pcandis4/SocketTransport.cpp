@@ -57,20 +57,37 @@ void SocketTransport::SetDevicesChanged(std::function<void()> changed)
 }
 
 // Device changes that came with the replies, passed on outside the lock: whoever hears of them may call
-// the driver again.
+// the driver again. Such a call may bring later changes; they wait their turn behind the one being told.
 void SocketTransport::Announce(std::vector<Reply> notices)
 {
-    if (notices.empty())
-        return;
-    std::function<void()> changed;
     {
-        std::lock_guard lock(io_);
-        changed = devicesChanged_;
+        std::lock_guard lock(announce_);
+        for (Reply& notice : notices)
+            toAnnounce_.push_back(std::move(notice));
+        if (announcing_ || toAnnounce_.empty())
+            return;
+        announcing_ = true;
     }
-    if (changed)
-        changed();
-    for (const Reply& notice : notices)
+    for (;;) {
+        Reply notice;
+        {
+            std::lock_guard lock(announce_);
+            if (toAnnounce_.empty()) {
+                announcing_ = false;
+                return;
+            }
+            notice = std::move(toAnnounce_.front());
+            toAnnounce_.pop_front();
+        }
+        std::function<void()> changed;
+        {
+            std::lock_guard lock(io_);
+            changed = devicesChanged_;
+        }
+        if (changed)
+            changed();
         NotifyDeviceChange(notice.value, DeviceChangeName(notice));
+    }
 }
 
 void SocketTransport::Start(Call& call, const std::shared_ptr<CallState>& state)

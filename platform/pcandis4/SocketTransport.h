@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <span>
 #include <string>
@@ -54,6 +55,11 @@ private:
     std::vector<std::uint8_t> out_;
     std::unordered_map<std::uint32_t, std::shared_ptr<CallState>> outstanding_;
     std::vector<Reply> notices_;   // device changes read with the replies, passed on once the lock is let go
+    // Device changes on their way to the handler, in the order the daemon sent them; one caller at a time
+    // passes them on, so a call made while hearing of one cannot pass a later one on first.
+    std::mutex announce_;
+    std::deque<Reply> toAnnounce_;
+    bool announcing_ = false;
     std::uint32_t nextId_ = 1;
     long receiveTimeoutMs_ = -1;
     std::atomic<bool> alive_{true};

@@ -1,5 +1,7 @@
 #include "ActivatedDaemon.h"
 
+#include "DaemonProcess.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -74,12 +76,7 @@ bool ActivatedDaemon::Start(const std::vector<int>& fds, bool otherPid)
         ::close(ready[0]);
         return false;
     }
-    std::string said;
-    char c = 0;
-    while (said.size() < 16 && ::read(ready[0], &c, 1) == 1)
-        said.push_back(c);
-    ::close(ready[0]);
-    return said == "ready\n";
+    return testing_support::ReadReady(ready[0]);
 }
 
 int ActivatedDaemon::End(int signal)

@@ -13,6 +13,16 @@ extern char** environ;
 
 namespace testing_support {
 
+bool ReadReady(int fd)
+{
+    std::string said;
+    char c = 0;
+    while (said.size() < 16 && ::read(fd, &c, 1) == 1)
+        said.push_back(c);
+    ::close(fd);
+    return said == "ready\n";
+}
+
 DaemonProcess::DaemonProcess() : socketPath_(folder_.File("driverd.sock")) {}
 
 DaemonProcess::~DaemonProcess()
@@ -49,12 +59,7 @@ bool DaemonProcess::Start(const std::vector<std::string>& extra, const std::stri
         ::close(ready[0]);
         return false;
     }
-    std::string said;
-    char c = 0;
-    while (said.size() < 16 && ::read(ready[0], &c, 1) == 1)
-        said.push_back(c);
-    ::close(ready[0]);
-    return said == "ready\n";
+    return ReadReady(ready[0]);
 }
 
 int DaemonProcess::Signal(int signal)

@@ -11,6 +11,10 @@
 
 namespace testing_support {
 
+// Reads the daemon's ready pipe until it closes (at most a short line), then closes it; true when the
+// daemon said "ready".
+bool ReadReady(int fd);
+
 class DaemonProcess {
 public:
     DaemonProcess();
