@@ -4,6 +4,7 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace driver {
@@ -68,6 +69,8 @@ bool Connection::Send(const std::vector<std::uint8_t>& frame, bool secret)
     const std::size_t done = sent > 0 ? static_cast<std::size_t>(sent) : 0;
     unsent_.assign(frame.begin() + static_cast<std::ptrdiff_t>(done), frame.end());
     secretUnsent_ = secret && !unsent_.empty();
+    if (!unsent_.empty())
+        stalledSince_ = DaemonClock::now();
     return true;
 }
 
@@ -78,7 +81,10 @@ bool Connection::Flush()
         if (sent < 0)
             return WouldBlock();
         unsent_.erase(unsent_.begin(), unsent_.begin() + sent);
+        // The client takes its replies, however slowly.
+        stalledSince_ = DaemonClock::now();
     }
+    stalledSince_.reset();
     if (secretUnsent_) {
         WipeBytes(unsent_);
         secretUnsent_ = false;
@@ -88,8 +94,9 @@ bool Connection::Flush()
 
 std::optional<DaemonClock::time_point> Connection::Deadline(const DaemonLimits& limits) const
 {
-    if (partialSince_)
-        return *partialSince_ + limits.readTimeout;
+    if (partialSince_ || stalledSince_)
+        return std::min(partialSince_.value_or(DaemonClock::time_point::max()),
+                        stalledSince_.value_or(DaemonClock::time_point::max())) + limits.readTimeout;
     if (adapters_.empty() && pending_ == 0 && unsent_.empty())
         return lastHeard_ + limits.idleTimeout;
     return std::nullopt;

@@ -44,10 +44,12 @@ public:
     // Requests of this client the driver keeps, not completed yet.
     std::size_t& PendingRequests() { return pending_; }
 
-    // When the loop closes this connection unless something happens before: a frame left unfinished
-    // for the read deadline, or nothing held and nothing heard for the idle deadline.
+    // When the loop closes this connection unless something happens before: a frame left unfinished,
+    // or replies the client has taken none of, for the read deadline; or nothing held and nothing heard
+    // for the idle deadline.
     std::optional<DaemonClock::time_point> Deadline(const DaemonLimits& limits) const;
     bool FrameUnfinished() const { return partialSince_.has_value(); }
+    bool RepliesStalled() const { return stalledSince_.has_value(); }
 
     // Whether the loop waits for room to write on this connection.
     bool WatchingOutput() const { return watchingOutput_; }
@@ -61,6 +63,8 @@ private:
     std::size_t pending_ = 0;
     DaemonClock::time_point lastHeard_;
     std::optional<DaemonClock::time_point> partialSince_;
+    // Since when replies have waited without the client taking any of them.
+    std::optional<DaemonClock::time_point> stalledSince_;
     bool secretRead_ = false;
     bool secretUnsent_ = false;
     bool watchingOutput_ = false;

@@ -19,7 +19,8 @@ struct DaemonLimits {
     // A connection that holds no adapter and waits for no answer is closed after this long without a
     // call; one that holds something is never idle.
     std::chrono::milliseconds idleTimeout = std::chrono::minutes(5);
-    // A frame begun must be whole within this long; clients send each frame in one piece.
+    // A frame begun must be whole within this long; clients send each frame in one piece. Replies left
+    // waiting must be taken within this long too, or the client is let go with what it held.
     std::chrono::milliseconds readTimeout = std::chrono::seconds(10);
     // A log line written this many times within an interval is only counted from then on, and the count
     // written once when the interval ends.

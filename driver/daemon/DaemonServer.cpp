@@ -121,7 +121,9 @@ int DaemonServer::ExpireDeadlines()
         if (!due)
             continue;
         if (*due <= now)
-            expired.emplace_back(id, connection->FrameUnfinished() ? "frame left unfinished" : "idle with nothing open");
+            expired.emplace_back(id, connection->FrameUnfinished() ? "frame left unfinished"
+                                     : connection->RepliesStalled() ? "stopped taking replies"
+                                                                    : "idle with nothing open");
         else if (!next || *due < *next)
             next = due;
     }

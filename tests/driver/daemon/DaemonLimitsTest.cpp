@@ -3,6 +3,7 @@
 #include "DaemonProcess.h"
 #include "RawClient.h"
 
+#include "platform/ndis/Oids.h"
 #include "platform/pcandis4/Frames.h"
 #include "platform/win/WinTypes.h"
 
@@ -105,6 +106,33 @@ TEST(DaemonLimitsTest, IdleConnectionsAndUnfinishedFramesAreClosedAtTheirDeadlin
     }
     const auto served = holder.Request(adapter->value, 0, 0x00010111, std::vector<std::uint8_t>(4));
     EXPECT_TRUE(served && served->result == 0) << "a connection that holds an adapter is never idle";
+}
+
+TEST(DaemonLimitsTest, AClientThatStopsTakingItsRepliesIsLetGoAtTheReadDeadline)
+{
+    DaemonProcess daemon;
+    ASSERT_TRUE(daemon.Start({"--read-timeout", "200"})) << daemon.Log();
+    RawClient stalled(daemon.SocketPath());
+    const auto card = stalled.Open(u"WRX50401");
+    ASSERT_TRUE(card && card->result == 0);
+
+    // More scan lists than the socket holds, far fewer than the daemon keeps before it gives up at once.
+    pcandis4::Call ask;
+    ask.op = pcandis4::Op::Request;
+    ask.adapter = card->value;
+    ask.oid = ndis::OID_PRIV_BSSID_LIST;
+    ask.bufferLength = static_cast<std::uint32_t>(ndis::BSSID_LIST_LENGTH);
+    ask.data.assign(ndis::BSSID_LIST_LENGTH, 0);
+    for (std::uint32_t id = 100; id < 250; ++id) {
+        ask.id = id;
+        std::vector<std::uint8_t> frame;
+        ASSERT_TRUE(pcandis4::EncodeCall(ask, frame));
+        ASSERT_TRUE(stalled.SendBytes(frame));
+    }
+
+    EXPECT_TRUE(stalled.HungUpWithoutReading()) << "an open adapter does not keep a client that takes no replies";
+    daemon.Signal(SIGTERM);
+    EXPECT_NE(daemon.Log().find("dropped a client: stopped taking replies"), std::string::npos) << daemon.Log();
 }
 
 TEST(DaemonLimitsTest, RefusalsPastTheConnectionLimitAreLoggedAsAFewLinesAndACount)

@@ -3,6 +3,7 @@
 #include "platform/pcandis4/Frames.h"
 #include "platform/pcandis4/UnixSocket.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 
@@ -55,6 +56,12 @@ bool RawClient::ClosedByDaemon()
 {
     std::uint8_t byte = 0;
     return ::recv(fd_.Get(), &byte, 1, 0) == 0;
+}
+
+bool RawClient::HungUpWithoutReading()
+{
+    pollfd waiting{fd_.Get(), POLLRDHUP, 0};
+    return ::poll(&waiting, 1, 10000) == 1 && (waiting.revents & (POLLRDHUP | POLLHUP)) != 0;
 }
 
 pcandis4::Call OpenCall(const std::u16string& binding)

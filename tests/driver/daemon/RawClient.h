@@ -28,6 +28,8 @@ public:
     std::optional<pcandis4::Reply> Next();
     // True once the daemon closed this connection (within the bound).
     bool ClosedByDaemon();
+    // The same without reading anything, as a client that never takes its replies.
+    bool HungUpWithoutReading();
 
     std::optional<pcandis4::Reply> Open(const std::u16string& binding);
     std::optional<pcandis4::Reply> Close(std::uint32_t adapter);
