@@ -271,4 +271,19 @@ std::string CheckRegistry()
     }
 }
 
+std::string CheckRegistryIntegrity()
+{
+    RegistrySession& session = Session();
+    std::lock_guard lock(session.mutex);
+    try {
+        const std::string problem = OpenStore(session).IntegrityProblem();
+        return problem.empty() ? std::string() : "The registry store " + PathInUse(session) + " is damaged: " + problem;
+    } catch (const win::RegistryFailure& failure) {
+        session.errorText = failure.what();
+        return session.errorText;
+    } catch (const std::bad_alloc&) {
+        return "The registry store " + PathInUse(session) + " cannot be checked: out of memory";
+    }
+}
+
 } // namespace win

@@ -63,5 +63,8 @@ void CloseRegistry();
 std::string GetRegistryErrorText();
 // Opens the store now; empty when it can be used, else the reason, naming the file.
 std::string CheckRegistry();
+// Opens the store and runs SQLite's integrity check over it; empty when it holds, else the reason,
+// naming the file.
+std::string CheckRegistryIntegrity();
 
 } // namespace win

@@ -51,6 +51,18 @@ std::int64_t RegistryStore::Pragma(const char* name)
     return query.Step() ? query.Int(0) : 0;
 }
 
+std::string RegistryStore::IntegrityProblem()
+{
+    RegistryStatement check(m_db, "PRAGMA integrity_check");
+    std::string found;
+    while (check.Step()) {
+        const std::string line = check.Text(0);
+        if (line != "ok")
+            found += (found.empty() ? "" : "; ") + line;
+    }
+    return found;
+}
+
 void RegistryStore::VerifyOrCreateSchema()
 {
     // Everything is read before anything is written, so a foreign database is refused untouched.

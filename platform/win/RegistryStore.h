@@ -56,6 +56,9 @@ public:
     bool SetValue(RegistryKeyId key, std::u16string_view name, DWORD type, std::span<const std::uint8_t> data);
     bool DeleteValue(RegistryKeyId key, std::u16string_view name);
 
+    // SQLite's own check of the whole file: empty when it holds, else what it found.
+    std::string IntegrityProblem();
+
 private:
     void VerifyOrCreateSchema();
     void CreateSchemaInEmptyFile();
