@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# The reliability campaigns, for as long as they are told, with one table of figures at the end:
+#   fuzz          every registered fuzz target in turn (AddressSanitizer and UndefinedBehaviorSanitizer,
+#                 a memory limit and a per-input time-out): executions, coverage, crashes
+#   daemon-attack one daemon, well-behaved clients and attackers
+#   daemon-kill   kill -9 of the daemon mid-request with clients polling, and a restart
+#   store-kill    kill -9 of a process writing the store, then the integrity check and the last value
+#   store-share   two processes writing one store together
+# Exits non-zero when any campaign failed. Not part of the tests: CI runs the short forms (ctest -L reliability).
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+usage="usage: scripts/reliability.sh [--fuzz-minutes N] [--store-runs N] [--store-writes N] [--frames N] [--idle N]
+       [--kills N] [--only fuzz|daemon-attack|daemon-kill|store-kill|store-share] [--update-corpus] [--seed S]"
+fuzz_minutes=10 store_runs=1000 store_writes=10000 frames=10000 idle=500 kills=100 seed=1 only= update_corpus=0
+while (($#)); do
+  case $1 in
+    --fuzz-minutes) fuzz_minutes=$2; shift 2 ;;
+    --store-runs) store_runs=$2; shift 2 ;;
+    --store-writes) store_writes=$2; shift 2 ;;
+    --frames) frames=$2; shift 2 ;;
+    --idle) idle=$2; shift 2 ;;
+    --kills) kills=$2; shift 2 ;;
+    --seed) seed=$2; shift 2 ;;
+    --only) only=$2; shift 2 ;;
+    --update-corpus) update_corpus=1; shift ;;
+    -h|--help) echo "$usage"; exit 0 ;;
+    *) echo "$usage" >&2; exit 2 ;;
+  esac
+done
+[[ $fuzz_minutes =~ ^[0-9]+$ ]] || { echo "--fuzz-minutes wants a whole number" >&2; exit 2; }
+
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+work=$(mktemp -d /tmp/wlan-reliability-XXXXXX)
+figures=$work/figures.tsv
+failed=()
+trap 'rm -rf "$work"' EXIT
+
+wanted() { [[ -z $only || $only == "$1" ]]; }
+figure() { printf '%s\t%s\t%s\n' "$1" "$2" "$3" >>"$figures"; }
+
+if wanted fuzz; then
+  echo "== fuzz: building the targets"
+  cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DWLAN_FUZZ=ON -DWLAN_TESTS=OFF -DWLAN_BENCH=OFF "${launcher[@]}" >/dev/null &&
+    nice -n 15 cmake --build build/fuzz -j 2 --target wlan_fuzzers >/dev/null || { echo "fuzz build failed" >&2; exit 1; }
+  figure fuzz "minutes per target" "$fuzz_minutes"
+  # Every target that fuzz/ registers, as CMake listed them: name, program, corpus.
+  while IFS=$'\t' read -r name program corpus; do
+    [[ -n $name ]] || continue
+    echo "== fuzz: $name for $fuzz_minutes min"
+    found=$work/fuzz/$name/found artifacts=$work/fuzz/$name/artifacts
+    mkdir -p "$found" "$artifacts"
+    log=$work/fuzz/$name/log
+    nice -n 15 "$program" -max_total_time=$((fuzz_minutes * 60)) -rss_limit_mb=2048 -timeout=10 \
+      -print_final_stats=1 -artifact_prefix="$artifacts/" "$found" ${corpus:+"$corpus"} >"$log" 2>&1
+    status=$?
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)
+    edges=$(grep -o 'cov: [0-9]*' "$log" | tail -n1 | cut -d' ' -f2)
+    crashes=$(find "$artifacts" -type f | wc -l)
+    figure fuzz "$name: executions / edges / new inputs / crashes" \
+      "${runs:-?} / ${edges:-?} / $(find "$found" -type f | wc -l) / $crashes"
+    if ((status != 0 || crashes != 0)); then
+      failed+=("fuzz $name")
+      mkdir -p build/reliability-findings/"$name"
+      cp "$artifacts"/* "$log" build/reliability-findings/"$name"/ 2>/dev/null
+      echo "   FAILED: artefacts and log in build/reliability-findings/$name" >&2
+    elif ((update_corpus)) && [[ -n $corpus ]]; then
+      # Only the inputs that add coverage join the corpus in the tree.
+      "$program" -merge=1 -rss_limit_mb=2048 -timeout=10 "$corpus" "$found" >/dev/null 2>&1
+    fi
+  done <build/fuzz/fuzz-targets.txt
+fi
+
+if wanted daemon-attack || wanted daemon-kill || wanted store-kill || wanted store-share; then
+  echo "== building the daemon and the harness"
+  cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWLAN_WERROR=ON "${launcher[@]}" >/dev/null &&
+    nice -n 15 cmake --build build/ci -j 2 --target wlan-driverd wlan-reliability >/dev/null ||
+    { echo "build failed" >&2; exit 1; }
+fi
+harness=build/ci/tools/reliability/wlan-reliability
+daemon=build/ci/driver/daemon/wlan-driverd
+[[ -x build/ci/programs/wlan-driverd/wlan-driverd ]] && daemon=build/ci/programs/wlan-driverd/wlan-driverd
+
+campaign() {
+  local part=$1; shift
+  wanted "$part" || return 0
+  echo "== $part"
+  local start=$SECONDS
+  nice -n 15 "$harness" "$part" "$@" >>"$figures" 2>"$work/$part.err"
+  local status=$?
+  figure "$part" "campaign time (s)" $((SECONDS - start))
+  if ((status != 0)); then
+    failed+=("$part")
+    sed 's/^/   /' "$work/$part.err" >&2
+  fi
+}
+campaign daemon-attack --daemon "$daemon" --frames "$frames" --idle "$idle" --seed "$seed"
+campaign daemon-kill --daemon "$daemon" --kills "$kills" --seed "$seed"
+campaign store-kill --runs "$store_runs" --seed "$seed"
+campaign store-share --writes "$store_writes"
+
+echo
+echo "== figures ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores)"
+column -t -s $'\t' "$figures"
+if ((${#failed[@]})); then
+  echo "FAILED: ${failed[*]}" >&2
+  exit 1
+fi
+echo "all campaigns held"
