@@ -36,6 +36,9 @@ protected:
     }
     void TearDown() override
     {
+        // The figures of the run, for the gtest report.
+        RecordProperty("files", static_cast<int>(checked_));
+        RecordProperty("refused", static_cast<int>(refused_));
         win::CloseRegistry();
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
@@ -74,6 +77,7 @@ protected:
     // The store's verdict on these bytes: a refusal must name the file and leave it untouched.
     void CheckStore(const Bytes& bytes, const std::string& what)
     {
+        ++checked_;
         const std::string path = Write("bad.db", bytes);
         win::SetRegistryPath(path);
         std::string refusal = win::CheckRegistryIntegrity();
@@ -94,6 +98,7 @@ protected:
 
     void CheckScenario(const Bytes& bytes, const std::string& what)
     {
+        ++checked_;
         const std::string path = Write("bad.json", bytes);
         const driver::ScenarioResult result = driver::LoadScenarioFile(path);
         if (!result.ok()) {
@@ -103,6 +108,7 @@ protected:
     }
 
     std::string folder_;
+    std::size_t checked_ = 0;
     std::size_t refused_ = 0;
 };
 
