@@ -10,9 +10,9 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-usage="usage: scripts/reliability.sh [--fuzz-minutes N] [--store-runs N] [--store-writes N] [--frames N] [--idle N]
+usage="usage: scripts/reliability.sh [--fuzz-minutes N] [--store-runs N] [--store-writes N] [--frames N] [--idle N] [--rounds N]
        [--kills N] [--only fuzz|daemon-attack|daemon-kill|store-kill|store-share] [--update-corpus] [--seed S]"
-fuzz_minutes=10 store_runs=1000 store_writes=10000 frames=10000 idle=500 kills=100 seed=1 only= update_corpus=0
+fuzz_minutes=10 rounds=3 store_runs=1000 store_writes=10000 frames=10000 idle=500 kills=100 seed=1 only= update_corpus=0
 while (($#)); do
   case $1 in
     --fuzz-minutes) fuzz_minutes=$2; shift 2 ;;
@@ -20,6 +20,7 @@ while (($#)); do
     --store-writes) store_writes=$2; shift 2 ;;
     --frames) frames=$2; shift 2 ;;
     --idle) idle=$2; shift 2 ;;
+    --rounds) rounds=$2; shift 2 ;;
     --kills) kills=$2; shift 2 ;;
     --seed) seed=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
@@ -97,7 +98,7 @@ campaign() {
     sed 's/^/   /' "$work/$part.err" >&2
   fi
 }
-campaign daemon-attack --daemon "$daemon" --frames "$frames" --idle "$idle" --seed "$seed"
+campaign daemon-attack --daemon "$daemon" --frames "$frames" --idle "$idle" --rounds "$rounds" --seed "$seed"
 campaign daemon-kill --daemon "$daemon" --kills "$kills" --seed "$seed"
 campaign store-kill --runs "$store_runs" --seed "$seed"
 campaign store-share --writes "$store_writes"
