@@ -105,7 +105,8 @@ campaign store-share --writes "$store_writes"
 
 echo
 echo "== figures ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores)"
-column -t -s $'\t' "$figures"
+awk -F'\t' '{ rows[NR] = $0; for (i = 1; i <= 2; ++i) if (length($i) > w[i]) w[i] = length($i) }
+  END { for (r = 1; r <= NR; ++r) { split(rows[r], f, "\t"); printf "%-*s  %-*s  %s\n", w[1], f[1], w[2], f[2], f[3] } }' "$figures"
 if ((${#failed[@]})); then
   echo "FAILED: ${failed[*]}" >&2
   exit 1
