@@ -1,0 +1,34 @@
+// The daemon's command line:
+//   wlan-driverd [--socket PATH] [--scenario FILE] [--store FILE] [--ready-fd N] [--hold-oid OID]...
+//                [--max-clients N] [--idle-timeout MS] [--read-timeout MS] [--log-interval MS]
+// --socket: without it, $XDG_RUNTIME_DIR/sdwlan/driverd.sock; with neither the daemon does not start.
+// --ready-fd: write "ready\n" to that descriptor once the socket accepts clients, then close it.
+// --hold-oid: fault injection for tests; requests for that OID (hexadecimal) are never completed.
+#pragma once
+
+#include "driver/daemon/DaemonLimits.h"
+#include "programs/commandline/CommandLine.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace driverd {
+
+struct DaemonOptions {
+    std::string socketPath;          // empty: the default path
+    std::string scenarioPath;
+    std::string storePath;
+    int readyFd = -1;
+    std::vector<std::uint32_t> heldOids;
+    driver::DaemonLimits limits;
+};
+
+// Bad input (arguments, runtime folder, scenario, store).
+constexpr int kExitBadInput = 2;
+
+// Fills options from args (the program name excluded); the outcome says whether the daemon starts.
+programs::ParseOutcome ParseDaemonOptions(std::span<const std::string> args, DaemonOptions& options);
+
+} // namespace driverd
