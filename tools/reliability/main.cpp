@@ -44,6 +44,10 @@ int main(int argc, char** argv)
 {
     // A daemon killed under a client's write must fail that write, not end the client.
     ::signal(SIGPIPE, SIG_IGN);
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     const auto found = argc > 1 ? Commands().find(argv[1]) : Commands().end();
     if (found == Commands().end()) {
         std::fputs(kUsage, stderr);
