@@ -28,6 +28,8 @@ programs::ParseOutcome ParseDaemonOptions(std::span<const std::string> args, Dae
     app.add_option("--scenario", options.scenarioPath, "The simulated card's scenario (JSON)")->type_name("FILE");
     app.add_option("--store", options.storePath, "The registry store the card reads its settings from")
         ->type_name("FILE");
+    app.add_option("--group", options.group, "Let the members of group NAME connect too (such as netdev)")
+        ->type_name("NAME")->check(programs::NotEmpty());
     app.add_option("--ready-fd", options.readyFd, "Write \"ready\" to descriptor N once clients are accepted")
         ->type_name("N")->check(programs::WholeNumber(0, 65535));
     app.add_option("--hold-oid", options.heldOids, "Never complete requests for OID (hexadecimal; for tests)")

@@ -1,8 +1,9 @@
 // The daemon's command line:
 //   wlan-driverd [--socket PATH] [--scenario FILE] [--store FILE] [--ready-fd N] [--hold-oid OID]...
-//                [--max-clients N] [--idle-timeout MS] [--read-timeout MS] [--log-interval MS]
+//                [--max-clients N] [--idle-timeout MS] [--read-timeout MS] [--log-interval MS] [--group NAME]
 // --socket: without it, $XDG_RUNTIME_DIR/sdwlan/driverd.sock; with neither the daemon does not start.
 // --ready-fd: write "ready\n" to that descriptor once the socket accepts clients, then close it.
+// --group: the members of that group may use the daemon too (socket folder 0750, socket 0660, of the group).
 // --hold-oid: fault injection for tests; requests for that OID (hexadecimal) are never completed.
 #pragma once
 
@@ -20,6 +21,7 @@ struct DaemonOptions {
     std::string socketPath;          // empty: the default path
     std::string scenarioPath;
     std::string storePath;
+    std::string group;               // empty: owner only
     int readyFd = -1;
     std::vector<std::uint32_t> heldOids;
     driver::DaemonLimits limits;

@@ -9,6 +9,7 @@
 #include "platform/win/Registry.h"
 #include "programs/wlan-driverd/DaemonOptions.h"
 
+#include <grp.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -67,6 +68,18 @@ int Fail(int code, const std::string& error)
     return code;
 }
 
+// The group's number; false when the system knows no group of that name.
+bool FindGroup(const std::string& name, driver::SocketAccess& access)
+{
+    std::vector<char> buffer(16384);
+    group entry {};
+    group* found = nullptr;
+    if (::getgrnam_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
+        return false;
+    access.group = found->gr_gid;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -83,6 +96,9 @@ int main(int argc, char** argv)
     if (path.empty())
         return Fail(kExitBadInput, "no runtime folder: XDG_RUNTIME_DIR is not set to an absolute path; "
                                    "set it or give the socket with --socket PATH");
+    driver::SocketAccess access;
+    if (!options.group.empty() && !FindGroup(options.group, access))
+        return Fail(kExitBadInput, "no group named \"" + options.group + "\"");
     driver::CardSetup setup = driver::MakeDefaultHost({options.scenarioPath, options.storePath});
     if (!setup.host)
         return Fail(kExitBadInput, "scenario error: " + setup.error);
@@ -94,10 +110,11 @@ int main(int argc, char** argv)
         setup.host->HoldOid(oid);
 
     std::string error;
-    auto listener = driver::ServedSocket::Open(path, error);
+    auto listener = driver::ServedSocket::Open(path, error, access);
     if (!listener)
         return Fail(kExitCannotServe, error);
     driver::DaemonServer server(setup.host, listener->Fd(), std::cerr, options.limits);
+    server.SetAccess(access);
     if (!options.storePath.empty())
         server.SetStorePath(std::filesystem::absolute(options.storePath).string());
     g_server = &server;

@@ -21,12 +21,13 @@ TEST(DaemonOptions, ReadsEveryOption)
 {
     const Parsed r = Parse({"--socket", "/run/d.sock", "--scenario=s.json", "--store", "r.db", "--ready-fd", "3",
                             "--hold-oid", "FFA0C0FF", "--hold-oid=0x0d010102", "--max-clients", "2",
-                            "--idle-timeout", "100", "--read-timeout=200", "--log-interval", "86400000"});
+                            "--idle-timeout", "100", "--read-timeout=200", "--log-interval", "86400000", "--group", "netdev"});
     ASSERT_TRUE(r.outcome.run) << r.outcome.error;
     EXPECT_EQ(r.options.socketPath, "/run/d.sock");
     EXPECT_EQ(r.options.scenarioPath, "s.json");
     EXPECT_EQ(r.options.storePath, "r.db");
     EXPECT_EQ(r.options.readyFd, 3);
+    EXPECT_EQ(r.options.group, "netdev");
     EXPECT_EQ(r.options.heldOids, (std::vector<std::uint32_t>{0xFFA0C0FFu, 0x0d010102u}));
     EXPECT_EQ(r.options.limits.maxClients, 2u);
     EXPECT_EQ(r.options.limits.idleTimeout, std::chrono::milliseconds(100));
@@ -64,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Bad{{"--frobnicate"}, "unknown option --frobnicate"},
                     Bad{{"serve"}, "unknown argument \"serve\""},
                     Bad{{"--store"}, "--store needs a value"},
+                    Bad{{"--group="}, "--group needs a value"},
                     Bad{{"--hold-oid", "0d010102", "0d010103"}, "unknown argument \"0d010103\""},
                     Bad{{"--hold-oid", "0x1FFFFFFFF"}, "--hold-oid needs a hexadecimal number from 0x0 to 0xffffffff"},
                     Bad{{"--hold-oid", "oid"}, "--hold-oid needs a hexadecimal number from 0x0 to 0xffffffff"},
