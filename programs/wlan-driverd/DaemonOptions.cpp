@@ -18,6 +18,36 @@ void AddMilliseconds(CLI::App& app, const std::string& name, std::chrono::millis
         ->type_name("MS")->check(programs::WholeNumber(1, kMaxMilliseconds));
 }
 
+// [ADDRESS:]PORT, the address maybe in brackets ("[::1]:9100").
+void AddMetrics(CLI::App& app, DaemonOptions& options)
+{
+    const CLI::Validator address(
+        [](const std::string& value) {
+            const std::size_t colon = value.rfind(':');
+            const std::string port = colon == std::string::npos ? value : value.substr(colon + 1);
+            std::string copy = port;
+            const std::string portError = programs::WholeNumber(0, 65535)(copy);
+            if (!portError.empty() || (colon != std::string::npos && colon == 0))
+                return std::string("needs [ADDRESS:]PORT with a port from 0 to 65535");
+            return std::string();
+        },
+        "");
+    app.add_option_function<std::string>(
+           "--metrics",
+           [&options](const std::string& value) {
+               const std::size_t colon = value.rfind(':');
+               options.metricsPort = std::stoi(colon == std::string::npos ? value : value.substr(colon + 1));
+               if (colon == std::string::npos)
+                   return;
+               std::string host = value.substr(0, colon);
+               if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+                   host = host.substr(1, host.size() - 2);
+               options.metricsHost = host;
+           },
+           "Serve the card's figures at http://ADDRESS:PORT/metrics (ADDRESS 127.0.0.1 unless given)")
+        ->type_name("[ADDRESS:]PORT")->check(address);
+}
+
 } // namespace
 
 programs::ParseOutcome ParseDaemonOptions(std::span<const std::string> args, DaemonOptions& options)
@@ -39,6 +69,7 @@ programs::ParseOutcome ParseDaemonOptions(std::span<const std::string> args, Dae
     AddMilliseconds(app, "--idle-timeout", options.limits.idleTimeout, "Close a connection idle for MS");
     AddMilliseconds(app, "--read-timeout", options.limits.readTimeout, "Drop a frame not whole within MS");
     AddMilliseconds(app, "--log-interval", options.limits.logInterval, "Count a repeated log line for MS");
+    AddMetrics(app, options);
     app.footer("Without --socket the socket is $XDG_RUNTIME_DIR/sdwlan/driverd.sock.");
     return programs::Parse(app, args, kExitBadInput);
 }

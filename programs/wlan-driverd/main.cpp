@@ -7,7 +7,10 @@
 #include "driver/daemon/ServedSocket.h"
 #include "driver/host/DefaultSetup.h"
 #include "platform/win/Registry.h"
+#include "platform/pcandis4/Transport.h"
 #include "programs/wlan-driverd/DaemonOptions.h"
+#include "programs/wlan-driverd/MetricsEndpoint.h"
+#include "programs/wlan-driverd/MetricsScrape.h"
 
 #include <grp.h>
 #include <signal.h>
@@ -117,6 +120,15 @@ int main(int argc, char** argv)
     server.SetAccess(access);
     if (!options.storePath.empty())
         server.SetStorePath(std::filesystem::absolute(options.storePath).string());
+    // The scrapes are this process's own clients of the socket.
+    std::unique_ptr<driverd::MetricsEndpoint> metrics;
+    if (options.metricsPort >= 0) {
+        pcandis4::SetDaemonSocketPath(listener->Path());
+        metrics = driverd::MetricsEndpoint::Start(options.metricsHost, options.metricsPort, driverd::ScrapeCard, error);
+        if (!metrics)
+            return Fail(kExitCannotServe, error);
+        std::cerr << "wlan-driverd: metrics on " << options.metricsHost << ':' << metrics->Port() << '\n';
+    }
     g_server = &server;
     InstallSignals();
     BlockStopSignals(SIG_UNBLOCK);
