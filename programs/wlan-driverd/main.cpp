@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -74,13 +75,20 @@ int Fail(int code, const std::string& error)
 // The group's number; false when the system knows no group of that name.
 bool FindGroup(const std::string& name, driver::SocketAccess& access)
 {
-    std::vector<char> buffer(16384);
-    group entry {};
-    group* found = nullptr;
-    if (::getgrnam_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
-        return false;
-    access.group = found->gr_gid;
-    return true;
+    // A group with many members needs a larger buffer than most.
+    for (std::size_t size = 16384; size <= (1u << 24); size *= 4) {
+        std::vector<char> buffer(size);
+        group entry {};
+        group* found = nullptr;
+        const int result = ::getgrnam_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found);
+        if (result == ERANGE)
+            continue;
+        if (result != 0 || found == nullptr)
+            return false;
+        access.group = found->gr_gid;
+        return true;
+    }
+    return false;
 }
 
 } // namespace
