@@ -1,7 +1,7 @@
 // One scrape of /metrics from a running wlan-driverd on the default scenario: the HTTP request on a new
 // loopback connection, and the daemon's requests to its card through its own socket. Printed beside the
 // aim of 2 ms.
-#include "bench/common/AimReporter.h"
+#include "bench/support/AimReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
