@@ -1,6 +1,6 @@
 // Serves a driver host to the clients of a listening Unix socket, on one thread with an event loop. Each
-// client is checked to run as this user (or in the daemon's group, when it has one); a client that sends a malformed, truncated or oversize frame is
-// disconnected and the others are served on. A request the miniport keeps is acknowledged as pending at
+// client is checked to run as this user (or in the daemon's group, when it has one); a client that sends a
+// malformed, truncated or oversize frame is disconnected and the others are served on. A request the miniport keeps is acknowledged as pending at
 // once and its completion is sent when it comes, from whatever thread it comes. Port devices that arrive or
 // go in this process (the card's insertion and removal) are told to every client with its next answer.
 // The limits (DaemonLimits) bound what one client may hold; refusals and drops are logged through a

@@ -49,8 +49,9 @@ std::optional<PeerCredentials> ReadPeerCredentials(int fd)
     PeerCredentials peer;
     peer.uid = credentials.uid;
     peer.gid = credentials.gid;
+    // Without them (a kernel before SO_PEERGROUPS) a member by supplementary group only is refused.
     if (!ReadGroups(fd, peer.groups))
-        return std::nullopt;
+        peer.groups.clear();
     return peer;
 }
 

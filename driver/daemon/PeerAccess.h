@@ -23,7 +23,7 @@ struct PeerCredentials {
 bool PeerAllowed(const PeerCredentials& peer, uid_t self, const SocketAccess& access);
 
 // The credentials of the process at the other end of a connected Unix socket (SO_PEERCRED and
-// SO_PEERGROUPS); nullopt when they cannot be read.
+// SO_PEERGROUPS); nullopt when its user cannot be read.
 std::optional<PeerCredentials> ReadPeerCredentials(int fd);
 
 } // namespace driver

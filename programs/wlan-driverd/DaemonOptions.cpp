@@ -1,6 +1,7 @@
 #include "programs/wlan-driverd/DaemonOptions.h"
 
 #include <chrono>
+#include <optional>
 
 namespace driverd {
 
@@ -18,34 +19,42 @@ void AddMilliseconds(CLI::App& app, const std::string& name, std::chrono::millis
         ->type_name("MS")->check(programs::WholeNumber(1, kMaxMilliseconds));
 }
 
-// [ADDRESS:]PORT, the address maybe in brackets ("[::1]:9100").
+struct MetricsAddress {
+    std::string host;  // empty: not given
+    int port = 0;
+};
+
+// [ADDRESS:]PORT, the address maybe in brackets ("[::1]:9100"); nothing when it is not that.
+std::optional<MetricsAddress> SplitMetricsAddress(const std::string& value)
+{
+    const std::size_t colon = value.rfind(':');
+    std::string port = colon == std::string::npos ? value : value.substr(colon + 1);
+    if (colon == 0 || !programs::WholeNumber(0, 65535)(port).empty())
+        return std::nullopt;
+    MetricsAddress address{colon == std::string::npos ? std::string() : value.substr(0, colon), std::stoi(port)};
+    if (address.host.size() > 2 && address.host.front() == '[' && address.host.back() == ']')
+        address.host = address.host.substr(1, address.host.size() - 2);
+    return address;
+}
+
 void AddMetrics(CLI::App& app, DaemonOptions& options)
 {
-    const CLI::Validator address(
+    const CLI::Validator valid(
         [](const std::string& value) {
-            const std::size_t colon = value.rfind(':');
-            const std::string port = colon == std::string::npos ? value : value.substr(colon + 1);
-            std::string copy = port;
-            const std::string portError = programs::WholeNumber(0, 65535)(copy);
-            if (!portError.empty() || (colon != std::string::npos && colon == 0))
-                return std::string("needs [ADDRESS:]PORT with a port from 0 to 65535");
-            return std::string();
+            return SplitMetricsAddress(value) ? std::string()
+                                              : std::string("needs [ADDRESS:]PORT with a port from 0 to 65535");
         },
         "");
     app.add_option_function<std::string>(
            "--metrics",
            [&options](const std::string& value) {
-               const std::size_t colon = value.rfind(':');
-               options.metricsPort = std::stoi(colon == std::string::npos ? value : value.substr(colon + 1));
-               if (colon == std::string::npos)
-                   return;
-               std::string host = value.substr(0, colon);
-               if (host.size() > 2 && host.front() == '[' && host.back() == ']')
-                   host = host.substr(1, host.size() - 2);
-               options.metricsHost = host;
+               const MetricsAddress address = *SplitMetricsAddress(value);
+               options.metricsPort = address.port;
+               if (!address.host.empty())
+                   options.metricsHost = address.host;
            },
            "Serve the card's figures at http://ADDRESS:PORT/metrics (ADDRESS 127.0.0.1 unless given)")
-        ->type_name("[ADDRESS:]PORT")->check(address);
+        ->type_name("[ADDRESS:]PORT")->check(valid);
 }
 
 } // namespace
