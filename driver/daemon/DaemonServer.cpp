@@ -9,6 +9,7 @@
 
 #include <sys/epoll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -187,8 +188,10 @@ void DaemonServer::Accept()
         pcandis4::UniqueFd fd(::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
         if (!fd)
             return;
-        if (!pcandis4::PeerIsOwnUser(fd.Get())) {
-            Log("wlan-driverd: refused a client of another user");
+        const std::optional<PeerCredentials> peer = ReadPeerCredentials(fd.Get());
+        if (!peer || !PeerAllowed(*peer, ::geteuid(), access_)) {
+            Log(access_.group ? "wlan-driverd: refused a client of another user outside the daemon's group"
+                              : "wlan-driverd: refused a client of another user");
             continue;
         }
         if (connections_.size() >= limits_.maxClients) {

@@ -1,6 +1,6 @@
 // Serves a driver host to the clients of a listening Unix socket, on one thread with an event loop. Each
-// client is checked to run as this user; a client that sends a malformed, truncated or oversize frame is
-// disconnected and the others are served on. A request the miniport keeps is acknowledged as pending at
+// client is checked to run as this user (or in the daemon's group, when it has one); a client that sends a
+// malformed, truncated or oversize frame is disconnected and the others are served on. A request the miniport keeps is acknowledged as pending at
 // once and its completion is sent when it comes, from whatever thread it comes. Port devices that arrive or
 // go in this process (the card's insertion and removal) are told to every client with its next answer.
 // The limits (DaemonLimits) bound what one client may hold; refusals and drops are logged through a
@@ -11,6 +11,7 @@
 #include "driver/daemon/Connection.h"
 #include "driver/daemon/DaemonLimits.h"
 #include "driver/daemon/LogLimiter.h"
+#include "driver/daemon/PeerAccess.h"
 #include "driver/host/DriverHost.h"
 #include "platform/pcandis4/UniqueFd.h"
 
@@ -39,6 +40,8 @@ public:
     void Stop() noexcept;
     // The store the driver reads, told to clients that ask so that they write where it reads.
     void SetStorePath(std::string path) { storePath_ = std::move(path); }
+    // Who besides this user may connect (by default nobody).
+    void SetAccess(SocketAccess access) { access_ = access; }
     // Clients connected now.
     std::size_t ClientCount() const { return clientCount_.load(); }
 
@@ -75,6 +78,7 @@ private:
     std::vector<std::uint8_t> frame_;
     int deviceToken_ = 0;
     std::string storePath_;
+    SocketAccess access_;
 };
 
 } // namespace driver

@@ -23,9 +23,12 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool OwnerOnlyFolder(const std::string& folder, std::string& error)
+// Owner-only (0700), or with a group 0750 and of that group. A folder already there must be this user's
+// and closed to others; it is then given the group's access.
+bool PrivateFolder(const std::string& folder, const SocketAccess& access, std::string& error)
 {
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    const mode_t mode = access.group ? 0750 : 0700;
+    if (::mkdir(folder.c_str(), mode) != 0 && errno != EEXIST) {
         error = "cannot create the socket folder " + folder + ": " + std::strerror(errno);
         return false;
     }
@@ -34,8 +37,19 @@ bool OwnerOnlyFolder(const std::string& folder, std::string& error)
         error = "the socket folder " + folder + " is not a folder";
         return false;
     }
-    if (st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
-        error = "the socket folder " + folder + " must belong to this user with no access for others (0700)";
+    if (!access.group) {
+        if (st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+            error = "the socket folder " + folder + " must belong to this user with no access for others (0700)";
+            return false;
+        }
+        return true;
+    }
+    if (st.st_uid != ::geteuid() || (st.st_mode & 007) != 0) {
+        error = "the socket folder " + folder + " must belong to this user with no access for others (0750)";
+        return false;
+    }
+    if (::chown(folder.c_str(), static_cast<uid_t>(-1), *access.group) != 0 || ::chmod(folder.c_str(), mode) != 0) {
+        error = "cannot give the socket folder " + folder + " to the group: " + std::strerror(errno);
         return false;
     }
     return true;
@@ -69,13 +83,14 @@ std::string ListeningSocket::DefaultPath()
     return std::string(runtime) + "/sdwlan/driverd.sock";
 }
 
-std::unique_ptr<ListeningSocket> ListeningSocket::Create(const std::string& path, std::string& error)
+std::unique_ptr<ListeningSocket> ListeningSocket::Create(const std::string& path, std::string& error,
+                                                         const SocketAccess& access)
 {
     if (!pcandis4::FitsSocketAddress(path)) {
         error = "socket path too long or empty: " + path;
         return nullptr;
     }
-    if (!OwnerOnlyFolder(FolderOf(path), error) || !ClearPath(path, error))
+    if (!PrivateFolder(FolderOf(path), access, error) || !ClearPath(path, error))
         return nullptr;
     pcandis4::UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!fd) {
@@ -93,9 +108,17 @@ std::unique_ptr<ListeningSocket> ListeningSocket::Create(const std::string& path
         error = "cannot listen on " + path + ": " + std::strerror(errno);
         return nullptr;
     }
+    // Opened to the group only once it is the group's.
+    if (access.group && (::chown(path.c_str(), static_cast<uid_t>(-1), *access.group) != 0 ||
+                         ::chmod(path.c_str(), 0660) != 0)) {
+        error = "cannot give the socket " + path + " to the group: " + std::strerror(errno);
+        ::unlink(path.c_str());
+        return nullptr;
+    }
+    if (!access.group)
+        ::chmod(path.c_str(), 0600);
     struct stat st {};
     ::stat(path.c_str(), &st);
-    ::chmod(path.c_str(), 0600);
     return std::unique_ptr<ListeningSocket>(new ListeningSocket(std::move(fd), path, st.st_dev, st.st_ino));
 }
 

@@ -1,9 +1,10 @@
 // The daemon's socket: in a folder only this user may enter (created 0700 when missing, refused when it
-// is anybody else's or open to others), with mode 0600. A stale socket left by a crash is replaced; a live
-// one is left to the daemon serving it. The socket is removed when this object goes, unless another
-// daemon has taken the path since.
+// is anybody else's or open to others), with mode 0600. Given a group, the folder is 0750 and the socket
+// 0660, both of that group. A stale socket left by a crash is replaced; a live one is left to the daemon
+// serving it. The socket is removed when this object goes, unless another daemon has taken the path since.
 #pragma once
 
+#include "driver/daemon/PeerAccess.h"
 #include "platform/pcandis4/UniqueFd.h"
 
 #include <sys/types.h>
@@ -16,7 +17,8 @@ namespace driver {
 class ListeningSocket {
 public:
     // The listening socket, or null with `error` saying why.
-    static std::unique_ptr<ListeningSocket> Create(const std::string& path, std::string& error);
+    static std::unique_ptr<ListeningSocket> Create(const std::string& path, std::string& error,
+                                                   const SocketAccess& access = {});
     ~ListeningSocket();
     ListeningSocket(const ListeningSocket&) = delete;
     ListeningSocket& operator=(const ListeningSocket&) = delete;

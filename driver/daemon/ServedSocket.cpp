@@ -33,7 +33,8 @@ bool MakeNonBlocking(int fd)
 
 } // namespace
 
-std::unique_ptr<ServedSocket> ServedSocket::Open(const std::string& path, std::string& error)
+std::unique_ptr<ServedSocket> ServedSocket::Open(const std::string& path, std::string& error,
+                                                 const SocketAccess& access)
 {
     std::unique_ptr<ServedSocket> served(new ServedSocket);
     // Clears LISTEN_FDS and LISTEN_PID, so nothing the daemon starts takes the socket for its own.
@@ -43,7 +44,7 @@ std::unique_ptr<ServedSocket> ServedSocket::Open(const std::string& path, std::s
         return nullptr;
     }
     if (handed == 0) {
-        served->own_ = ListeningSocket::Create(path, error);
+        served->own_ = ListeningSocket::Create(path, error, access);
         return served->own_ ? std::move(served) : nullptr;
     }
     for (int fd = SD_LISTEN_FDS_START; fd < SD_LISTEN_FDS_START + handed; ++fd)

@@ -15,7 +15,8 @@ class ServedSocket {
 public:
     // The handed-over socket when there is one, else a new one at `path`; null with `error` saying why
     // (the manager handed over something other than one listening Unix stream socket, or `path` failed).
-    static std::unique_ptr<ServedSocket> Open(const std::string& path, std::string& error);
+    static std::unique_ptr<ServedSocket> Open(const std::string& path, std::string& error,
+                                              const SocketAccess& access = {});
 
     int Fd() const { return own_ ? own_->Fd() : handed_.Get(); }
     const std::string& Path() const { return own_ ? own_->Path() : handedPath_; }

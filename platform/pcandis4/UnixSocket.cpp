@@ -8,14 +8,19 @@
 
 namespace pcandis4 {
 
-bool PeerIsOwnUser(int fd)
+namespace {
+
+bool PeerUid(int fd, uid_t& uid)
 {
     ucred peer{};
     socklen_t size = sizeof peer;
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || size != sizeof peer)
         return false;
-    return peer.uid == ::geteuid();
+    uid = peer.uid;
+    return true;
 }
+
+} // namespace
 
 bool FitsSocketAddress(const std::string& path)
 {
@@ -34,8 +39,10 @@ UniqueFd ConnectUnix(const std::string& path)
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return {};
-    // A driver that another user runs could answer anything; only our own is trusted.
-    if (!PeerIsOwnUser(fd.Get()))
+    // A driver that another user runs could answer anything; only our own is trusted, and the system's
+    // (root's), which serves the members of its group.
+    uid_t uid = 0;
+    if (!PeerUid(fd.Get(), uid) || (uid != ::geteuid() && uid != 0))
         return {};
     return fd;
 }

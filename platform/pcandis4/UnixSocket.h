@@ -9,9 +9,7 @@
 
 namespace pcandis4 {
 
-// True when the process at the other end runs as this process's user.
-bool PeerIsOwnUser(int fd);
-// A connected stream socket to `path` whose peer runs as this user, or an empty descriptor.
+// A connected stream socket to `path` whose peer runs as this user or as root, or an empty descriptor.
 UniqueFd ConnectUnix(const std::string& path);
 // Writes all of `bytes` to a blocking socket; false when the connection is gone.
 bool SendAll(int fd, std::span<const std::uint8_t> bytes);

@@ -1,6 +1,7 @@
 #include "programs/wlan-driverd/DaemonOptions.h"
 
 #include <chrono>
+#include <optional>
 
 namespace driverd {
 
@@ -18,6 +19,44 @@ void AddMilliseconds(CLI::App& app, const std::string& name, std::chrono::millis
         ->type_name("MS")->check(programs::WholeNumber(1, kMaxMilliseconds));
 }
 
+struct MetricsAddress {
+    std::string host;  // empty: not given
+    int port = 0;
+};
+
+// [ADDRESS:]PORT, the address maybe in brackets ("[::1]:9100"); nothing when it is not that.
+std::optional<MetricsAddress> SplitMetricsAddress(const std::string& value)
+{
+    const std::size_t colon = value.rfind(':');
+    std::string port = colon == std::string::npos ? value : value.substr(colon + 1);
+    if (colon == 0 || !programs::WholeNumber(0, 65535)(port).empty())
+        return std::nullopt;
+    MetricsAddress address{colon == std::string::npos ? std::string() : value.substr(0, colon), std::stoi(port)};
+    if (address.host.size() > 2 && address.host.front() == '[' && address.host.back() == ']')
+        address.host = address.host.substr(1, address.host.size() - 2);
+    return address;
+}
+
+void AddMetrics(CLI::App& app, DaemonOptions& options)
+{
+    const CLI::Validator valid(
+        [](const std::string& value) {
+            return SplitMetricsAddress(value) ? std::string()
+                                              : std::string("needs [ADDRESS:]PORT with a port from 0 to 65535");
+        },
+        "");
+    app.add_option_function<std::string>(
+           "--metrics",
+           [&options](const std::string& value) {
+               const MetricsAddress address = *SplitMetricsAddress(value);
+               options.metricsPort = address.port;
+               if (!address.host.empty())
+                   options.metricsHost = address.host;
+           },
+           "Serve the card's figures at http://ADDRESS:PORT/metrics (ADDRESS 127.0.0.1 unless given)")
+        ->type_name("[ADDRESS:]PORT")->check(valid);
+}
+
 } // namespace
 
 programs::ParseOutcome ParseDaemonOptions(std::span<const std::string> args, DaemonOptions& options)
@@ -28,6 +67,8 @@ programs::ParseOutcome ParseDaemonOptions(std::span<const std::string> args, Dae
     app.add_option("--scenario", options.scenarioPath, "The simulated card's scenario (JSON)")->type_name("FILE");
     app.add_option("--store", options.storePath, "The registry store the card reads its settings from")
         ->type_name("FILE");
+    app.add_option("--group", options.group, "Let the members of group NAME connect too (such as netdev)")
+        ->type_name("NAME")->check(programs::NotEmpty());
     app.add_option("--ready-fd", options.readyFd, "Write \"ready\" to descriptor N once clients are accepted")
         ->type_name("N")->check(programs::WholeNumber(0, 65535));
     app.add_option("--hold-oid", options.heldOids, "Never complete requests for OID (hexadecimal; for tests)")
@@ -37,6 +78,7 @@ programs::ParseOutcome ParseDaemonOptions(std::span<const std::string> args, Dae
     AddMilliseconds(app, "--idle-timeout", options.limits.idleTimeout, "Close a connection idle for MS");
     AddMilliseconds(app, "--read-timeout", options.limits.readTimeout, "Drop a frame not whole within MS");
     AddMilliseconds(app, "--log-interval", options.limits.logInterval, "Count a repeated log line for MS");
+    AddMetrics(app, options);
     app.footer("Without --socket the socket is $XDG_RUNTIME_DIR/sdwlan/driverd.sock.");
     return programs::Parse(app, args, kExitBadInput);
 }

@@ -7,12 +7,17 @@
 #include "driver/daemon/ServedSocket.h"
 #include "driver/host/DefaultSetup.h"
 #include "platform/win/Registry.h"
+#include "platform/pcandis4/Transport.h"
 #include "programs/wlan-driverd/DaemonOptions.h"
+#include "programs/wlan-driverd/MetricsEndpoint.h"
+#include "programs/wlan-driverd/MetricsScrape.h"
 
+#include <grp.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -67,6 +72,25 @@ int Fail(int code, const std::string& error)
     return code;
 }
 
+// The group's number; false when the system knows no group of that name.
+bool FindGroup(const std::string& name, driver::SocketAccess& access)
+{
+    // A group with many members needs a larger buffer than most.
+    for (std::size_t size = 16384; size <= (1u << 24); size *= 4) {
+        std::vector<char> buffer(size);
+        group entry {};
+        group* found = nullptr;
+        const int result = ::getgrnam_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found);
+        if (result == ERANGE)
+            continue;
+        if (result != 0 || found == nullptr)
+            return false;
+        access.group = found->gr_gid;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -83,6 +107,9 @@ int main(int argc, char** argv)
     if (path.empty())
         return Fail(kExitBadInput, "no runtime folder: XDG_RUNTIME_DIR is not set to an absolute path; "
                                    "set it or give the socket with --socket PATH");
+    driver::SocketAccess access;
+    if (!options.group.empty() && !FindGroup(options.group, access))
+        return Fail(kExitBadInput, "no group named \"" + options.group + "\"");
     driver::CardSetup setup = driver::MakeDefaultHost({options.scenarioPath, options.storePath});
     if (!setup.host)
         return Fail(kExitBadInput, "scenario error: " + setup.error);
@@ -94,12 +121,22 @@ int main(int argc, char** argv)
         setup.host->HoldOid(oid);
 
     std::string error;
-    auto listener = driver::ServedSocket::Open(path, error);
+    auto listener = driver::ServedSocket::Open(path, error, access);
     if (!listener)
         return Fail(kExitCannotServe, error);
     driver::DaemonServer server(setup.host, listener->Fd(), std::cerr, options.limits);
+    server.SetAccess(access);
     if (!options.storePath.empty())
         server.SetStorePath(std::filesystem::absolute(options.storePath).string());
+    // The scrapes are this process's own clients of the socket.
+    std::unique_ptr<driverd::MetricsEndpoint> metrics;
+    if (options.metricsPort >= 0) {
+        pcandis4::SetDaemonSocketPath(listener->Path());
+        metrics = driverd::MetricsEndpoint::Start(options.metricsHost, options.metricsPort, driverd::ScrapeCard, error);
+        if (!metrics)
+            return Fail(kExitCannotServe, error);
+        std::cerr << "wlan-driverd: metrics on " << options.metricsHost << ':' << metrics->Port() << '\n';
+    }
     g_server = &server;
     InstallSignals();
     BlockStopSignals(SIG_UNBLOCK);

@@ -78,6 +78,7 @@ std::vector<StartUpCase> Cases()
         {"a store that cannot be opened", {"--socket", "@/driverd.sock", "--store", "@"}, {}, "store error: "},
         {"an unknown option", {"--socket", "@/driverd.sock", "--frobnicate"}, {}, "unknown option --frobnicate"},
         {"a limit of zero", {"--socket", "@/driverd.sock", "--max-clients", "0"}, {}, "--max-clients needs a whole number from 1 to 65536"},
+        {"an unknown group", {"--socket", "@/driverd.sock", "--group", "no-such-group-here"}, {}, "no group named"},
         {"no runtime folder and no socket", {}, {"XDG_RUNTIME_DIR"}, "no runtime folder"},
     };
 }

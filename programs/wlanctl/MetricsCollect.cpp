@@ -1,8 +1,7 @@
-// metrics: the card's figures in the Prometheus text exposition format, from the same reads as status,
-// stats and scan --cached.
-#include "programs/wlanctl/Commands.h"
+// The card's figures as metric families, from the same reads as status, stats and scan --cached.
+#include "programs/wlanctl/MetricsCollect.h"
 
-#include "programs/wlanctl/MetricsWriter.h"
+#include "programs/wlanctl/Commands.h"
 
 #include <cmath>
 
@@ -107,24 +106,43 @@ void AddSurvey(std::vector<MetricFamily>& families, const std::vector<Record>& n
 
 } // namespace
 
-Outcome RunMetrics(CommandContext& context)
+std::optional<std::vector<MetricFamily>> CollectMetrics(CardSession& session, std::string& error)
 {
-    std::string error;
-    const std::optional<Record> status = ReadStatus(context.session, error);
+    const std::optional<Record> status = ReadStatus(session, error);
     if (!status)
-        return Failed(error);
+        return std::nullopt;
     TrafficSample traffic;
-    if (!ReadTraffic(context.session.Adapter(), traffic))
-        return Failed("cannot read the traffic statistics");
-    const std::optional<std::vector<Record>> networks = ReadSurvey(context.session.Adapter(), error);
+    if (!ReadTraffic(session.Adapter(), traffic)) {
+        error = "cannot read the traffic statistics";
+        return std::nullopt;
+    }
+    const std::optional<std::vector<Record>> networks = ReadSurvey(session.Adapter(), error);
     if (!networks)
-        return Failed(error);
-    const Labels labels{{"adapter", context.session.AdapterName()}};
+        return std::nullopt;
+    const Labels labels{{"adapter", session.AdapterName()}};
     std::vector<MetricFamily> families;
     AddLink(families, *status, labels);
     AddTraffic(families, traffic, labels);
     AddSurvey(families, *networks, labels);
-    WriteMetrics(families, context.out);
+    return families;
+}
+
+std::vector<MetricFamily> NoCardMetrics()
+{
+    std::vector<MetricFamily> families;
+    AddGauge(families, {"wlan_connected", "1 when the card is associated, else 0.", "gauge", {}}, {},
+             nullptr);
+    families.back().samples.push_back({{}, std::int64_t{0}});
+    return families;
+}
+
+Outcome RunMetrics(CommandContext& context)
+{
+    std::string error;
+    const std::optional<std::vector<MetricFamily>> families = CollectMetrics(context.session, error);
+    if (!families)
+        return Failed(error);
+    WriteMetrics(*families, context.out);
     return {};
 }
 

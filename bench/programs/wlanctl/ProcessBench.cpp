@@ -1,0 +1,116 @@
+// wlanctl as a script runs it: `wlanctl status --json` on the built-in card as a whole process (start,
+// loader, the card hosted in the process, one status, exit) beside `wlanctl --version` of the same binary,
+// which is the start and loader time alone. The summary prints both medians and their ratio beside the
+// aim of 1.5.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr double kAimRatio = 1.5;
+
+class Folder {
+public:
+    Folder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "wlanctl-bench-XXXXXX").string();
+        m_path = ::mkdtemp(pattern.data());
+    }
+    ~Folder() { std::filesystem::remove_all(m_path); }
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Runs the program with its output discarded; its exit status.
+int RunProgram(std::vector<std::string> args)
+{
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void RunEach(benchmark::State& state, const std::vector<std::string>& args)
+{
+    for (auto _ : state) {
+        if (RunProgram(args) != 0) {
+            state.SkipWithError("the program failed");
+            return;
+        }
+    }
+}
+
+void BM_StatusJson(benchmark::State& state)
+{
+    Folder folder;
+    RunEach(state, {WLANCTL_PROGRAM, "--store", (folder.Path() / "store.db").string(), "--json", "status"});
+}
+
+void BM_Version(benchmark::State& state)
+{
+    RunEach(state, {WLANCTL_PROGRAM, "--version"});
+}
+
+BENCHMARK(BM_StatusJson)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Version)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Adds "status --json / --version: ratio R (aim 1.5)" from the two medians of the same run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.aggregate_name == "median")
+                m_medianMs[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const double status = m_medianMs["BM_StatusJson"];
+        const double version = m_medianMs["BM_Version"];
+        if (status > 0 && version > 0)
+            std::cout << "wlanctl status --json: median " << status << " ms; wlanctl --version: median " << version
+                      << " ms; ratio " << status / version << " (aim " << kAimRatio << ")\n";
+    }
+
+private:
+    std::map<std::string, double> m_medianMs;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
