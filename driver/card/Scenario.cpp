@@ -71,7 +71,7 @@ class ScenarioParser {
 public:
     explicit ScenarioParser(std::string_view fileName) : m_reader(fileName) {}
 
-    ScenarioResult Parse(const Json& root)
+    win::Result<Scenario> Parse(const Json& root)
     {
         const bool ok = m_reader.CheckObject(root, "", "(document)",
                                              {"seed", "bindings", "card", "networks", "association", "traffic",
@@ -79,14 +79,14 @@ public:
                         ReadSeed(root) && ReadBindings(root) && ReadCard(root) && ReadNetworks(root) &&
                         ReadAssociation(root) && ReadTraffic(root) && ReadEvents(root);
         if (!ok)
-            return ScenarioResult::Fail(m_reader.error());
-        return ScenarioResult::Ok(std::move(m_scenario));
+            return m_reader.error();
+        return std::move(m_scenario);
     }
 
-    ScenarioResult SyntaxError(const std::string& what)
+    win::Result<Scenario> SyntaxError(const std::string& what)
     {
         m_reader.Fail("", "(document)", what);
-        return ScenarioResult::Fail(m_reader.error());
+        return m_reader.error();
     }
 
 private:
@@ -488,25 +488,6 @@ const ScenarioBinding* Scenario::CardBinding() const
     return nullptr;
 }
 
-std::string ScenarioError::Message() const
-{
-    return file + ": " + place + ": field '" + field + "' " + problem;
-}
-
-ScenarioResult ScenarioResult::Ok(Scenario scenario)
-{
-    ScenarioResult result;
-    result.m_scenario = std::move(scenario);
-    return result;
-}
-
-ScenarioResult ScenarioResult::Fail(ScenarioError error)
-{
-    ScenarioResult result;
-    result.m_error = std::move(error);
-    return result;
-}
-
 std::optional<MacAddress> ParseMacAddress(std::string_view text)
 {
     if (text.size() != 17)
@@ -523,7 +504,7 @@ std::optional<MacAddress> ParseMacAddress(std::string_view text)
     return mac;
 }
 
-ScenarioResult ParseScenario(std::string_view text, std::string_view fileName)
+win::Result<Scenario> ParseScenario(std::string_view text, std::string_view fileName)
 {
     ScenarioParser parser(fileName);
     if (text.size() > kMaxScenarioBytes)
@@ -539,13 +520,13 @@ ScenarioResult ParseScenario(std::string_view text, std::string_view fileName)
     return parser.Parse(root);
 }
 
-ScenarioResult LoadScenarioFile(const std::string& path)
+win::Result<Scenario> LoadScenarioFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         ScenarioReader reader(path);
         reader.Fail("", "(file)", "cannot be opened");
-        return ScenarioResult::Fail(reader.error());
+        return reader.error();
     }
     std::string text;
     char buffer[4096];
@@ -557,11 +538,9 @@ ScenarioResult LoadScenarioFile(const std::string& path)
     return ParseScenario(text, path);
 }
 
-Scenario DefaultScenario()
+win::Result<Scenario> DefaultScenario()
 {
-    ScenarioResult result = ParseScenario(DefaultScenarioText(), "<built-in>");
-    // The built-in text is checked by the tests; a broken one is a build defect, not a run-time case.
-    return result.ok() ? std::move(result.value()) : Scenario{};
+    return ParseScenario(DefaultScenarioText(), "<built-in>");
 }
 
 } // namespace driver

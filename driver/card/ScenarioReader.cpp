@@ -25,7 +25,9 @@ bool ScenarioReader::Fail(const std::string& place, std::string_view field, std:
 {
     if (!m_failed) {
         m_failed = true;
-        m_error = ScenarioError{m_file, place.empty() ? "/" : place, std::string(field), std::move(problem)};
+        m_error.input = m_file;
+        m_error.place = place.empty() ? "/" : place;
+        m_error.problem = "field '" + std::string(field) + "' " + problem;
     }
     return false;
 }

@@ -1,5 +1,5 @@
 // Typed, range-checked access to the fields of a parsed scenario document. The first problem found is
-// kept with the JSON path and field name where it occurred; every accessor returns false from then on.
+// kept with the JSON path and the field name where it occurred; every accessor returns false from then on.
 #pragma once
 
 #include "driver/card/Scenario.h"
@@ -21,7 +21,7 @@ public:
 
     bool Fail(const std::string& place, std::string_view field, std::string problem);
     bool failed() const { return m_failed; }
-    const ScenarioError& error() const { return m_error; }
+    const win::Error& error() const { return m_error; }
 
     // The object at place must be a JSON object holding no names other than allowed.
     bool CheckObject(const Json& value, const std::string& place, std::string_view field,
@@ -54,7 +54,7 @@ private:
     bool Missing(const Json& parent, const std::string& place, std::string_view name, bool required);
 
     std::string m_file;
-    ScenarioError m_error;
+    win::Error m_error;
     bool m_failed = false;
 };
 

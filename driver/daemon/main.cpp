@@ -86,20 +86,20 @@ int main(int argc, char** argv)
     if (path.empty())
         return Fail(kExitBadInput, "no runtime folder: XDG_RUNTIME_DIR is not set to an absolute path; "
                                    "set it or give the socket with --socket PATH");
-    driver::CardSetup setup = driver::MakeDefaultHost({options.scenarioPath, options.storePath});
-    if (!setup.host)
-        return Fail(kExitBadInput, "scenario error: " + setup.error);
+    const driver::CardSetup setup = driver::MakeDefaultHost({options.scenarioPath, options.storePath});
+    if (!setup.ok())
+        return Fail(kExitBadInput, "scenario error: " + setup.error().Message());
     if (!options.storePath.empty()) {
         if (const std::string storeError = win::CheckRegistry(); !storeError.empty())
             return Fail(kExitBadInput, "store error: " + storeError);
     }
     for (std::uint32_t oid : options.heldOids)
-        setup.host->HoldOid(oid);
+        setup.value().host->HoldOid(oid);
 
     auto listener = driver::ServedSocket::Open(path, error);
     if (!listener)
         return Fail(kExitCannotServe, error);
-    driver::DaemonServer server(setup.host, listener->Fd(), std::cerr, options.limits);
+    driver::DaemonServer server(setup.value().host, listener->Fd(), std::cerr, options.limits);
     if (!options.storePath.empty())
         server.SetStorePath(std::filesystem::absolute(options.storePath).string());
     g_server = &server;
