@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -43,6 +44,14 @@ public:
     bool Mac(const Json& parent, const std::string& place, std::string_view name, MacAddress& out,
              bool required = false);
 
+    // The optional list at parent's member name, of at most maxCount entries: null when it is missing (no
+    // fault) or is no such list (a fault).
+    const Json* List(const Json& parent, const std::string& place, std::string_view name, std::size_t maxCount);
+    // Every entry of list, a whole number from min to max, handed in order to take, which may refuse it by
+    // failing.
+    bool EachUnsigned(const Json& list, const std::string& place, std::string_view field, std::uint64_t min,
+                      std::uint64_t max, const std::function<bool(std::size_t, std::uint64_t)>& take);
+
     // One element of a list of numbers.
     bool UnsignedElement(const Json& value, const std::string& place, std::string_view field, std::uint64_t min,
                          std::uint64_t max, std::uint64_t& out);
@@ -52,6 +61,9 @@ public:
 
 private:
     bool Missing(const Json& parent, const std::string& place, std::string_view name, bool required);
+    // The member to read: null when an earlier problem stopped the reading or the member is missing (which
+    // fails a required one).
+    const Json* Member(const Json& parent, const std::string& place, std::string_view name, bool required);
 
     std::string m_file;
     win::Error m_error;
