@@ -21,7 +21,7 @@ std::string RangeText(std::uint64_t min, std::uint64_t max)
 
 ScenarioReader::ScenarioReader(std::string_view fileName) : m_file(fileName) {}
 
-bool ScenarioReader::Fail(const std::string& place, std::string_view field, std::string problem)
+bool ScenarioReader::Fail(const std::string& place, std::string_view field, const std::string& problem)
 {
     if (!m_failed) {
         m_failed = true;

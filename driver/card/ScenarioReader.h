@@ -20,7 +20,7 @@ public:
 
     explicit ScenarioReader(std::string_view fileName);
 
-    bool Fail(const std::string& place, std::string_view field, std::string problem);
+    bool Fail(const std::string& place, std::string_view field, const std::string& problem);
     bool failed() const { return m_failed; }
     const win::Error& error() const { return m_error; }
 
