@@ -89,4 +89,9 @@ public:
     BOOL SendDiagCommandE() override;
     BOOL SendDiagCommandF() override;
     BOOL SendFrameBlock(const BYTE* data, DWORD length, DWORD word1, DWORD word2) override;
+
+private:
+    // Sets the driver's word, then keeps stored under parameter in the store, as text, for the driver's
+    // next start. The store is left alone when the card refuses the word.
+    BOOL SetAndStoreWord(DWORD oid, DWORD word, const CString& parameter, int stored);
 };

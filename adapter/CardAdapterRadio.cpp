@@ -50,6 +50,14 @@ BOOL CWlanAdapter::GetChannel(NDIS_802_11_CONFIGURATION* config, int* channel)
 
 // ---- CCardAdapter ----
 
+BOOL CCardAdapter::SetAndStoreWord(DWORD oid, DWORD word, const CString& parameter, int stored)
+{
+    if (!SetWord(oid, word))
+        return FALSE;
+    WriteParameter(parameter, FormatString(u"%d", stored), FALSE);
+    return TRUE;
+}
+
 BOOL CCardAdapter::SetIbssChannel(NDIS_802_11_CONFIGURATION config, int channel, int beaconPeriod)
 {
     std::array<BYTE, ndis::CONFIGURATION_LENGTH> request{};
@@ -74,10 +82,8 @@ BOOL CCardAdapter::SetPowerMode(int index)
     static constexpr std::array<DWORD, 3> kDriverWord = {0, 2, 1};
     if (index < 0 || index > 2)
         return FALSE;
-    if (!SetWord(ndis::OID_PRIV_POWER_MODE, kDriverWord[static_cast<std::size_t>(index)]))
-        return FALSE;
-    WriteParameter(u"PowerMode", FormatString(u"%d", index), FALSE);
-    return TRUE;
+    return SetAndStoreWord(ndis::OID_PRIV_POWER_MODE, kDriverWord[static_cast<std::size_t>(index)], u"PowerMode",
+                           index);
 }
 
 BOOL CCardAdapter::GetPowerMode(int* index)
@@ -96,10 +102,7 @@ BOOL CCardAdapter::GetPowerMode(int* index)
 
 BOOL CCardAdapter::SetPreambleType(int type)
 {
-    if (!SetWord(ndis::OID_PRIV_PREAMBLE_TYPE, static_cast<DWORD>(type)))
-        return FALSE;
-    WriteParameter(u"PreambleType", FormatString(u"%d", type), FALSE);
-    return TRUE;
+    return SetAndStoreWord(ndis::OID_PRIV_PREAMBLE_TYPE, static_cast<DWORD>(type), u"PreambleType", type);
 }
 
 BOOL CCardAdapter::GetPreambleType(int* type)
@@ -113,10 +116,7 @@ BOOL CCardAdapter::GetPreambleType(int* type)
 
 BOOL CCardAdapter::SetFragThreshold(int bytes)
 {
-    if (!SetWord(ndis::OID_PRIV_FRAG_THRESHOLD, static_cast<DWORD>(bytes)))
-        return FALSE;
-    WriteParameter(u"FragThreshold", FormatString(u"%d", bytes), FALSE);
-    return TRUE;
+    return SetAndStoreWord(ndis::OID_PRIV_FRAG_THRESHOLD, static_cast<DWORD>(bytes), u"FragThreshold", bytes);
 }
 
 BOOL CCardAdapter::GetFragThreshold(int* bytes)
@@ -130,10 +130,7 @@ BOOL CCardAdapter::GetFragThreshold(int* bytes)
 
 BOOL CCardAdapter::SetRtsThreshold(int bytes)
 {
-    if (!SetWord(ndis::OID_PRIV_RTS_THRESHOLD, static_cast<DWORD>(bytes)))
-        return FALSE;
-    WriteParameter(u"RtsThreshold", FormatString(u"%d", bytes), FALSE);
-    return TRUE;
+    return SetAndStoreWord(ndis::OID_PRIV_RTS_THRESHOLD, static_cast<DWORD>(bytes), u"RtsThreshold", bytes);
 }
 
 BOOL CCardAdapter::GetRtsThreshold(int* bytes)
@@ -147,10 +144,7 @@ BOOL CCardAdapter::GetRtsThreshold(int* bytes)
 
 BOOL CCardAdapter::SetEnvironmentCondition(int value)
 {
-    if (!SetWord(ndis::OID_PRIV_ENVIRONMENT, static_cast<DWORD>(value)))
-        return FALSE;
-    WriteParameter(u"EnvironmentCondition", FormatString(u"%d", value), FALSE);
-    return TRUE;
+    return SetAndStoreWord(ndis::OID_PRIV_ENVIRONMENT, static_cast<DWORD>(value), u"EnvironmentCondition", value);
 }
 
 BOOL CCardAdapter::GetEnvironmentCondition(int* value)
@@ -170,11 +164,8 @@ BOOL CCardAdapter::SetRxAntenna(int choice)
         AfxMessageBox(u"Wrong input at SetRxAntenna()");
         return FALSE;
     }
-    int word = kDriverWord[static_cast<std::size_t>(choice)];
-    if (!SetWord(ndis::OID_PRIV_RX_ANTENNA, static_cast<DWORD>(word)))
-        return FALSE;
-    WriteParameter(u"RxAntennaNumber", FormatString(u"%d", word), FALSE);
-    return TRUE;
+    const int word = kDriverWord[static_cast<std::size_t>(choice)];
+    return SetAndStoreWord(ndis::OID_PRIV_RX_ANTENNA, static_cast<DWORD>(word), u"RxAntennaNumber", word);
 }
 
 BOOL CCardAdapter::GetRxAntenna(int* choice)

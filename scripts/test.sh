@@ -12,9 +12,12 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 echo "== build (warnings as errors)"
-cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWLAN_WERROR=ON "${launcher[@]}"
+cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWLAN_WERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "${launcher[@]}"
 cmake --build build/ci -j "$jobs"
 ctest --test-dir build/ci --output-on-failure -j "$jobs"
+
+echo "== style (format once .formatted marks the tree; tidy always, on the build's compile database)"
+scripts/check-style.sh build/ci
 
 echo "== sanitizers"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWLAN_WERROR=ON -DWLAN_SANITIZE=ON -DWLAN_BENCH=OFF "${launcher[@]}"

@@ -60,7 +60,7 @@ public:
         driver::CardSetupOptions options;
         options.storePath = (m_folder / "registry.db").string();
         options.clock = std::make_shared<driver::ManualClock>();
-        m_setup = driver::MakeCardSetup(options);
+        m_setup = driver::MakeCardSetup(options).value();
         pcandis4::SetDaemonSocketPath(std::string());
         driver::InstallInProcess(m_setup.host);
     }
@@ -76,7 +76,7 @@ public:
 
 private:
     std::filesystem::path m_folder;
-    driver::CardSetup m_setup;
+    driver::HostedCard m_setup;
 };
 
 } // namespace

@@ -42,18 +42,16 @@ PresenceHooks HostHooks(const std::weak_ptr<DriverHost>& host, const std::shared
 
 CardSetup MakeCardSetup(const CardSetupOptions& options)
 {
-    CardSetup setup;
-    ScenarioResult scenario = options.scenarioPath.empty() ? ScenarioResult::Ok(DefaultScenario())
-                                                           : LoadScenarioFile(options.scenarioPath);
-    if (!scenario.ok()) {
-        setup.error = scenario.error().Message();
-        return setup;
-    }
+    const win::Result<Scenario> scenario =
+        options.scenarioPath.empty() ? DefaultScenario() : LoadScenarioFile(options.scenarioPath);
+    if (!scenario.ok())
+        return scenario.error();
     if (!options.storePath.empty())
         win::SetRegistryPath(options.storePath);
 
     const bool ownClock = options.clock == nullptr;
     const std::shared_ptr<const Clock> clock = ownClock ? std::make_shared<SteadyClock>() : options.clock;
+    HostedCard setup;
     setup.host = std::make_shared<DriverHost>();
     const ScenarioBinding* cardBinding = scenario.value().CardBinding();
     auto cardSlot = std::make_shared<std::weak_ptr<SimulatedCard>>();

@@ -5,6 +5,7 @@
 #include "driver/card/Clock.h"
 #include "driver/card/SimulatedCard.h"
 #include "driver/host/DriverHost.h"
+#include "platform/win/Result.h"
 
 #include <memory>
 #include <string>
@@ -21,11 +22,13 @@ struct CardSetupOptions {
     std::shared_ptr<const Clock> clock;
 };
 
-struct CardSetup {
-    std::shared_ptr<DriverHost> host;       // null when the scenario could not be used
+struct HostedCard {
+    std::shared_ptr<DriverHost> host;
     std::shared_ptr<SimulatedCard> card;    // the card of the first wireless binding; null when there is none
-    std::string error;                      // why the scenario could not be used: file, place and field
 };
+
+// The host, or the error of the scenario that could not be used (its file, place and field).
+using CardSetup = win::Result<HostedCard>;
 
 CardSetup MakeCardSetup(const CardSetupOptions& options);
 

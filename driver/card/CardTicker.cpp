@@ -21,7 +21,8 @@ CardTicker::~CardTicker()
 }
 
 // Only the shared state is touched between ticks, so the thread outlives its ticker safely.
-void CardTicker::Run(std::shared_ptr<State> state, std::function<bool()> tick, std::chrono::milliseconds period)
+void CardTicker::Run(std::shared_ptr<State> state, const std::function<bool()>& tick,
+                     std::chrono::milliseconds period)
 {
     while (true) {
         {

@@ -28,7 +28,7 @@ private:
         bool stop = false;
     };
 
-    static void Run(std::shared_ptr<State> state, std::function<bool()> tick, std::chrono::milliseconds period);
+    static void Run(std::shared_ptr<State> state, const std::function<bool()>& tick, std::chrono::milliseconds period);
 
     std::shared_ptr<State> m_state;
     std::thread m_thread;

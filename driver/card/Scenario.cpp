@@ -71,7 +71,7 @@ class ScenarioParser {
 public:
     explicit ScenarioParser(std::string_view fileName) : m_reader(fileName) {}
 
-    ScenarioResult Parse(const Json& root)
+    win::Result<Scenario> Parse(const Json& root)
     {
         const bool ok = m_reader.CheckObject(root, "", "(document)",
                                              {"seed", "bindings", "card", "networks", "association", "traffic",
@@ -79,14 +79,14 @@ public:
                         ReadSeed(root) && ReadBindings(root) && ReadCard(root) && ReadNetworks(root) &&
                         ReadAssociation(root) && ReadTraffic(root) && ReadEvents(root);
         if (!ok)
-            return ScenarioResult::Fail(m_reader.error());
-        return ScenarioResult::Ok(std::move(m_scenario));
+            return m_reader.error();
+        return std::move(m_scenario);
     }
 
-    ScenarioResult SyntaxError(const std::string& what)
+    win::Result<Scenario> SyntaxError(const std::string& what)
     {
         m_reader.Fail("", "(document)", what);
-        return ScenarioResult::Fail(m_reader.error());
+        return m_reader.error();
     }
 
 private:
@@ -177,23 +177,18 @@ private:
 
     bool ReadVersion(const Json& card, const std::string& place)
     {
-        if (!card.contains("driver_version"))
-            return true;
-        const Json& list = card.at("driver_version");
+        const Json* list = m_reader.List(card, place, "driver_version", 4);
+        if (!list)
+            return !m_reader.failed();
         const std::string here = place + "/driver_version";
-        if (!m_reader.CheckArray(list, here, "driver_version", 4))
-            return false;
-        if (list.size() != 2 && list.size() != 4)
+        if (list->size() != 2 && list->size() != 4)
             return m_reader.Fail(here, "driver_version", "must hold [major, minor] or [major, minor, build, revision]");
         std::uint16_t* parts[] = {&m_scenario.card.versionMajor, &m_scenario.card.versionMinor,
                                   &m_scenario.card.versionBuild, &m_scenario.card.versionRevision};
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            std::uint64_t v = 0;
-            if (!m_reader.UnsignedElement(list[i], ScenarioReader::Child(here, i), "driver_version", 0, 65535, v))
-                return false;
+        return m_reader.EachUnsigned(*list, here, "driver_version", 0, 65535, [&parts](std::size_t i, std::uint64_t v) {
             *parts[i] = static_cast<std::uint16_t>(v);
-        }
-        return true;
+            return true;
+        });
     }
 
     bool ReadEeprom(const Json& card, const std::string& place)
@@ -204,53 +199,39 @@ private:
         if (bytes % 2 != 0)
             return m_reader.Fail(place + "/eeprom_bytes", "eeprom_bytes", "must be even (the EEPROM holds 16-bit words)");
         m_scenario.card.eepromBytes = static_cast<std::uint32_t>(bytes);
-        if (!card.contains("eeprom"))
-            return true;
-        const Json& list = card.at("eeprom");
-        const std::string here = place + "/eeprom";
-        if (!m_reader.CheckArray(list, here, "eeprom", bytes / 2))
-            return false;
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            std::uint64_t v = 0;
-            if (!m_reader.UnsignedElement(list[i], ScenarioReader::Child(here, i), "eeprom", 0, 0xFFFF, v))
-                return false;
+        const Json* list = m_reader.List(card, place, "eeprom", bytes / 2);
+        if (!list)
+            return !m_reader.failed();
+        return m_reader.EachUnsigned(*list, place + "/eeprom", "eeprom", 0, 0xFFFF, [this](std::size_t, std::uint64_t v) {
             m_scenario.card.eeprom.push_back(static_cast<std::uint16_t>(v));
-        }
-        return true;
+            return true;
+        });
     }
 
     bool ReadBbcr(const Json& card, const std::string& place)
     {
-        if (!card.contains("bbcr"))
-            return true;
-        const Json& list = card.at("bbcr");
-        const std::string here = place + "/bbcr";
-        if (!m_reader.CheckArray(list, here, "bbcr", kBasebandRegisterCount))
-            return false;
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            std::uint64_t v = 0;
-            if (!m_reader.UnsignedElement(list[i], ScenarioReader::Child(here, i), "bbcr", 0, 0xFF, v))
-                return false;
+        const Json* list = m_reader.List(card, place, "bbcr", kBasebandRegisterCount);
+        if (!list)
+            return !m_reader.failed();
+        return m_reader.EachUnsigned(*list, place + "/bbcr", "bbcr", 0, 0xFF, [this](std::size_t, std::uint64_t v) {
             m_scenario.card.bbcr.push_back(static_cast<std::uint8_t>(v));
-        }
-        return true;
+            return true;
+        });
     }
 
     bool ReadMcr(const Json& card, const std::string& place)
     {
-        if (!card.contains("mcr"))
-            return true;
-        const Json& list = card.at("mcr");
-        const std::string here = place + "/mcr";
-        if (!m_reader.CheckArray(list, here, "mcr", kLastMacRegister / 4 + 1))
-            return false;
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::string item = ScenarioReader::Child(here, i);
+        const Json* list = m_reader.List(card, place, "mcr", kLastMacRegister / 4 + 1);
+        if (!list)
+            return !m_reader.failed();
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const std::string item = ScenarioReader::Child(place + "/mcr", i);
+            const Json& entry = (*list)[i];
             std::uint64_t address = 0;
             std::uint64_t value = 0;
-            if (!m_reader.CheckObject(list[i], item, "mcr", {"address", "value"}) ||
-                !m_reader.Unsigned(list[i], item, "address", 0, kLastMacRegister, address, true) ||
-                !m_reader.Unsigned(list[i], item, "value", 0, 0xFFFFFFFF, value, true))
+            if (!m_reader.CheckObject(entry, item, "mcr", {"address", "value"}) ||
+                !m_reader.Unsigned(entry, item, "address", 0, kLastMacRegister, address, true) ||
+                !m_reader.Unsigned(entry, item, "value", 0, 0xFFFFFFFF, value, true))
                 return false;
             if (address % 4 != 0)
                 return m_reader.Fail(item + "/address", "address", "must be a multiple of 4");
@@ -344,22 +325,17 @@ private:
     {
         // 1, 2, 5.5 and 11 Mbps, all basic.
         rates = {0x82, 0x84, 0x8B, 0x96};
-        if (!item.contains("rates"))
-            return true;
-        const Json& list = item.at("rates");
+        const Json* list = m_reader.List(item, place, "rates", kMaxRates);
+        if (!list)
+            return !m_reader.failed();
         const std::string here = place + "/rates";
-        if (!m_reader.CheckArray(list, here, "rates", kMaxRates))
-            return false;
         rates.clear();
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            std::uint64_t v = 0;
-            if (!m_reader.UnsignedElement(list[i], ScenarioReader::Child(here, i), "rates", 1, 0xFF, v))
-                return false;
+        return m_reader.EachUnsigned(*list, here, "rates", 1, 0xFF, [&](std::size_t i, std::uint64_t v) {
             if ((v & 0x7F) == 0)
                 return m_reader.Fail(ScenarioReader::Child(here, i), "rates", "must name a rate (0x80 alone is none)");
             rates.push_back(static_cast<std::uint8_t>(v));
-        }
-        return true;
+            return true;
+        });
     }
 
     bool ReadAssociation(const Json& root)
@@ -488,25 +464,6 @@ const ScenarioBinding* Scenario::CardBinding() const
     return nullptr;
 }
 
-std::string ScenarioError::Message() const
-{
-    return file + ": " + place + ": field '" + field + "' " + problem;
-}
-
-ScenarioResult ScenarioResult::Ok(Scenario scenario)
-{
-    ScenarioResult result;
-    result.m_scenario = std::move(scenario);
-    return result;
-}
-
-ScenarioResult ScenarioResult::Fail(ScenarioError error)
-{
-    ScenarioResult result;
-    result.m_error = std::move(error);
-    return result;
-}
-
 std::optional<MacAddress> ParseMacAddress(std::string_view text)
 {
     if (text.size() != 17)
@@ -523,7 +480,7 @@ std::optional<MacAddress> ParseMacAddress(std::string_view text)
     return mac;
 }
 
-ScenarioResult ParseScenario(std::string_view text, std::string_view fileName)
+win::Result<Scenario> ParseScenario(std::string_view text, std::string_view fileName)
 {
     ScenarioParser parser(fileName);
     if (text.size() > kMaxScenarioBytes)
@@ -539,13 +496,13 @@ ScenarioResult ParseScenario(std::string_view text, std::string_view fileName)
     return parser.Parse(root);
 }
 
-ScenarioResult LoadScenarioFile(const std::string& path)
+win::Result<Scenario> LoadScenarioFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         ScenarioReader reader(path);
         reader.Fail("", "(file)", "cannot be opened");
-        return ScenarioResult::Fail(reader.error());
+        return reader.error();
     }
     std::string text;
     char buffer[4096];
@@ -557,11 +514,9 @@ ScenarioResult LoadScenarioFile(const std::string& path)
     return ParseScenario(text, path);
 }
 
-Scenario DefaultScenario()
+win::Result<Scenario> DefaultScenario()
 {
-    ScenarioResult result = ParseScenario(DefaultScenarioText(), "<built-in>");
-    // The built-in text is checked by the tests; a broken one is a build defect, not a run-time case.
-    return result.ok() ? std::move(result.value()) : Scenario{};
+    return ParseScenario(DefaultScenarioText(), "<built-in>");
 }
 
 } // namespace driver

@@ -19,6 +19,8 @@
 //                card_insertion
 #pragma once
 
+#include "platform/win/Result.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -105,32 +107,6 @@ struct Scenario {
     const ScenarioBinding* CardBinding() const;
 };
 
-// What went wrong with a scenario, and where.
-struct ScenarioError {
-    std::string file;                       // the file name, or "<built-in>" / "<text>"
-    std::string place;                      // JSON path of the offending value, e.g. "/networks/2/channel"
-    std::string field;                      // the field's name, e.g. "channel"
-    std::string problem;                    // e.g. "must be between 1 and 14"
-
-    // "scenario.json: /networks/2/channel: field 'channel' must be between 1 and 14"
-    std::string Message() const;
-};
-
-class ScenarioResult {
-public:
-    static ScenarioResult Ok(Scenario scenario);
-    static ScenarioResult Fail(ScenarioError error);
-
-    bool ok() const { return m_scenario.has_value(); }
-    const Scenario& value() const { return *m_scenario; }
-    Scenario& value() { return *m_scenario; }
-    const ScenarioError& error() const { return m_error; }
-
-private:
-    std::optional<Scenario> m_scenario;
-    ScenarioError m_error;
-};
-
 // Limits a scenario is checked against.
 constexpr std::size_t kMaxBindings = 16;
 constexpr std::size_t kMaxNetworks = 256;
@@ -142,13 +118,17 @@ constexpr std::uint32_t kMaxEepromBytes = 512;
 constexpr std::size_t kBasebandRegisterCount = 128;
 constexpr std::uint32_t kLastMacRegister = 0x4FC;
 
+// A scenario's error has the file name (or "<built-in>" / "<text>") as its input, the JSON path of the
+// offending value as its place ("/networks/2/channel"), and the field with what is wrong with it as its
+// problem ("field 'channel' must be between 1 and 14").
+
 // Parses scenario text; fileName only names the source in error messages.
-ScenarioResult ParseScenario(std::string_view text, std::string_view fileName);
+win::Result<Scenario> ParseScenario(std::string_view text, std::string_view fileName);
 // Reads and parses a scenario file.
-ScenarioResult LoadScenarioFile(const std::string& path);
-// The scenario built into the programs.
+win::Result<Scenario> LoadScenarioFile(const std::string& path);
+// The scenario built into the programs. The tests hold it to parsing; a failure here is a defect of the build.
 std::string_view DefaultScenarioText();
-Scenario DefaultScenario();
+win::Result<Scenario> DefaultScenario();
 
 // "00-0A-1B-2C-3D-4E" (or with ':'), two hexadecimal digits per byte.
 std::optional<MacAddress> ParseMacAddress(std::string_view text);

@@ -21,11 +21,13 @@ std::string RangeText(std::uint64_t min, std::uint64_t max)
 
 ScenarioReader::ScenarioReader(std::string_view fileName) : m_file(fileName) {}
 
-bool ScenarioReader::Fail(const std::string& place, std::string_view field, std::string problem)
+bool ScenarioReader::Fail(const std::string& place, std::string_view field, const std::string& problem)
 {
     if (!m_failed) {
         m_failed = true;
-        m_error = ScenarioError{m_file, place.empty() ? "/" : place, std::string(field), std::move(problem)};
+        m_error.input = m_file;
+        m_error.place = place.empty() ? "/" : place;
+        m_error.problem = "field '" + std::string(field) + "' " + problem;
     }
     return false;
 }
@@ -88,14 +90,41 @@ bool ScenarioReader::Missing(const Json& parent, const std::string& place, std::
     return true;
 }
 
+const ScenarioReader::Json* ScenarioReader::Member(const Json& parent, const std::string& place, std::string_view name,
+                                                   bool required)
+{
+    if (m_failed || Missing(parent, place, name, required))
+        return nullptr;
+    return &parent.at(name);
+}
+
+const ScenarioReader::Json* ScenarioReader::List(const Json& parent, const std::string& place, std::string_view name,
+                                                 std::size_t maxCount)
+{
+    const Json* list = Member(parent, place, name, false);
+    if (!list || !CheckArray(*list, Child(place, name), name, maxCount))
+        return nullptr;
+    return list;
+}
+
+bool ScenarioReader::EachUnsigned(const Json& list, const std::string& place, std::string_view field, std::uint64_t min,
+                                  std::uint64_t max, const std::function<bool(std::size_t, std::uint64_t)>& take)
+{
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::uint64_t v = 0;
+        if (!UnsignedElement(list[i], Child(place, i), field, min, max, v) || !take(i, v))
+            return false;
+    }
+    return true;
+}
+
 bool ScenarioReader::Unsigned(const Json& parent, const std::string& place, std::string_view name,
                               std::uint64_t min, std::uint64_t max, std::uint64_t& out, bool required)
 {
-    if (m_failed)
-        return false;
-    if (Missing(parent, place, name, required))
+    const Json* value = Member(parent, place, name, required);
+    if (!value)
         return !m_failed;
-    return UnsignedElement(parent.at(name), Child(place, name), name, min, max, out);
+    return UnsignedElement(*value, Child(place, name), name, min, max, out);
 }
 
 bool ScenarioReader::UnsignedElement(const Json& value, const std::string& place, std::string_view field,
@@ -119,11 +148,10 @@ bool ScenarioReader::UnsignedElement(const Json& value, const std::string& place
 bool ScenarioReader::Signed(const Json& parent, const std::string& place, std::string_view name, std::int64_t min,
                             std::int64_t max, std::int64_t& out, bool required)
 {
-    if (m_failed)
-        return false;
-    if (Missing(parent, place, name, required))
+    const Json* member = Member(parent, place, name, required);
+    if (!member)
         return !m_failed;
-    const Json& value = parent.at(name);
+    const Json& value = *member;
     const std::string here = Child(place, name);
     if (!value.is_number_integer() || (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())))
         return Fail(here, name, RangeText(min, max));
@@ -137,11 +165,10 @@ bool ScenarioReader::Signed(const Json& parent, const std::string& place, std::s
 bool ScenarioReader::Number(const Json& parent, const std::string& place, std::string_view name, double min,
                             double max, double& out)
 {
-    if (m_failed)
-        return false;
-    if (Missing(parent, place, name, false))
-        return true;
-    const Json& value = parent.at(name);
+    const Json* member = Member(parent, place, name, false);
+    if (!member)
+        return !m_failed;
+    const Json& value = *member;
     const std::string here = Child(place, name);
     const std::string range = "must be a number between " + std::to_string(min) + " and " + std::to_string(max);
     if (!value.is_number())
@@ -156,11 +183,10 @@ bool ScenarioReader::Number(const Json& parent, const std::string& place, std::s
 bool ScenarioReader::Boolean(const Json& parent, const std::string& place, std::string_view name, bool& out,
                              bool required)
 {
-    if (m_failed)
-        return false;
-    if (Missing(parent, place, name, required))
+    const Json* member = Member(parent, place, name, required);
+    if (!member)
         return !m_failed;
-    const Json& value = parent.at(name);
+    const Json& value = *member;
     if (!value.is_boolean())
         return Fail(Child(place, name), name, "must be true or false");
     out = value.get<bool>();
@@ -170,11 +196,10 @@ bool ScenarioReader::Boolean(const Json& parent, const std::string& place, std::
 bool ScenarioReader::Text(const Json& parent, const std::string& place, std::string_view name, std::size_t maxBytes,
                           std::string& out, bool required)
 {
-    if (m_failed)
-        return false;
-    if (Missing(parent, place, name, required))
+    const Json* member = Member(parent, place, name, required);
+    if (!member)
         return !m_failed;
-    const Json& value = parent.at(name);
+    const Json& value = *member;
     const std::string here = Child(place, name);
     if (!value.is_string())
         return Fail(here, name, "must be a text");
@@ -188,11 +213,10 @@ bool ScenarioReader::Text(const Json& parent, const std::string& place, std::str
 bool ScenarioReader::Mac(const Json& parent, const std::string& place, std::string_view name, MacAddress& out,
                          bool required)
 {
-    if (m_failed)
-        return false;
-    if (Missing(parent, place, name, required))
+    const Json* member = Member(parent, place, name, required);
+    if (!member)
         return !m_failed;
-    const Json& value = parent.at(name);
+    const Json& value = *member;
     const std::string here = Child(place, name);
     std::optional<MacAddress> mac;
     if (value.is_string())

@@ -1,5 +1,5 @@
 // Typed, range-checked access to the fields of a parsed scenario document. The first problem found is
-// kept with the JSON path and field name where it occurred; every accessor returns false from then on.
+// kept with the JSON path and the field name where it occurred; every accessor returns false from then on.
 #pragma once
 
 #include "driver/card/Scenario.h"
@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -19,9 +20,9 @@ public:
 
     explicit ScenarioReader(std::string_view fileName);
 
-    bool Fail(const std::string& place, std::string_view field, std::string problem);
+    bool Fail(const std::string& place, std::string_view field, const std::string& problem);
     bool failed() const { return m_failed; }
-    const ScenarioError& error() const { return m_error; }
+    const win::Error& error() const { return m_error; }
 
     // The object at place must be a JSON object holding no names other than allowed.
     bool CheckObject(const Json& value, const std::string& place, std::string_view field,
@@ -43,6 +44,14 @@ public:
     bool Mac(const Json& parent, const std::string& place, std::string_view name, MacAddress& out,
              bool required = false);
 
+    // The optional list at parent's member name, of at most maxCount entries: null when it is missing (no
+    // fault) or is no such list (a fault).
+    const Json* List(const Json& parent, const std::string& place, std::string_view name, std::size_t maxCount);
+    // Every entry of list, a whole number from min to max, handed in order to take, which may refuse it by
+    // failing.
+    bool EachUnsigned(const Json& list, const std::string& place, std::string_view field, std::uint64_t min,
+                      std::uint64_t max, const std::function<bool(std::size_t, std::uint64_t)>& take);
+
     // One element of a list of numbers.
     bool UnsignedElement(const Json& value, const std::string& place, std::string_view field, std::uint64_t min,
                          std::uint64_t max, std::uint64_t& out);
@@ -52,9 +61,12 @@ public:
 
 private:
     bool Missing(const Json& parent, const std::string& place, std::string_view name, bool required);
+    // The member to read: null when an earlier problem stopped the reading or the member is missing (which
+    // fails a required one).
+    const Json* Member(const Json& parent, const std::string& place, std::string_view name, bool required);
 
     std::string m_file;
-    ScenarioError m_error;
+    win::Error m_error;
     bool m_failed = false;
 };
 

@@ -3,7 +3,7 @@
 // when it starts, and shows its presence to the system (see CardPresence).
 //
 //   auto clock = std::make_shared<driver::ManualClock>();
-//   auto card = std::make_shared<driver::SimulatedCard>(driver::DefaultScenario(), clock);
+//   auto card = std::make_shared<driver::SimulatedCard>(driver::DefaultScenario().value(), clock);
 //   host->AddBinding(u"WRX50401", card);
 //   clock->Advance(2000); card->Poll();   // timed events happen even without requests
 //

@@ -225,17 +225,17 @@ bool DaemonServer::Serve(ConnectionId id, Connection& connection)
             Drop(id, "frame length out of bounds");
             return false;
         }
-        pcandis4::Decoded<Call> decoded = pcandis4::DecodeCall(body);
-        if (!decoded.ok) {
-            Drop(id, decoded.error);
+        win::Result<Call> decoded = pcandis4::DecodeCall(body);
+        if (!decoded.ok()) {
+            Drop(id, decoded.error().problem.c_str());
             return false;
         }
-        const bool secret = CarriesKey(decoded.value);
+        const bool secret = CarriesKey(decoded.value());
         if (secret)
             connection.MarkSecretRead();
-        const bool handled = HandleCall(id, connection, decoded.value);
+        const bool handled = HandleCall(id, connection, decoded.value());
         if (secret)
-            WipeBytes(decoded.value.data);
+            WipeBytes(decoded.value().data);
         if (!handled) {
             Drop(id, "connection failed");
             return false;

@@ -256,19 +256,15 @@ const Property* FormObject::Find(std::string_view propertyName) const
     return nullptr;
 }
 
-ParsedDescription ParseFormDescription(std::string_view text)
+win::Result<FormObject> ParseFormDescription(std::string_view text)
 {
-    ParsedDescription result;
-    if (text.size() > kMaxDescriptionBytes) {
-        result.error = DescriptionError{0, "the description is larger than 64 KB"};
-        return result;
-    }
+    if (text.size() > kMaxDescriptionBytes)
+        return win::Error::AtLine(0, "the description is larger than 64 KB");
     try {
-        result.root = Parser(text).Parse();
+        return Parser(text).Parse();
     } catch (const Failure& failure) {
-        result.error = DescriptionError{failure.line, failure.message};
+        return win::Error::AtLine(failure.line, failure.message);
     }
-    return result;
 }
 
 } // namespace forms

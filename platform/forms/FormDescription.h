@@ -15,6 +15,8 @@
 // its line.
 #pragma once
 
+#include "platform/win/Result.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -59,16 +61,7 @@ struct FormObject {
     const Property* Find(std::string_view propertyName) const;
 };
 
-struct DescriptionError {
-    int line = 0;
-    std::string message;
-};
-
-struct ParsedDescription {
-    std::optional<FormObject> root;
-    std::optional<DescriptionError> error; // set when root is not
-};
-
-ParsedDescription ParseFormDescription(std::string_view text);
+// The root object, or the error with the line it is on (0: the description as a whole).
+win::Result<FormObject> ParseFormDescription(std::string_view text);
 
 } // namespace forms

@@ -305,11 +305,11 @@ std::string Where(const TForm& form, int line)
 
 void LoadForm(TForm& form, std::string_view description, ResourceTable resources, const Publisher& publisher)
 {
-    const ParsedDescription parsed = ParseFormDescription(description);
-    if (!parsed.root)
-        throw Exception(Where(form, parsed.error->line) + parsed.error->message);
+    const win::Result<FormObject> parsed = ParseFormDescription(description);
+    if (!parsed.ok())
+        throw Exception(Where(form, parsed.error().line) + parsed.error().problem);
     try {
-        Loader(form, resources, publisher).Load(*parsed.root);
+        Loader(form, resources, publisher).Load(parsed.value());
     } catch (const Fault& fault) {
         throw Exception(Where(form, fault.line) + fault.message);
     }

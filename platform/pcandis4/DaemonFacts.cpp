@@ -36,15 +36,14 @@ void LearnDaemonCards(ClientTransport& daemon)
     Call call;
     call.op = Op::GetCardInterfaces;
     const Reply reply = CallNow(daemon, std::move(call));
-    Decoded<std::vector<CardInterface>> cards;
-    if (reply.result == 0)
-        cards = DecodeCardInterfaces(reply.data);
+    const win::Result<std::vector<CardInterface>> cards =
+        reply.result == 0 ? DecodeCardInterfaces(reply.data) : win::Error::Plain("the daemon has no card list");
     Learned& learned = TheLearned();
     std::lock_guard lock(learned.mutex);
     ForgetLocked(learned);
-    if (!cards.ok)
+    if (!cards.ok())
         return;
-    for (const CardInterface& card : cards.value) {
+    for (const CardInterface& card : cards.value()) {
         win::RegisterCardInterface(CString(card.bindingName), card.ipv4, card.mac);
         learned.names.push_back(card.bindingName);
     }
@@ -68,10 +67,10 @@ std::optional<std::string> AskDaemonStorePath(ClientTransport& daemon)
     const Reply reply = CallNow(daemon, std::move(call));
     if (reply.result != 0)
         return std::nullopt;
-    Decoded<std::string> path = DecodeStorePath(reply.data);
-    if (!path.ok)
+    win::Result<std::string> path = DecodeStorePath(reply.data);
+    if (!path.ok())
         return std::nullopt;
-    return path.value;
+    return path.value();
 }
 
 } // namespace pcandis4

@@ -70,12 +70,9 @@ private:
     std::size_t at_ = 0;
 };
 
-template <typename T>
-Decoded<T> Refuse(const char* why)
+win::Error Refuse(const char* why)
 {
-    Decoded<T> d;
-    d.error = why;
-    return d;
+    return win::Error::Plain(why);
 }
 
 bool ValidOp(std::uint32_t op)
@@ -130,18 +127,17 @@ bool EncodeReply(const Reply& reply, std::vector<std::uint8_t>& out)
     return w.Finish();
 }
 
-Decoded<Call> DecodeCall(std::span<const std::uint8_t> body)
+win::Result<Call> DecodeCall(std::span<const std::uint8_t> body)
 {
     if (body.size() > kMaxFrameBody)
-        return Refuse<Call>("call larger than a frame");
+        return Refuse("call larger than a frame");
     Reader r(body);
     if (r.Left() < kCallFixed)
-        return Refuse<Call>("call shorter than its fixed fields");
-    Decoded<Call> d;
-    Call& c = d.value;
+        return Refuse("call shorter than its fixed fields");
+    Call c;
     const std::uint32_t op = r.U32();
     if (!ValidOp(op))
-        return Refuse<Call>("unknown call");
+        return Refuse("unknown call");
     c.op = static_cast<Op>(op);
     c.id = r.U32();
     c.adapter = r.U32();
@@ -149,38 +145,36 @@ Decoded<Call> DecodeCall(std::span<const std::uint8_t> body)
     c.oid = r.U32();
     c.bufferLength = r.U32();
     if (c.bufferLength > kMaxRequestBuffer)
-        return Refuse<Call>("request buffer too large");
+        return Refuse("request buffer too large");
     const std::uint32_t nameChars = r.U32();
     if (nameChars > kMaxBindingName)
-        return Refuse<Call>("binding name too long");
+        return Refuse("binding name too long");
     if (r.Left() < std::size_t{nameChars} * 2 + 4)
-        return Refuse<Call>("binding name past the end");
+        return Refuse("binding name past the end");
     c.name = NameFrom(r.Take(std::size_t{nameChars} * 2));
     const std::uint32_t dataLength = r.U32();
     if (dataLength != r.Left())
-        return Refuse<Call>("data length does not match the body");
+        return Refuse("data length does not match the body");
     if (c.op == Op::Request && dataLength != c.bufferLength)
-        return Refuse<Call>("request data does not match its buffer length");
+        return Refuse("request data does not match its buffer length");
     if (c.op != Op::Request && dataLength != 0)
-        return Refuse<Call>("data on a call that takes none");
+        return Refuse("data on a call that takes none");
     auto data = r.Take(dataLength);
     c.data.assign(data.begin(), data.end());
-    d.ok = true;
-    return d;
+    return c;
 }
 
-Decoded<Reply> DecodeReply(std::span<const std::uint8_t> body)
+win::Result<Reply> DecodeReply(std::span<const std::uint8_t> body)
 {
     if (body.size() > kMaxFrameBody)
-        return Refuse<Reply>("reply larger than a frame");
+        return Refuse("reply larger than a frame");
     Reader r(body);
     if (r.Left() < kReplyFixed)
-        return Refuse<Reply>("reply shorter than its fixed fields");
-    Decoded<Reply> d;
-    Reply& p = d.value;
+        return Refuse("reply shorter than its fixed fields");
+    Reply p;
     const std::uint32_t phase = r.U32();
     if (!ValidPhase(phase))
-        return Refuse<Reply>("unknown reply phase");
+        return Refuse("unknown reply phase");
     p.phase = static_cast<Phase>(phase);
     p.id = r.U32();
     p.result = r.U32();
@@ -190,13 +184,12 @@ Decoded<Reply> DecodeReply(std::span<const std::uint8_t> body)
     p.bytesNeeded = r.U32();
     const std::uint32_t dataLength = r.U32();
     if (dataLength != r.Left())
-        return Refuse<Reply>("data length does not match the body");
+        return Refuse("data length does not match the body");
     if (p.phase == Phase::DeviceChange && (p.id != 0 || dataLength % 2 != 0 || dataLength > kMaxBindingName * 2))
-        return Refuse<Reply>("malformed device change");
+        return Refuse("malformed device change");
     auto data = r.Take(dataLength);
     p.data.assign(data.begin(), data.end());
-    d.ok = true;
-    return d;
+    return p;
 }
 
 std::vector<std::uint8_t> EncodeCardInterfaces(const std::vector<CardInterface>& cards)
@@ -225,55 +218,50 @@ std::vector<std::uint8_t> EncodeCardInterfaces(const std::vector<CardInterface>&
     return out;
 }
 
-Decoded<std::vector<CardInterface>> DecodeCardInterfaces(std::span<const std::uint8_t> data)
+win::Result<std::vector<CardInterface>> DecodeCardInterfaces(std::span<const std::uint8_t> data)
 {
-    using Result = std::vector<CardInterface>;
     Reader r(data);
     if (r.Left() < 4)
-        return Refuse<Result>("card list without its count");
+        return Refuse("card list without its count");
     const std::uint32_t count = r.U32();
     if (count > kMaxCardInterfaces)
-        return Refuse<Result>("too many card interfaces");
-    Decoded<Result> d;
+        return Refuse("too many card interfaces");
+    std::vector<CardInterface> cards;
     for (std::uint32_t i = 0; i < count; ++i) {
         CardInterface card;
         if (r.Left() < 4)
-            return Refuse<Result>("card name length past the end");
+            return Refuse("card name length past the end");
         const std::uint32_t chars = r.U32();
         if (chars > kMaxBindingName)
-            return Refuse<Result>("card name too long");
+            return Refuse("card name too long");
         if (r.Left() < std::size_t{chars} * 2 + 4)
-            return Refuse<Result>("card name past the end");
+            return Refuse("card name past the end");
         card.bindingName = NameFrom(r.Take(std::size_t{chars} * 2));
         const std::uint32_t ipChars = r.U32();
         if (ipChars > kMaxIpv4Text)
-            return Refuse<Result>("card address too long");
+            return Refuse("card address too long");
         if (r.Left() < std::size_t{ipChars} + card.mac.size())
-            return Refuse<Result>("card address past the end");
+            return Refuse("card address past the end");
         const auto ip = r.Take(ipChars);
         if (!std::all_of(ip.begin(), ip.end(), [](std::uint8_t c) { return (c >= '0' && c <= '9') || c == '.'; }))
-            return Refuse<Result>("card address not dotted digits");
+            return Refuse("card address not dotted digits");
         card.ipv4.assign(ip.begin(), ip.end());
         const auto mac = r.Take(card.mac.size());
         std::copy(mac.begin(), mac.end(), card.mac.begin());
-        d.value.push_back(std::move(card));
+        cards.push_back(std::move(card));
     }
     if (r.Left() != 0)
-        return Refuse<Result>("bytes after the card list");
-    d.ok = true;
-    return d;
+        return Refuse("bytes after the card list");
+    return cards;
 }
 
-Decoded<std::string> DecodeStorePath(std::span<const std::uint8_t> data)
+win::Result<std::string> DecodeStorePath(std::span<const std::uint8_t> data)
 {
     if (data.size() > kMaxStorePath)
-        return Refuse<std::string>("store path too long");
+        return Refuse("store path too long");
     if (std::find(data.begin(), data.end(), std::uint8_t{0}) != data.end())
-        return Refuse<std::string>("store path with a null");
-    Decoded<std::string> d;
-    d.value.assign(data.begin(), data.end());
-    d.ok = true;
-    return d;
+        return Refuse("store path with a null");
+    return std::string(data.begin(), data.end());
 }
 
 Reply DeviceChangeReply(std::uint32_t event, std::u16string_view device)

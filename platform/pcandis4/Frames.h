@@ -5,10 +5,11 @@
 //   reply: phase, id, result, value, ndisStatus, bytesDone, bytesNeeded, dataLength, data
 //
 // Decoding checks every field against the bytes that are there and the limits below; a body that fails
-// is refused with the reason, never partly used.
+// is refused with the reason (the error's problem), never partly used.
 #pragma once
 
 #include "platform/pcandis4/Messages.h"
+#include "platform/win/Result.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,22 +28,15 @@ constexpr std::size_t kMaxFrameBody = 64 * 1024;
 bool EncodeCall(const Call& call, std::vector<std::uint8_t>& out);
 bool EncodeReply(const Reply& reply, std::vector<std::uint8_t>& out);
 
-template <typename T>
-struct Decoded {
-    bool ok = false;
-    T value{};
-    const char* error = nullptr;   // why the body was refused
-};
-
-Decoded<Call> DecodeCall(std::span<const std::uint8_t> body);
-Decoded<Reply> DecodeReply(std::span<const std::uint8_t> body);
+win::Result<Call> DecodeCall(std::span<const std::uint8_t> body);
+win::Result<Reply> DecodeReply(std::span<const std::uint8_t> body);
 
 // The data of a GetCardInterfaces reply: a count, then per card its name (chars, then UTF-16LE), its IPv4
 // text (length, then the characters) and its six hardware-address bytes.
 std::vector<std::uint8_t> EncodeCardInterfaces(const std::vector<CardInterface>& cards);
-Decoded<std::vector<CardInterface>> DecodeCardInterfaces(std::span<const std::uint8_t> data);
+win::Result<std::vector<CardInterface>> DecodeCardInterfaces(std::span<const std::uint8_t> data);
 // The data of a GetStorePath reply: the path's UTF-8 bytes, no null; empty when the driver reads no store.
-Decoded<std::string> DecodeStorePath(std::span<const std::uint8_t> data);
+win::Result<std::string> DecodeStorePath(std::span<const std::uint8_t> data);
 
 // The unasked reply that tells a client of a port device's arrival or removal (names longer than a binding
 // name are cut), and the name it carries.

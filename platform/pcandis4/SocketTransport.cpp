@@ -231,12 +231,12 @@ SocketTransport::Read SocketTransport::ReadOne(Clock::time_point deadline, Reply
         std::span<const std::uint8_t> body;
         const FrameReader::Status status = reader_.Next(body);
         if (status == FrameReader::Status::Frame) {
-            Decoded<Reply> decoded = DecodeReply(body);
-            if (!decoded.ok) {
+            win::Result<Reply> decoded = DecodeReply(body);
+            if (!decoded.ok()) {
                 Die();
                 return Read::Gone;
             }
-            reply = std::move(decoded.value);
+            reply = std::move(decoded.value());
             return Read::Reply;
         }
         if (status == FrameReader::Status::Malformed) {

@@ -150,7 +150,7 @@ fs::path DesktopDriveFolder()
     return g_driveFolder.empty() ? FolderFromEnvironment("WLAN_DESKTOP_DRIVE", "drive_c") : g_driveFolder;
 }
 
-void SetDesktopDriveFolder(fs::path folder)
+void SetDesktopDriveFolder(const fs::path& folder)
 {
     g_driveFolder = folder.empty() ? fs::path() : fs::absolute(folder);
 }
@@ -160,7 +160,7 @@ fs::path HandheldRootFolder()
     return g_handheldFolder.empty() ? FolderFromEnvironment("WLAN_HANDHELD_ROOT", "handheld") : g_handheldFolder;
 }
 
-void SetHandheldRootFolder(fs::path folder)
+void SetHandheldRootFolder(const fs::path& folder)
 {
     g_handheldFolder = folder.empty() ? fs::path() : fs::absolute(folder);
 }

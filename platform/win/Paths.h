@@ -14,12 +14,12 @@ namespace win {
 // wins, then the environment's WLAN_DESKTOP_DRIVE, then $XDG_DATA_HOME/sdwlan/drive_c
 // (~/.local/share/sdwlan/drive_c). An empty folder restores the environment's choice.
 std::filesystem::path DesktopDriveFolder();
-void SetDesktopDriveFolder(std::filesystem::path folder);
+void SetDesktopDriveFolder(const std::filesystem::path& folder);
 
 // The folder that stands for the handheld's file system root: SetHandheldRootFolder, then the
 // environment's WLAN_HANDHELD_ROOT, then $XDG_DATA_HOME/sdwlan/handheld.
 std::filesystem::path HandheldRootFolder();
-void SetHandheldRootFolder(std::filesystem::path folder);
+void SetHandheldRootFolder(const std::filesystem::path& folder);
 
 // The drive letter under which folders of this host outside the drive folder are seen: "Z:\home\me" is
 // /home/me. It lets a program started in any folder name its current directory as a desktop path.

@@ -1,5 +1,7 @@
 #include "programs/corvel/Script.h"
 
+#include "platform/win/ScriptLines.h"
+
 #include <cctype>
 #include <charconv>
 
@@ -11,32 +13,10 @@ struct Fault {
     std::string message;
 };
 
-std::string_view Trim(std::string_view text)
+// The words of text before a comment: here "#" begins one anywhere, even inside a word.
+win::ScriptWords WordsBeforeComment(std::string_view text)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
-
-// Splits off the first word of text.
-std::string_view TakeWord(std::string_view& text)
-{
-    text = Trim(text);
-    std::size_t end = 0;
-    while (end < text.size() && text[end] != ' ' && text[end] != '\t')
-        ++end;
-    const std::string_view word = text.substr(0, end);
-    text = Trim(text.substr(end));
-    return word;
-}
-
-// What is left of text once a comment is cut off.
-std::string_view WithoutComment(std::string_view text)
-{
-    const std::size_t hash = text.find('#');
-    return Trim(hash == std::string_view::npos ? text : text.substr(0, hash));
+    return win::SplitScriptWords(text.substr(0, text.find('#')));
 }
 
 bool IsObjectName(std::string_view name)
@@ -61,34 +41,39 @@ std::uint32_t Milliseconds(std::string_view word)
     return static_cast<std::uint32_t>(value);
 }
 
-void ExpectNothingMore(std::string_view rest, std::string_view step)
+std::string_view FirstWord(const win::ScriptWords& words)
 {
-    if (!WithoutComment(rest).empty())
-        throw Fault{"unexpected text after " + std::string(step)};
+    return words.words.empty() ? std::string_view{} : words.words[0];
 }
 
-Step ParseStep(std::string_view rest, std::string_view verb)
+void ExpectNoMoreThan(const win::ScriptWords& words, std::size_t count, std::string_view after)
 {
+    if (words.words.size() > count)
+        throw Fault{"unexpected text after " + std::string(after)};
+}
+
+Step ParseStep(const win::ScriptLine& line)
+{
+    const std::string_view verb = line.Word(0);
+    const std::string_view rest = line.RestFrom(1);
+    const win::ScriptWords words = WordsBeforeComment(rest);
     Step step;
     if (verb == "click") {
         step.kind = StepKind::Click;
-        std::string_view words = WithoutComment(rest);
-        const std::string_view name = TakeWord(words);
-        if (!IsObjectName(name))
+        if (!IsObjectName(FirstWord(words)))
             throw Fault{"click wants an object name such as BitBtn1"};
-        ExpectNothingMore(words, "the object name");
-        step.text = name;
+        ExpectNoMoreThan(words, 1, "the object name");
+        step.text = FirstWord(words);
     } else if (verb == "wait") {
         step.kind = StepKind::Wait;
-        std::string_view words = WithoutComment(rest);
-        step.ms = Milliseconds(TakeWord(words));
-        ExpectNothingMore(words, "the milliseconds");
+        step.ms = Milliseconds(FirstWord(words));
+        ExpectNoMoreThan(words, 1, "the milliseconds");
     } else if (verb == "close" || verb == "dump") {
         step.kind = verb == "close" ? StepKind::Close : StepKind::Dump;
-        ExpectNothingMore(rest, verb);
+        ExpectNoMoreThan(words, 0, verb);
     } else if (verb == "shot") {
         step.kind = StepKind::Shot;
-        step.text = Trim(rest);
+        step.text = win::TrimScriptRight(rest);
         if (step.text.empty())
             throw Fault{"shot wants a file name"};
     } else {
@@ -97,42 +82,33 @@ Step ParseStep(std::string_view rest, std::string_view verb)
     return step;
 }
 
+win::ScriptLimits Limits()
+{
+    return {kMaxScriptBytes, "the script is larger than 1 MB", kMaxLineBytes, "line longer than 4096 bytes"};
+}
+
 } // namespace
 
-Script ParseScript(std::string_view bytes)
+win::Result<Script> ParseScript(std::string_view bytes)
 {
     Script script;
-    if (bytes.size() > kMaxScriptBytes) {
-        script.error = ScriptError{0, "the script is larger than 1 MB"};
-        return script;
-    }
-    int number = 0;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string_view::npos)
-            end = bytes.size();
-        const std::string_view line = bytes.substr(start, end - start);
-        start = end + 1;
-        ++number;
-        try {
-            if (line.size() > kMaxLineBytes)
-                throw Fault{"line longer than 4096 bytes"};
-            if (line.find('\0') != std::string_view::npos)
-                throw Fault{"a null byte"};
-            std::string_view rest = line;
-            const std::string_view verb = TakeWord(rest);
-            if (verb.empty() || verb.front() == '#')
-                continue;
-            Step step = ParseStep(rest, verb);
-            step.line = number;
-            script.steps.push_back(std::move(step));
-        } catch (const Fault& fault) {
-            script.steps.clear();
-            script.error = ScriptError{number, "line " + std::to_string(number) + ": " + fault.message};
-            return script;
-        }
-    }
+    const std::optional<win::Error> error =
+        win::ReadScriptLines(bytes, Limits(), [&script](const win::ScriptLine& line) -> std::optional<std::string> {
+            try {
+                if (line.text.find('\0') != std::string_view::npos)
+                    throw Fault{"a null byte"};
+                if (line.Count() == 0 || line.Word(0).front() == '#')
+                    return std::nullopt;
+                Step step = ParseStep(line);
+                step.line = line.number;
+                script.steps.push_back(std::move(step));
+                return std::nullopt;
+            } catch (const Fault& fault) {
+                return fault.message;
+            }
+        });
+    if (error)
+        return *error;
     return script;
 }
 

@@ -2,6 +2,8 @@
 // a bad line stops the run before it has changed anything.
 #pragma once
 
+#include "platform/win/Result.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -26,14 +28,8 @@ struct Step {
     std::string text;      // Click: the object's name; Shot: the file
 };
 
-struct ScriptError {
-    int line = 0;
-    std::string message;
-};
-
 struct Script {
     std::vector<Step> steps;
-    std::optional<ScriptError> error; // the first bad line; steps is empty then
 };
 
 // Bounds on outside input: a script is a small text file written by hand or by a test.
@@ -44,7 +40,7 @@ constexpr std::size_t kMaxObjectName = 63;
 
 // Parses the script text (UTF-8; LF or CRLF line ends). A line whose first word begins with "#" is a
 // comment; "#" after a step's words begins a comment too, except in the file name of "shot", which
-// runs to the end of the line.
-Script ParseScript(std::string_view bytes);
+// runs to the end of the line. The error names the first bad line ("line N: ...").
+win::Result<Script> ParseScript(std::string_view bytes);
 
 } // namespace corvel

@@ -90,11 +90,12 @@ int main(int argc, char** argv)
             std::cerr << "corvel: cannot read " << options.script << "\n";
             return 1;
         }
-        script = corvel::ParseScript(*text);
-        if (script.error) {
-            std::cerr << options.script << ": " << script.error->message << "\n";
+        win::Result<corvel::Script> steps = corvel::ParseScript(*text);
+        if (!steps.ok()) {
+            std::cerr << options.script << ": " << steps.error().Message() << "\n";
             return 1;
         }
+        script = std::move(steps.value());
     }
     return RunForm(options, script);
 }

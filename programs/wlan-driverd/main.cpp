@@ -110,21 +110,21 @@ int main(int argc, char** argv)
     driver::SocketAccess access;
     if (!options.group.empty() && !FindGroup(options.group, access))
         return Fail(kExitBadInput, "no group named \"" + options.group + "\"");
-    driver::CardSetup setup = driver::MakeDefaultHost({options.scenarioPath, options.storePath});
-    if (!setup.host)
-        return Fail(kExitBadInput, "scenario error: " + setup.error);
+    const driver::CardSetup setup = driver::MakeDefaultHost({options.scenarioPath, options.storePath});
+    if (!setup.ok())
+        return Fail(kExitBadInput, "scenario error: " + setup.error().Message());
     if (!options.storePath.empty()) {
         if (const std::string storeError = win::CheckRegistry(); !storeError.empty())
             return Fail(kExitBadInput, "store error: " + storeError);
     }
     for (std::uint32_t oid : options.heldOids)
-        setup.host->HoldOid(oid);
+        setup.value().host->HoldOid(oid);
 
     std::string error;
     auto listener = driver::ServedSocket::Open(path, error, access);
     if (!listener)
         return Fail(kExitCannotServe, error);
-    driver::DaemonServer server(setup.host, listener->Fd(), std::cerr, options.limits);
+    driver::DaemonServer server(setup.value().host, listener->Fd(), std::cerr, options.limits);
     server.SetAccess(access);
     if (!options.storePath.empty())
         server.SetStorePath(std::filesystem::absolute(options.storePath).string());

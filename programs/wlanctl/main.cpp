@@ -49,13 +49,13 @@ bool HostCard(const Invocation& invocation, HostedDriver& hosted, std::string& e
     driver::CardSetupOptions options;
     options.scenarioPath = invocation.scenario;
     options.storePath = invocation.store.empty() ? win::GetRegistryPath() : invocation.store;
-    driver::CardSetup setup = driver::MakeCardSetup(options);
-    if (!setup.host) {
-        error = setup.error;
+    const driver::CardSetup setup = driver::MakeCardSetup(options);
+    if (!setup.ok()) {
+        error = setup.error().Message();
         return false;
     }
     pcandis4::SetDaemonSocketPath(std::string());
-    driver::InstallInProcess(setup.host);
+    driver::InstallInProcess(setup.value().host);
     hosted.installed = true;
     return true;
 }

@@ -1,13 +1,11 @@
 #include "programs/wlanutil/Script.h"
 
+#include "platform/win/ScriptLines.h"
+
 #include <charconv>
 
 namespace wlanutil {
 namespace {
-
-using Words = std::vector<std::string_view>;
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 bool IsUtf8(std::string_view s)
@@ -46,29 +44,8 @@ bool HasControlCharacter(std::string_view s)
     return false;
 }
 
-// The line split into words, and where each word starts, so that free text can take the rest verbatim.
-struct Tokens {
-    Words words;
-    std::vector<std::size_t> starts;
-};
-
-Tokens Split(std::string_view line)
-{
-    Tokens t;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && IsBlank(line[i])) ++i;
-        if (i == line.size()) break;
-        std::size_t const start = i;
-        while (i < line.size() && !IsBlank(line[i])) ++i;
-        t.words.push_back(line.substr(start, i - start));
-        t.starts.push_back(start);
-    }
-    return t;
-}
-
 // Words before the first one that starts with '#'.
-std::size_t WordsBeforeComment(const Words& words)
+std::size_t WordsBeforeComment(const std::vector<std::string_view>& words)
 {
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (words[i].front() == '#') return i;
@@ -86,28 +63,21 @@ std::optional<T> ParseNumber(std::string_view word, T max)
     return value;
 }
 
-std::string_view TrimRight(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 class LineParser {
 public:
-    LineParser(std::string_view line, int number) : m_line(line), m_number(number), m_tokens(Split(line)) {}
+    explicit LineParser(const win::ScriptLine& line) : m_line(line) {}
 
-    // nullopt with m_error empty: a blank or comment line.
+    // nullopt with no problem: a blank or comment line.
     std::optional<Step> Parse();
-    const std::string& Error() const { return m_error; }
+    const std::optional<std::string>& Problem() const { return m_problem; }
 
 private:
-    std::optional<Step> Fail(std::string message)
+    std::optional<Step> Fail(std::string problem)
     {
-        m_error = "line " + std::to_string(m_number) + ": " + std::move(message);
+        m_problem = std::move(problem);
         return std::nullopt;
     }
     std::optional<Step> Expect(std::size_t count, const char* usage);
-    std::string_view RestFrom(std::size_t word) const { return m_line.substr(m_tokens.starts[word]); }
     std::optional<int> ControlId(std::size_t word);
     std::optional<Step> ParseWait();
     std::optional<Step> ParseTab();
@@ -118,21 +88,19 @@ private:
     std::optional<Step> ParseCard();
     std::optional<Step> ParseShot();
 
-    std::string_view m_line;
-    int m_number;
-    Tokens m_tokens;
+    const win::ScriptLine& m_line;
     std::size_t m_count = 0;  // words before a comment
-    std::string m_error;
+    std::optional<std::string> m_problem;
     Step m_step;
 };
 
 std::optional<Step> LineParser::Parse()
 {
-    if (HasControlCharacter(m_line)) return Fail("control character in the line");
-    m_count = WordsBeforeComment(m_tokens.words);
+    if (HasControlCharacter(m_line.text)) return Fail("control character in the line");
+    m_count = WordsBeforeComment(m_line.split.words);
     if (m_count == 0) return std::nullopt;
-    m_step.line = m_number;
-    std::string_view const verb = m_tokens.words[0];
+    m_step.line = m_line.number;
+    std::string_view const verb = m_line.Word(0);
     if (verb == "wait") return ParseWait();
     if (verb == "tab") return ParseTab();
     if (verb == "click") return ParseClick();
@@ -157,14 +125,14 @@ std::optional<Step> LineParser::Expect(std::size_t count, const char* usage)
 std::optional<int> LineParser::ControlId(std::size_t word)
 {
     if (word >= m_count) return std::nullopt;
-    return ParseNumber<int>(m_tokens.words[word], kMaxControlId);
+    return ParseNumber<int>(m_line.Word(word), kMaxControlId);
 }
 
 std::optional<Step> LineParser::ParseWait()
 {
     m_step.kind = StepKind::Wait;
     if (m_count != 2) return Fail("expected \"wait MS\"");
-    auto const ms = ParseNumber<std::uint32_t>(m_tokens.words[1], kMaxWaitMs);
+    auto const ms = ParseNumber<std::uint32_t>(m_line.Word(1), kMaxWaitMs);
     if (!ms) return Fail("wait needs milliseconds from 0 to " + std::to_string(kMaxWaitMs));
     m_step.ms = *ms;
     return m_step;
@@ -174,7 +142,7 @@ std::optional<Step> LineParser::ParseTab()
 {
     m_step.kind = StepKind::Tab;
     if (m_count != 2) return Fail("expected \"tab N\"");
-    auto const page = ParseNumber<int>(m_tokens.words[1], kMaxIndex);
+    auto const page = ParseNumber<int>(m_line.Word(1), kMaxIndex);
     if (!page) return Fail("tab needs a page number");
     m_step.number = *page;
     return m_step;
@@ -184,7 +152,7 @@ std::optional<Step> LineParser::ParseClick()
 {
     m_step.kind = StepKind::Click;
     if (m_count != 2) return Fail("expected \"click ID\" or \"click ok\"");
-    if (m_tokens.words[1] == "ok") {
+    if (m_line.Word(1) == "ok") {
         m_step.number = kCaptionOk;
         return m_step;
     }
@@ -200,7 +168,7 @@ std::optional<Step> LineParser::ParseChoose()
     if (m_count != 3) return Fail("expected \"choose ID INDEX\"");
     auto const id = ControlId(1);
     if (!id) return Fail("choose needs a control id from 0 to 65535");
-    auto const index = ParseNumber<int>(m_tokens.words[2], kMaxIndex);
+    auto const index = ParseNumber<int>(m_line.Word(2), kMaxIndex);
     if (!index) return Fail("choose needs an entry index from 0 to 65535");
     m_step.number = *id;
     m_step.index = *index;
@@ -210,12 +178,12 @@ std::optional<Step> LineParser::ParseChoose()
 std::optional<Step> LineParser::ParseType()
 {
     m_step.kind = StepKind::Type;
-    if (m_tokens.words.size() < 2 || m_tokens.words[1].front() == '#') return Fail("expected \"type ID TEXT\"");
-    auto const id = ParseNumber<int>(m_tokens.words[1], kMaxControlId);
+    if (m_line.Count() < 2 || m_line.Word(1).front() == '#') return Fail("expected \"type ID TEXT\"");
+    auto const id = ParseNumber<int>(m_line.Word(1), kMaxControlId);
     if (!id) return Fail("type needs a control id from 0 to 65535");
     m_step.number = *id;
     // The text is what the user types, '#' and trailing blanks included; none at all clears the box.
-    if (m_tokens.words.size() > 2) m_step.text = std::string(RestFrom(2));
+    if (m_line.Count() > 2) m_step.text = std::string(m_line.RestFrom(2));
     if (!IsUtf8(m_step.text)) return Fail("the text is not UTF-8");
     return m_step;
 }
@@ -223,23 +191,23 @@ std::optional<Step> LineParser::ParseType()
 std::optional<Step> LineParser::ParseFile()
 {
     if (m_count < 2) return Fail("expected \"file PATH\" or \"file cancel\"");
-    if (m_count == 2 && m_tokens.words[1] == "cancel") {
+    if (m_count == 2 && m_line.Word(1) == "cancel") {
         m_step.kind = StepKind::FileCancel;
         return m_step;
     }
     m_step.kind = StepKind::File;
-    m_step.text = std::string(TrimRight(RestFrom(1)));
+    m_step.text = std::string(win::TrimScriptRight(m_line.RestFrom(1)));
     if (!IsUtf8(m_step.text)) return Fail("the path is not UTF-8");
     return m_step;
 }
 
 std::optional<Step> LineParser::ParseCard()
 {
-    if (m_count == 2 && m_tokens.words[1] == "remove") {
+    if (m_count == 2 && m_line.Word(1) == "remove") {
         m_step.kind = StepKind::CardRemove;
         return m_step;
     }
-    if (m_count == 2 && m_tokens.words[1] == "insert") {
+    if (m_count == 2 && m_line.Word(1) == "insert") {
         m_step.kind = StepKind::CardInsert;
         return m_step;
     }
@@ -250,40 +218,32 @@ std::optional<Step> LineParser::ParseShot()
 {
     m_step.kind = StepKind::Shot;
     if (m_count < 2) return Fail("expected \"shot FILE\"");
-    m_step.text = std::string(TrimRight(RestFrom(1)));
+    m_step.text = std::string(win::TrimScriptRight(m_line.RestFrom(1)));
     if (!IsUtf8(m_step.text)) return Fail("the file name is not UTF-8");
     return m_step;
 }
 
-Script Failed(int line, std::string message)
+win::ScriptLimits Limits()
 {
-    Script s;
-    s.error = ScriptError{line, std::move(message)};
-    return s;
+    return {kMaxScriptBytes, "the script is larger than " + std::to_string(kMaxScriptBytes) + " bytes", kMaxLineBytes,
+            "longer than " + std::to_string(kMaxLineBytes) + " bytes"};
 }
 
 } // namespace
 
-Script ParseScript(std::string_view bytes)
+win::Result<Script> ParseScript(std::string_view bytes)
 {
-    if (bytes.size() > kMaxScriptBytes)
-        return Failed(0, "the script is larger than " + std::to_string(kMaxScriptBytes) + " bytes");
     Script script;
-    int number = 0;
-    while (!bytes.empty()) {
-        ++number;
-        std::size_t const eol = bytes.find('\n');
-        std::string_view line = bytes.substr(0, eol);
-        bytes = eol == std::string_view::npos ? std::string_view{} : bytes.substr(eol + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.size() > kMaxLineBytes)
-            return Failed(number, "line " + std::to_string(number) + ": longer than " +
-                                      std::to_string(kMaxLineBytes) + " bytes");
-        LineParser parser(line, number);
-        auto step = parser.Parse();
-        if (!parser.Error().empty()) return Failed(number, parser.Error());
-        if (step) script.steps.push_back(std::move(*step));
-    }
+    const std::optional<win::Error> error =
+        win::ReadScriptLines(bytes, Limits(), [&script](const win::ScriptLine& line) {
+            LineParser parser(line);
+            std::optional<Step> step = parser.Parse();
+            if (step)
+                script.steps.push_back(std::move(*step));
+            return parser.Problem();
+        });
+    if (error)
+        return *error;
     return script;
 }
 

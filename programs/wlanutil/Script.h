@@ -2,6 +2,8 @@
 // so a bad line stops the run before it has changed anything.
 #pragma once
 
+#include "platform/win/Result.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -37,14 +39,8 @@ struct Step {
     std::string text;         // Type: UTF-8 text; File/Shot: the path
 };
 
-struct ScriptError {
-    int line = 0;
-    std::string message;      // "line N: ..." ready to show
-};
-
 struct Script {
     std::vector<Step> steps;
-    std::optional<ScriptError> error;  // the first bad line; steps is empty then
 };
 
 // Bounds on outside input: a script is a small text file written by hand or by a test.
@@ -56,6 +52,7 @@ constexpr int kMaxIndex = 0xFFFF;
 
 // Parses the script text (UTF-8; LF or CRLF line ends). "#" at the start of a line or of a word begins a
 // comment, except inside the free text of "type", "file" and "shot", which runs to the end of the line.
-Script ParseScript(std::string_view bytes);
+// The error names the first bad line ("line N: ...").
+win::Result<Script> ParseScript(std::string_view bytes);
 
 } // namespace wlanutil

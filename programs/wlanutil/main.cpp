@@ -63,12 +63,12 @@ std::optional<wlanutil::Script> LoadScript(const std::string& path)
     bytes.resize(wlanutil::kMaxScriptBytes + 1);
     file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(file.gcount()));
-    wlanutil::Script script = wlanutil::ParseScript(bytes);
-    if (script.error) {
-        std::cerr << "wlanutil: " << path << ": " << script.error->message << '\n';
+    win::Result<wlanutil::Script> script = wlanutil::ParseScript(bytes);
+    if (!script.ok()) {
+        std::cerr << "wlanutil: " << path << ": " << script.error().Message() << '\n';
         return std::nullopt;
     }
-    return script;
+    return std::move(script.value());
 }
 
 struct Driver {
@@ -122,16 +122,16 @@ bool ComposeDriver(const Options& options, std::shared_ptr<const driver::Clock> 
     setupOptions.scenarioPath = options.scenario;
     setupOptions.storePath = options.store.empty() ? win::GetRegistryPath() : options.store;
     setupOptions.clock = std::move(clock);
-    driver::CardSetup setup = driver::MakeCardSetup(setupOptions);
-    if (!setup.host) {
-        std::cerr << "wlanutil: " << setup.error << '\n';
+    const driver::CardSetup setup = driver::MakeCardSetup(setupOptions);
+    if (!setup.ok()) {
+        std::cerr << "wlanutil: " << setup.error().Message() << '\n';
         return false;
     }
     // This process hosts the driver: a daemon named in the environment is not asked.
     pcandis4::SetDaemonSocketPath(std::string());
-    driver::InstallInProcess(setup.host);
+    driver::InstallInProcess(setup.value().host);
     out.installed = true;
-    out.card = setup.card;
+    out.card = setup.value().card;
     return true;
 }
 

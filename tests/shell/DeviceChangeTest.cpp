@@ -114,8 +114,9 @@ TEST_F(ShellTest, SimulatedCardRemovalEndsTheDialogButAnotherPortDeviceDoesNot)
     driver::CardSetupOptions options;
     options.storePath = store.Path();
     options.clock = std::make_shared<driver::ManualClock>();
-    driver::CardSetup setup = driver::MakeCardSetup(options);
-    ASSERT_TRUE(setup.host) << setup.error;
+    const driver::CardSetup made = driver::MakeCardSetup(options);
+    ASSERT_TRUE(made.ok()) << made.error().Message();
+    const driver::HostedCard& setup = made.value();
     ASSERT_TRUE(setup.card);
     pcandis4::SetDaemonSocketPath(std::string());
     driver::ScopedInProcessHost hosted(setup.host);

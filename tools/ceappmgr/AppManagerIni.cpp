@@ -18,9 +18,9 @@ bool IsPlainFileName(std::string_view name)
     return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string_view::npos;
 }
 
-PackageResult Fail(std::string message)
+win::Error Fail(std::string message)
 {
-    return PackageResult{std::nullopt, std::move(message)};
+    return win::Error::Plain(std::move(message));
 }
 
 // The CAB names of a CabFiles value, separated by commas.
@@ -43,7 +43,7 @@ std::optional<std::string> SplitCabFiles(std::string_view list, std::vector<std:
 
 } // namespace
 
-PackageResult ReadPackage(const IniFile& ini)
+win::Result<Package> ReadPackage(const IniFile& ini)
 {
     const IniSection* manager = ini.Find("CEAppManager");
     if (!manager)
@@ -64,17 +64,16 @@ PackageResult ReadPackage(const IniFile& ini)
     if (const IniEntry* description = section->Find("Description"))
         package.description = description->value;
     if (auto fault = SplitCabFiles(cabFiles->value, package.cabFiles))
-        return Fail("line " + std::to_string(cabFiles->line) + ": " + *fault);
-    return PackageResult{std::move(package), {}};
+        return win::Error::AtLine(cabFiles->line, *fault);
+    return package;
 }
 
-PackageResult ReadPackage(std::string_view bytes)
+win::Result<Package> ReadPackage(std::string_view bytes)
 {
-    const ParsedIni parsed = ParseIni(bytes);
-    if (!parsed.file)
-        return Fail(parsed.error->line ? "line " + std::to_string(parsed.error->line) + ": " + parsed.error->message
-                                       : parsed.error->message);
-    return ReadPackage(*parsed.file);
+    const win::Result<IniFile> parsed = ParseIni(bytes);
+    if (!parsed.ok())
+        return parsed.error();
+    return ReadPackage(parsed.value());
 }
 
 } // namespace ceappmgr

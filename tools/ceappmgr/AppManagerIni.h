@@ -12,6 +12,8 @@
 
 #include "tools/ceappmgr/IniFile.h"
 
+#include "platform/win/Result.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,16 +29,11 @@ struct Package {
     std::vector<std::string> cabFiles; // plain file names
 };
 
-struct PackageResult {
-    std::optional<Package> package;
-    std::string error; // when package is not
-};
-
 // A CAB name must be a plain file name: one that names another folder is refused, so that a package
 // cannot point the manager outside its own folder.
-PackageResult ReadPackage(const IniFile& ini);
+win::Result<Package> ReadPackage(const IniFile& ini);
 
 // The whole way from bytes: INI faults carry their line.
-PackageResult ReadPackage(std::string_view bytes);
+win::Result<Package> ReadPackage(std::string_view bytes);
 
 } // namespace ceappmgr

@@ -158,12 +158,12 @@ CabListing Read(std::span<const std::uint8_t> bytes)
 
 } // namespace
 
-CabResult ReadCabFileList(std::span<const std::uint8_t> bytes)
+win::Result<CabListing> ReadCabFileList(std::span<const std::uint8_t> bytes)
 {
     try {
-        return CabResult{Read(bytes), {}};
+        return Read(bytes);
     } catch (const Fault& fault) {
-        return CabResult{std::nullopt, fault.message};
+        return win::Error::Plain(fault.message);
     }
 }
 

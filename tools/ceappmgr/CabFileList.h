@@ -2,6 +2,8 @@
 // read; nothing is extracted. Every offset and count comes from the file and is checked against it.
 #pragma once
 
+#include "platform/win/Result.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -31,11 +33,6 @@ struct CabListing {
     std::vector<CabFile> files;
 };
 
-struct CabResult {
-    std::optional<CabListing> listing;
-    std::string error; // when listing is not
-};
-
-CabResult ReadCabFileList(std::span<const std::uint8_t> bytes);
+win::Result<CabListing> ReadCabFileList(std::span<const std::uint8_t> bytes);
 
 } // namespace ceappmgr

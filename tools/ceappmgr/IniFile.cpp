@@ -127,20 +127,16 @@ const IniSection* IniFile::Find(std::string_view section) const
     return nullptr;
 }
 
-ParsedIni ParseIni(std::string_view bytes)
+win::Result<IniFile> ParseIni(std::string_view bytes)
 {
-    ParsedIni parsed;
-    if (bytes.size() > kMaxIniBytes) {
-        parsed.error = IniError{0, "the file is larger than 64 KB"};
-        return parsed;
-    }
+    if (bytes.size() > kMaxIniBytes)
+        return win::Error::AtLine(0, "the file is larger than 64 KB");
     Reader reader;
     try {
-        parsed.file = reader.Read(bytes);
+        return reader.Read(bytes);
     } catch (const Fault& fault) {
-        parsed.error = IniError{reader.LineNumber(), fault.message};
+        return win::Error::AtLine(reader.LineNumber(), fault.message);
     }
-    return parsed;
 }
 
 } // namespace ceappmgr

@@ -3,6 +3,8 @@
 // outside, so every bound is checked and the first fault is reported with its line.
 #pragma once
 
+#include "platform/win/Result.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -37,18 +39,9 @@ struct IniFile {
     const IniSection* Find(std::string_view section) const;
 };
 
-struct IniError {
-    int line = 0;
-    std::string message;
-};
-
-struct ParsedIni {
-    std::optional<IniFile> file;
-    std::optional<IniError> error; // set when file is not
-};
-
-// Values lose surrounding blanks and one pair of surrounding double quotes.
-ParsedIni ParseIni(std::string_view bytes);
+// Values lose surrounding blanks and one pair of surrounding double quotes. The error names its line
+// (0: the file as a whole).
+win::Result<IniFile> ParseIni(std::string_view bytes);
 
 bool EqualsNoCase(std::string_view a, std::string_view b);
 

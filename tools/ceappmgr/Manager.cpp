@@ -54,13 +54,13 @@ bool ListCab(const fs::path& folder, const std::string& name, std::ostringstream
         return false;
     }
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
-    const CabResult cab = ReadCabFileList(std::span(data, bytes->size()));
-    if (!cab.listing) {
-        report << "CAB " << Printable(name) << ": " << Printable(cab.error) << "\n";
+    const win::Result<CabListing> cab = ReadCabFileList(std::span(data, bytes->size()));
+    if (!cab.ok()) {
+        report << "CAB " << Printable(name) << ": " << Printable(cab.error().Message()) << "\n";
         return false;
     }
-    report << "CAB " << Printable(name) << ": " << cab.listing->files.size() << " file(s)\n";
-    for (const CabFile& file : cab.listing->files)
+    report << "CAB " << Printable(name) << ": " << cab.value().files.size() << " file(s)\n";
+    for (const CabFile& file : cab.value().files)
         report << "  " << Printable(file.name) << " (" << file.size << " bytes)\n";
     return true;
 }
@@ -122,16 +122,16 @@ Outcome ProcessRequest(const std::vector<std::string>& args)
     const auto bytes = ReadBounded(*ini, kMaxIniBytes, error);
     if (!bytes)
         return Failure(*argument, error);
-    const PackageResult package = ReadPackage(*bytes);
-    if (!package.package)
-        return Failure(*argument, package.error);
+    const win::Result<Package> package = ReadPackage(*bytes);
+    if (!package.ok())
+        return Failure(*argument, package.error().Message());
     std::ostringstream report;
-    const std::string component = Printable(package.package->component);
+    const std::string component = Printable(package.value().component);
     report << "Package " << Printable(*argument) << "\n"
-           << "Component " << component << " (" << Printable(package.package->description) << "), version "
-           << Printable(package.package->version) << "\n";
+           << "Component " << component << " (" << Printable(package.value().description) << "), version "
+           << Printable(package.value().version) << "\n";
     bool complete = true;
-    for (const std::string& cab : package.package->cabFiles)
+    for (const std::string& cab : package.value().cabFiles)
         complete = ListCab(ini->parent_path(), cab, report) && complete;
     if (!complete)
         return Outcome{1, report.str()};

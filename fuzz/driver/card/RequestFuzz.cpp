@@ -31,7 +31,7 @@ std::uint32_t PickOid(std::uint8_t index)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const driver::Scenario scenario = driver::DefaultScenario();
+    static const driver::Scenario scenario = driver::DefaultScenario().value();
     auto clock = std::make_shared<driver::ManualClock>();
     driver::SimulatedCardOptions options;
     options.useStore = false;

@@ -52,9 +52,9 @@ void Run(const driver::Scenario& scenario)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const driver::ScenarioResult result = driver::ParseScenario(text, "fuzz.json");
+    const win::Result<driver::Scenario> result = driver::ParseScenario(text, "fuzz.json");
     if (!result.ok()) {
-        Check(!result.error().place.empty() && !result.error().field.empty() && !result.error().problem.empty());
+        Check(!result.error().input.empty() && !result.error().place.empty() && !result.error().problem.empty());
         return 0;
     }
     CheckBounds(result.value());

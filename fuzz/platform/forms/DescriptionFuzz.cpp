@@ -7,9 +7,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const forms::ParsedDescription parsed =
+    const win::Result<forms::FormObject> parsed =
         forms::ParseFormDescription(std::string_view(reinterpret_cast<const char*>(data), size));
-    if (parsed.root.has_value() == parsed.error.has_value())
-        __builtin_trap(); // exactly one of the two
+    if (!parsed.ok() && parsed.error().problem.empty())
+        __builtin_trap(); // a refusal says why
     return 0;
 }

@@ -15,10 +15,10 @@ namespace {
 void CheckCall(std::span<const std::uint8_t> body)
 {
     const auto call = pcandis4::DecodeCall(body);
-    if (!call.ok)
+    if (!call.ok())
         return;
     std::vector<std::uint8_t> again;
-    if (!pcandis4::EncodeCall(call.value, again) || again.size() != body.size() + pcandis4::kFrameHeader ||
+    if (!pcandis4::EncodeCall(call.value(), again) || again.size() != body.size() + pcandis4::kFrameHeader ||
         std::memcmp(again.data() + pcandis4::kFrameHeader, body.data(), body.size()) != 0)
         std::abort();
 }
@@ -29,9 +29,9 @@ void CheckDaemonFacts(std::span<const std::uint8_t> data)
 {
     pcandis4::DecodeStorePath(data);
     const auto cards = pcandis4::DecodeCardInterfaces(data);
-    if (!cards.ok)
+    if (!cards.ok())
         return;
-    const std::vector<std::uint8_t> again = pcandis4::EncodeCardInterfaces(cards.value);
+    const std::vector<std::uint8_t> again = pcandis4::EncodeCardInterfaces(cards.value());
     if (again.size() != data.size() || !std::equal(again.begin(), again.end(), data.begin()))
         std::abort();
 }
@@ -39,11 +39,11 @@ void CheckDaemonFacts(std::span<const std::uint8_t> data)
 void CheckReply(std::span<const std::uint8_t> body)
 {
     const auto reply = pcandis4::DecodeReply(body);
-    if (!reply.ok)
+    if (!reply.ok())
         return;
-    CheckDaemonFacts(reply.value.data);
+    CheckDaemonFacts(reply.value().data);
     std::vector<std::uint8_t> again;
-    if (!pcandis4::EncodeReply(reply.value, again) || again.size() != body.size() + pcandis4::kFrameHeader ||
+    if (!pcandis4::EncodeReply(reply.value(), again) || again.size() != body.size() + pcandis4::kFrameHeader ||
         std::memcmp(again.data() + pcandis4::kFrameHeader, body.data(), body.size()) != 0)
         std::abort();
 }

@@ -1,4 +1,4 @@
-// Feeds arbitrary bytes to corvel's automation script parser.
+// Feeds arbitrary bytes to corvel's automation script parser: a script it refuses names the bad line.
 #include "programs/corvel/Script.h"
 
 #include <cstddef>
@@ -7,8 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const corvel::Script script = corvel::ParseScript(std::string_view(reinterpret_cast<const char*>(data), size));
-    if (script.error && !script.steps.empty())
-        __builtin_trap(); // a bad line leaves no steps to run
+    const auto script = corvel::ParseScript(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!script.ok() && script.error().line < 1 && size <= corvel::kMaxScriptBytes)
+        __builtin_trap(); // a bad line is named
     return 0;
 }

@@ -7,8 +7,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     std::string_view const bytes(reinterpret_cast<const char*>(data), size);
     auto const script = wlanutil::ParseScript(bytes);
-    if (script.error && !script.steps.empty()) std::abort();
-    for (auto const& step : script.steps) {
+    if (!script.ok()) {
+        if (script.error().line < 1 && bytes.size() <= wlanutil::kMaxScriptBytes) std::abort();
+        return 0;
+    }
+    for (auto const& step : script.value().steps) {
         if (step.line < 1 || step.ms > wlanutil::kMaxWaitMs || step.number > wlanutil::kMaxControlId ||
             step.text.size() > wlanutil::kMaxLineBytes)
             std::abort();

@@ -6,9 +6,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const ceappmgr::CabResult result = ceappmgr::ReadCabFileList(std::span(data, size));
-    if (result.listing) {
-        for (const ceappmgr::CabFile& file : result.listing->files) {
+    const win::Result<ceappmgr::CabListing> result = ceappmgr::ReadCabFileList(std::span(data, size));
+    if (result.ok()) {
+        for (const ceappmgr::CabFile& file : result.value().files) {
             if (file.name.empty())
                 __builtin_trap(); // every listed file has a name
         }

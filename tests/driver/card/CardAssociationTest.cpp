@@ -42,7 +42,7 @@ TEST_F(CardAssociationTest, StartsAssociatedToTheStrongestAccessPointOfTheScenar
 
 TEST_F(CardAssociationTest, ASetSsidJoinsTheStrongestOfEqualSsidsWhateverTheOrder)
 {
-    driver::Scenario scenario = driver::DefaultScenario();
+    driver::Scenario scenario = driver::DefaultScenario().value();
     auto weak = cardtest::ManyNetworks(3);
     for (auto& n : weak)
         n.ssid = "Twin";
@@ -116,7 +116,7 @@ TEST_F(CardAssociationTest, TheLinkSpeedFollowsTheDesiredRates)
 TEST_F(CardAssociationTest, TheSignalDriftsAroundItsMeanTheSameWayForTheSameSeed)
 {
     Start();
-    auto other = std::make_shared<driver::SimulatedCard>(driver::DefaultScenario(), clock,
+    auto other = std::make_shared<driver::SimulatedCard>(driver::DefaultScenario().value(), clock,
                                                           driver::SimulatedCardOptions{false, false, {}});
     std::set<std::int32_t> seen;
     for (int step = 0; step < 40; ++step) {
@@ -137,7 +137,7 @@ TEST_F(CardAssociationTest, TheSignalDriftsAroundItsMeanTheSameWayForTheSameSeed
 
 TEST_F(CardAssociationTest, ScenarioEventsDropRestoreAndRefuseTheLinkAndMoveTheSignal)
 {
-    driver::Scenario scenario = driver::DefaultScenario();
+    driver::Scenario scenario = driver::DefaultScenario().value();
     auto event = [](std::uint64_t at, driver::EventType type) {
         driver::ScenarioEvent e;
         e.atMs = at;
@@ -182,7 +182,7 @@ TEST_F(CardAssociationTest, ScenarioEventsDropRestoreAndRefuseTheLinkAndMoveTheS
 
 TEST_F(CardAssociationTest, AnRssiChangeWithoutBssidMovesTheAssociatedNetwork)
 {
-    driver::Scenario scenario = driver::DefaultScenario();
+    driver::Scenario scenario = driver::DefaultScenario().value();
     driver::ScenarioEvent e;
     e.atMs = 100;
     e.type = driver::EventType::RssiChange;

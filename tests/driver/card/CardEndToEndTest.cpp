@@ -116,8 +116,9 @@ protected:
         driver::CardSetupOptions options;
         options.storePath = store.Path();
         options.clock = clock;
-        setup = driver::MakeCardSetup(options);
-        ASSERT_TRUE(setup.host) << setup.error;
+        const driver::CardSetup made = driver::MakeCardSetup(options);
+        ASSERT_TRUE(made.ok()) << made.error().Message();
+        setup = made.value();
         pcandis4::SetDaemonSocketPath(std::string());
         driver::InstallInProcess(setup.host);
     }
@@ -130,7 +131,7 @@ protected:
 
     test::TempStore store;
     std::shared_ptr<driver::ManualClock> clock = std::make_shared<driver::ManualClock>();
-    driver::CardSetup setup;
+    driver::HostedCard setup;
 };
 
 TEST_F(InProcessCardTest, TheUtilityFindsTheCardAndReadsStatusSurveyAndStatistics)
@@ -174,8 +175,9 @@ TEST(CardSetupTest, ABadScenarioFileGivesNoHostAndSaysWhere)
     driver::CardSetupOptions options;
     options.scenarioPath = path;
     const driver::CardSetup setup = driver::MakeCardSetup(options);
-    EXPECT_FALSE(setup.host);
-    EXPECT_EQ(setup.error.rfind(path + ": /card/eeprom_bytes: field 'eeprom_bytes'", 0), 0u) << setup.error;
+    ASSERT_FALSE(setup.ok());
+    const std::string error = setup.error().Message();
+    EXPECT_EQ(error.rfind(path + ": /card/eeprom_bytes: field 'eeprom_bytes'", 0), 0u) << error;
 }
 
 class DaemonCardTest : public ::testing::Test {

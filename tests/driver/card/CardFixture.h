@@ -31,7 +31,7 @@ protected:
     void TearDown() override { card.reset(); }
 
     // Starts the card on the scenario; by default it keeps nothing outside itself.
-    void Start(driver::Scenario scenario = driver::DefaultScenario(), bool useStore = false, bool announce = false,
+    void Start(driver::Scenario scenario = driver::DefaultScenario().value(), bool useStore = false, bool announce = false,
                driver::PresenceHooks hooks = {});
 
     driver::MiniportReply Query(std::uint32_t oid, std::uint32_t length);

@@ -98,7 +98,7 @@ protected:
         win::SetHostInterfacesListed(true);
     }
 
-    void StartPresent(driver::Scenario scenario = driver::DefaultScenario())
+    void StartPresent(driver::Scenario scenario = driver::DefaultScenario().value())
     {
         driver::PresenceHooks hooks;
         hooks.bindingAdded = [this] { ++added; };
@@ -159,7 +159,7 @@ TEST_F(CardPresenceTest, InsertionBringsEverythingBackBeforeItIsBroadcast)
 
 TEST_F(CardPresenceTest, AScenarioRemovalHappensOnThePollThatReachesIt)
 {
-    driver::Scenario scenario = driver::DefaultScenario();
+    driver::Scenario scenario = driver::DefaultScenario().value();
     driver::ScenarioEvent out;
     out.atMs = 5000;
     out.type = driver::EventType::CardRemoval;

@@ -26,7 +26,7 @@ std::vector<std::uint8_t> Text(const std::u16string& text)
 
 class CardStoreTest : public CardFixture {
 protected:
-    void StartOnStore() { Start(driver::DefaultScenario(), true, false); }
+    void StartOnStore() { Start(driver::DefaultScenario().value(), true, false); }
     TempStore store;
 };
 

@@ -66,7 +66,7 @@ TEST_F(CardSurveyTest, ARecordCarriesTheNetworkInThePublishedLayout)
 // A network given by a frequency of its own is reported on that frequency, whatever the channel table says.
 TEST_F(CardSurveyTest, ANetworkGivenByItsFrequencyIsListedOnIt)
 {
-    driver::Scenario scenario = driver::DefaultScenario();
+    driver::Scenario scenario = driver::DefaultScenario().value();
     scenario.networks.resize(2);
     scenario.networks[0].channel = 0;
     scenario.networks[0].frequencyKhz = 5180000;
@@ -83,7 +83,7 @@ TEST_F(CardSurveyTest, ANetworkGivenByItsFrequencyIsListedOnIt)
 
 TEST_F(CardSurveyTest, MoreThan32NetworksGiveTheRealCountAnd32Records)
 {
-    driver::Scenario scenario = driver::DefaultScenario();
+    driver::Scenario scenario = driver::DefaultScenario().value();
     scenario.networks = cardtest::ManyNetworks(40);
     Start(scenario);
     Scan();

@@ -60,7 +60,7 @@ TEST_F(CardTrafficTest, CountersRestartWhenTheCardIsTakenOutAndPutBack)
 
 TEST_F(CardTrafficTest, ScenarioRemovalAndInsertionHappenWithoutRequests)
 {
-    driver::Scenario scenario = driver::DefaultScenario();
+    driver::Scenario scenario = driver::DefaultScenario().value();
     driver::ScenarioEvent out;
     out.atMs = 3000;
     out.type = driver::EventType::CardRemoval;

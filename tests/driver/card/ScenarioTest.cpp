@@ -17,7 +17,7 @@ using Json = nlohmann::json;
 
 TEST(ScenarioTest, TheBuiltInScenarioHasTheCardBindingAWiredOneAndNetworksOnSeveralChannels)
 {
-    const driver::ScenarioResult result = ParseScenario(driver::DefaultScenarioText(), "<built-in>");
+    const win::Result<driver::Scenario> result = ParseScenario(driver::DefaultScenarioText(), "<built-in>");
     ASSERT_TRUE(result.ok()) << result.error().Message();
     const driver::Scenario& s = result.value();
     ASSERT_EQ(s.bindings.size(), 2u);
@@ -59,7 +59,7 @@ TEST(ScenarioTest, ReadsEveryFieldOfAFullFile)
                  {"at_ms": 100, "type": "rssi_change", "bssid": "02-00-00-00-00-01", "rssi": -40},
                  {"at_ms": 500, "type": "link_state", "code": 8}]
     })";
-    const driver::ScenarioResult result = ParseScenario(text, "full.json");
+    const win::Result<driver::Scenario> result = ParseScenario(text, "full.json");
     ASSERT_TRUE(result.ok()) << result.error().Message();
     const driver::Scenario& s = result.value();
     EXPECT_EQ(s.seed, 7u);
@@ -106,7 +106,7 @@ class ScenarioErrorTest : public ::testing::TestWithParam<BadCase> {};
 
 TEST(ScenarioErrorBaseTest, TheBaseOfTheErrorTableIsValid)
 {
-    const driver::ScenarioResult result = ParseScenario(ValidBase().dump(), "base.json");
+    const win::Result<driver::Scenario> result = ParseScenario(ValidBase().dump(), "base.json");
     EXPECT_TRUE(result.ok()) << result.error().Message();
 }
 
@@ -114,14 +114,15 @@ TEST_P(ScenarioErrorTest, NamesTheFileThePlaceAndTheField)
 {
     Json doc = ValidBase();
     GetParam().spoil(doc);
-    const driver::ScenarioResult result = ParseScenario(doc.dump(), "bad.json");
+    const win::Result<driver::Scenario> result = ParseScenario(doc.dump(), "bad.json");
     ASSERT_FALSE(result.ok());
-    const driver::ScenarioError& e = result.error();
-    EXPECT_EQ(e.file, "bad.json");
+    const win::Error& e = result.error();
+    EXPECT_EQ(e.input, "bad.json");
     EXPECT_EQ(e.place, GetParam().place);
-    EXPECT_EQ(e.field, GetParam().field);
-    EXPECT_FALSE(e.problem.empty());
-    EXPECT_EQ(e.Message(), "bad.json: " + e.place + ": field '" + e.field + "' " + e.problem);
+    const std::string field = "field '" + std::string(GetParam().field) + "' ";
+    EXPECT_EQ(e.problem.rfind(field, 0), 0u) << e.problem;
+    EXPECT_GT(e.problem.size(), field.size());
+    EXPECT_EQ(e.Message(), "bad.json: " + e.place + ": " + e.problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ScenarioErrorTest, ::testing::Values(
@@ -179,7 +180,7 @@ TEST(ScenarioTest, ABindingListOfExactly128BytesIsAccepted)
 {
     Json doc = ValidBase();
     doc["bindings"] = {{{"name", std::string(62, 'W')}, {"wireless", true}}};
-    const driver::ScenarioResult result = ParseScenario(doc.dump(), "long-name.json");
+    const win::Result<driver::Scenario> result = ParseScenario(doc.dump(), "long-name.json");
     EXPECT_TRUE(result.ok()) << result.error().Message();
 }
 
@@ -188,7 +189,7 @@ TEST(ScenarioTest, ANetworkMayGiveItsFrequencyInsteadOfAChannel)
     Json doc = ValidBase();
     doc["networks"][1].erase("channel");
     doc["networks"][1]["frequency_khz"] = 5180000;
-    const driver::ScenarioResult result = ParseScenario(doc.dump(), "frequency.json");
+    const win::Result<driver::Scenario> result = ParseScenario(doc.dump(), "frequency.json");
     ASSERT_TRUE(result.ok()) << result.error().Message();
     EXPECT_EQ(result.value().networks.at(1).frequencyKhz, 5180000u);
     EXPECT_EQ(result.value().networks.at(1).channel, 0);
@@ -197,10 +198,10 @@ TEST(ScenarioTest, ANetworkMayGiveItsFrequencyInsteadOfAChannel)
 
 TEST(ScenarioTest, ASyntaxErrorNamesTheDocumentAndTheByte)
 {
-    const driver::ScenarioResult result = ParseScenario("{\"bindings\": [", "broken.json");
+    const win::Result<driver::Scenario> result = ParseScenario("{\"bindings\": [", "broken.json");
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().place, "/");
-    EXPECT_EQ(result.error().field, "(document)");
+    EXPECT_EQ(result.error().problem.rfind("field '(document)' ", 0), 0u);
     EXPECT_NE(result.error().Message().find("broken.json"), std::string::npos);
     EXPECT_NE(result.error().problem.find("byte"), std::string::npos);
 }
@@ -232,22 +233,22 @@ TEST_F(ScenarioFileTest, AFileWithAMistakeIsNamedByItsPath)
     Json doc = ValidBase();
     doc["networks"][0]["channel"] = 20;
     const std::string path = Write("bad.json", doc.dump());
-    const driver::ScenarioResult result = driver::LoadScenarioFile(path);
+    const win::Result<driver::Scenario> result = driver::LoadScenarioFile(path);
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error().file, path);
+    EXPECT_EQ(result.error().input, path);
     EXPECT_EQ(result.error().Message().rfind(path + ": /networks/0/channel: field 'channel'", 0), 0u);
 }
 
 TEST_F(ScenarioFileTest, AMissingFileIsReported)
 {
-    const driver::ScenarioResult result = driver::LoadScenarioFile(folder + "/none.json");
+    const win::Result<driver::Scenario> result = driver::LoadScenarioFile(folder + "/none.json");
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error().file, folder + "/none.json");
+    EXPECT_EQ(result.error().input, folder + "/none.json");
 }
 
 TEST_F(ScenarioFileTest, AGoodFileLoads)
 {
-    const driver::ScenarioResult result = driver::LoadScenarioFile(Write("good.json", ValidBase().dump()));
+    const win::Result<driver::Scenario> result = driver::LoadScenarioFile(Write("good.json", ValidBase().dump()));
     ASSERT_TRUE(result.ok()) << result.error().Message();
     EXPECT_EQ(result.value().networks.size(), 2u);
 }

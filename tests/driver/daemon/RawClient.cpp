@@ -27,9 +27,9 @@ std::optional<pcandis4::Reply> RawClient::Next()
         std::span<const std::uint8_t> body;
         if (reader_.Next(body) == pcandis4::FrameReader::Status::Frame) {
             auto decoded = pcandis4::DecodeReply(body);
-            if (!decoded.ok)
+            if (!decoded.ok())
                 return std::nullopt;
-            return decoded.value;
+            return decoded.value();
         }
         const auto space = reader_.Space();
         const ssize_t got = ::recv(fd_.Get(), space.data(), space.size(), 0);

@@ -314,8 +314,8 @@ TEST_F(DriverHostTest, ARequestTheMiniportAnswersIsForgotten)
 TEST(DefaultHostTest, BindsTheCardAndAWiredAdapterAndOnlyTheCardAnswers80211)
 {
     const driver::CardSetup setup = driver::MakeDefaultHost({});
-    const auto& host = setup.host;
-    ASSERT_TRUE(host) << setup.error;
+    ASSERT_TRUE(setup.ok()) << setup.error().Message();
+    const auto& host = setup.value().host;
     EXPECT_EQ(host->Bindings(), (std::vector<std::u16string>{u"WRX50401", u"ETHER1"}));
 
     for (const auto& [name, status] : {std::pair{u"WRX50401", ndis::NDIS_STATUS_SUCCESS},

@@ -9,7 +9,7 @@ using ::testing::HasSubstr;
 
 TEST(FormDescriptionTest, ReadsObjectsPropertiesAndValueKinds)
 {
-    const forms::ParsedDescription parsed = forms::ParseFormDescription(
+    const win::Result<forms::FormObject> parsed = forms::ParseFormDescription(
         "object Form1: TForm1\r\n"
         "  Caption = 'It''s a form'\r\n"
         "  Left = -4\r\n"
@@ -20,8 +20,8 @@ TEST(FormDescriptionTest, ReadsObjectsPropertiesAndValueKinds)
         "    Font.Style = []\n"
         "  end\n"
         "end\n");
-    ASSERT_TRUE(parsed.root) << parsed.error->message;
-    const forms::FormObject& form = *parsed.root;
+    ASSERT_TRUE(parsed.ok()) << parsed.error().Message();
+    const forms::FormObject& form = parsed.value();
     EXPECT_EQ(form.name, "Form1");
     EXPECT_EQ(form.className, "TForm1");
     ASSERT_EQ(form.properties.size(), 4u);
@@ -51,11 +51,10 @@ class BadDescriptionTest : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadDescriptionTest, NamesTheLineAndTheFault)
 {
-    const forms::ParsedDescription parsed = forms::ParseFormDescription(GetParam().text);
-    ASSERT_FALSE(parsed.root);
-    ASSERT_TRUE(parsed.error);
-    EXPECT_EQ(parsed.error->line, GetParam().line);
-    EXPECT_THAT(parsed.error->message, HasSubstr(GetParam().message));
+    const win::Result<forms::FormObject> parsed = forms::ParseFormDescription(GetParam().text);
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_EQ(parsed.error().line, GetParam().line);
+    EXPECT_THAT(parsed.error().problem, HasSubstr(GetParam().message));
 }
 
 std::string Nested(int depth)
@@ -100,9 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FormDescriptionTest, RefusesADescriptionLargerThanItsBound)
 {
     const std::string text = "object F: T\n" + std::string(forms::kMaxDescriptionBytes, '\n') + "end\n";
-    const forms::ParsedDescription parsed = forms::ParseFormDescription(text);
-    ASSERT_TRUE(parsed.error);
-    EXPECT_THAT(parsed.error->message, HasSubstr("64 KB"));
+    const win::Result<forms::FormObject> parsed = forms::ParseFormDescription(text);
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_THAT(parsed.error().problem, HasSubstr("64 KB"));
 }
 
 } // namespace

@@ -38,14 +38,14 @@ TEST(FramesTest, CallsAndRepliesComeBackAsTheyWent)
         std::vector<std::uint8_t> frame;
         ASSERT_TRUE(EncodeCall(sent, frame));
         EXPECT_EQ(ndis::get_le32(frame, 0), frame.size() - kFrameHeader);
-        const Decoded<Call> got = DecodeCall(BodyOf(frame));
-        ASSERT_TRUE(got.ok) << got.error;
-        EXPECT_EQ(got.value.op, sent.op);
-        EXPECT_EQ(got.value.id, sent.id);
-        EXPECT_EQ(got.value.adapter, sent.adapter);
-        EXPECT_EQ(got.value.oid, sent.oid);
-        EXPECT_EQ(got.value.name, sent.name);
-        EXPECT_EQ(got.value.data, sent.data);
+        const win::Result<Call> got = DecodeCall(BodyOf(frame));
+        ASSERT_TRUE(got.ok()) << got.error().problem;
+        EXPECT_EQ(got.value().op, sent.op);
+        EXPECT_EQ(got.value().id, sent.id);
+        EXPECT_EQ(got.value().adapter, sent.adapter);
+        EXPECT_EQ(got.value().oid, sent.oid);
+        EXPECT_EQ(got.value().name, sent.name);
+        EXPECT_EQ(got.value().data, sent.data);
     }
 
     Reply sent;
@@ -56,13 +56,13 @@ TEST(FramesTest, CallsAndRepliesComeBackAsTheyWent)
     sent.data = {9, 8};
     std::vector<std::uint8_t> frame;
     ASSERT_TRUE(EncodeReply(sent, frame));
-    const Decoded<Reply> got = DecodeReply(BodyOf(frame));
-    ASSERT_TRUE(got.ok) << got.error;
-    EXPECT_EQ(got.value.phase, Phase::Completion);
-    EXPECT_EQ(got.value.id, 12u);
-    EXPECT_EQ(got.value.ndisStatus, 0xC0010014u);
-    EXPECT_EQ(got.value.bytesNeeded, 104u);
-    EXPECT_EQ(got.value.data, sent.data);
+    const win::Result<Reply> got = DecodeReply(BodyOf(frame));
+    ASSERT_TRUE(got.ok()) << got.error().problem;
+    EXPECT_EQ(got.value().phase, Phase::Completion);
+    EXPECT_EQ(got.value().id, 12u);
+    EXPECT_EQ(got.value().ndisStatus, 0xC0010014u);
+    EXPECT_EQ(got.value().bytesNeeded, 104u);
+    EXPECT_EQ(got.value().data, sent.data);
 }
 
 TEST(FramesTest, AReplyTooLargeForAFrameIsNotEncoded)
@@ -101,9 +101,9 @@ TEST(FramesTest, EachMalformedCallIsRefusedWithItsOwnReason)
         std::vector<std::uint8_t> body(frame.begin() + kFrameHeader, frame.end());
         ndis::put_le32(body, c.offset, c.value);
         body.resize(body.size() - c.cut);
-        const Decoded<Call> got = DecodeCall(body);
-        EXPECT_FALSE(got.ok);
-        EXPECT_STREQ(got.error, c.error);
+        const win::Result<Call> got = DecodeCall(body);
+        EXPECT_FALSE(got.ok());
+        EXPECT_EQ(got.error().problem, c.error);
     }
 }
 
@@ -113,21 +113,21 @@ TEST(FramesTest, AReplyWithAnUnknownPhaseOrAShortBodyIsRefused)
     ASSERT_TRUE(EncodeReply(Reply{}, frame));
     std::vector<std::uint8_t> body(frame.begin() + kFrameHeader, frame.end());
     ndis::put_le32(body, 0, 9);
-    EXPECT_STREQ(DecodeReply(body).error, "unknown reply phase");
+    EXPECT_EQ(DecodeReply(body).error().problem, "unknown reply phase");
     body.resize(8);
-    EXPECT_STREQ(DecodeReply(body).error, "reply shorter than its fixed fields");
+    EXPECT_EQ(DecodeReply(body).error().problem, "reply shorter than its fixed fields");
 }
 
 TEST(FramesTest, ADeviceChangeNoticeCarriesItsEventAndNameAndNothingElse)
 {
     std::vector<std::uint8_t> frame;
     ASSERT_TRUE(EncodeReply(DeviceChangeReply(0x8004, u"WLN1:"), frame));
-    const Decoded<Reply> got = DecodeReply(BodyOf(frame));
-    ASSERT_TRUE(got.ok) << got.error;
-    EXPECT_EQ(got.value.phase, Phase::DeviceChange);
-    EXPECT_EQ(got.value.id, 0u);
-    EXPECT_EQ(got.value.value, 0x8004u);
-    EXPECT_EQ(DeviceChangeName(got.value), u"WLN1:");
+    const win::Result<Reply> got = DecodeReply(BodyOf(frame));
+    ASSERT_TRUE(got.ok()) << got.error().problem;
+    EXPECT_EQ(got.value().phase, Phase::DeviceChange);
+    EXPECT_EQ(got.value().id, 0u);
+    EXPECT_EQ(got.value().value, 0x8004u);
+    EXPECT_EQ(DeviceChangeName(got.value()), u"WLN1:");
     // A name longer than a binding name is cut where it is sent.
     EXPECT_EQ(DeviceChangeReply(0x8000, std::u16string(kMaxBindingName + 9, u'x')).data.size(), kMaxBindingName * 2);
 
@@ -142,7 +142,7 @@ TEST(FramesTest, ADeviceChangeNoticeCarriesItsEventAndNameAndNothingElse)
         notice.data.assign(bad.nameBytes, 0x41);
         frame.clear();
         ASSERT_TRUE(EncodeReply(notice, frame));
-        EXPECT_STREQ(DecodeReply(BodyOf(frame)).error, "malformed device change");
+        EXPECT_EQ(DecodeReply(BodyOf(frame)).error().problem, "malformed device change");
     }
 }
 
@@ -151,8 +151,8 @@ TEST(FramesTest, ADaemonsCardListComesBackAsItWent)
     const std::vector<pcandis4::CardInterface> cards = {
         {u"WRX50401", "192.168.1.23", {0x02, 0x50, 0x40, 0x3A, 0x21, 0x5C}}, {u"WRX50402", "", {}}};
     const auto decoded = pcandis4::DecodeCardInterfaces(pcandis4::EncodeCardInterfaces(cards));
-    ASSERT_TRUE(decoded.ok) << decoded.error;
-    EXPECT_EQ(decoded.value, cards);
+    ASSERT_TRUE(decoded.ok()) << decoded.error().problem;
+    EXPECT_EQ(decoded.value(), cards);
 }
 
 struct BadCardList {
@@ -184,20 +184,20 @@ TEST(FramesTest, EachMalformedCardListIsRefusedWithItsOwnReason)
         ndis::put_le32(bytes, bad.offset, bad.value);
         bytes.resize(bytes.size() - bad.cut);
         const auto decoded = pcandis4::DecodeCardInterfaces(bytes);
-        EXPECT_FALSE(decoded.ok);
-        EXPECT_STREQ(decoded.error, bad.reason);
+        EXPECT_FALSE(decoded.ok());
+        EXPECT_EQ(decoded.error().problem, bad.reason);
     }
     std::vector<std::uint8_t> letters = good;
     letters[ipLength + 4] = 'x';
-    EXPECT_STREQ(pcandis4::DecodeCardInterfaces(letters).error, "card address not dotted digits");
+    EXPECT_EQ(pcandis4::DecodeCardInterfaces(letters).error().problem, "card address not dotted digits");
 }
 
 TEST(FramesTest, AStorePathWithANullOrLongerThanAPathIsRefused)
 {
     const std::string path = "/home/u/.local/state/sdwlan/registry.db";
-    EXPECT_EQ(pcandis4::DecodeStorePath(std::vector<std::uint8_t>(path.begin(), path.end())).value, path);
-    EXPECT_FALSE(pcandis4::DecodeStorePath(std::vector<std::uint8_t>{'/', 0, 'x'}).ok);
-    EXPECT_FALSE(pcandis4::DecodeStorePath(std::vector<std::uint8_t>(pcandis4::kMaxStorePath + 1, 'a')).ok);
+    EXPECT_EQ(pcandis4::DecodeStorePath(std::vector<std::uint8_t>(path.begin(), path.end())).value(), path);
+    EXPECT_FALSE(pcandis4::DecodeStorePath(std::vector<std::uint8_t>{'/', 0, 'x'}).ok());
+    EXPECT_FALSE(pcandis4::DecodeStorePath(std::vector<std::uint8_t>(pcandis4::kMaxStorePath + 1, 'a')).ok());
 }
 
 TEST(FrameReaderTest, CutsAStreamIntoFramesWhateverPiecesItArrivesIn)
@@ -217,7 +217,7 @@ TEST(FrameReaderTest, CutsAStreamIntoFramesWhateverPiecesItArrivesIn)
         reader.Commit(1);
         std::span<const std::uint8_t> body;
         while (reader.Next(body) == FrameReader::Status::Frame)
-            ids.push_back(DecodeCall(body).value.id);
+            ids.push_back(DecodeCall(body).value().id);
     }
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{7, 8}));
     EXPECT_TRUE(reader.Empty());

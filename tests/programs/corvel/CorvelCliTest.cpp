@@ -72,19 +72,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadOptionsTest,
 
 TEST(CorvelScriptTest, ReadsEveryStep)
 {
-    const corvel::Script script = corvel::ParseScript("# install\r\nclick BitBtn1 # driver\r\n\nwait 250\r\n"
+    const win::Result<corvel::Script> script = corvel::ParseScript("# install\r\nclick BitBtn1 # driver\r\n\nwait 250\r\n"
                                                       "dump\nshot /tmp/a b.png\nclose\n");
-    ASSERT_FALSE(script.error) << script.error->message;
-    ASSERT_EQ(script.steps.size(), 5u);
-    EXPECT_EQ(script.steps[0].kind, corvel::StepKind::Click);
-    EXPECT_EQ(script.steps[0].text, "BitBtn1");
-    EXPECT_EQ(script.steps[0].line, 2);
-    EXPECT_EQ(script.steps[1].kind, corvel::StepKind::Wait);
-    EXPECT_EQ(script.steps[1].ms, 250u);
-    EXPECT_EQ(script.steps[2].kind, corvel::StepKind::Dump);
-    EXPECT_EQ(script.steps[3].kind, corvel::StepKind::Shot);
-    EXPECT_EQ(script.steps[3].text, "/tmp/a b.png");
-    EXPECT_EQ(script.steps[4].kind, corvel::StepKind::Close);
+    ASSERT_TRUE(script.ok()) << script.error().Message();
+    ASSERT_EQ(script.value().steps.size(), 5u);
+    EXPECT_EQ(script.value().steps[0].kind, corvel::StepKind::Click);
+    EXPECT_EQ(script.value().steps[0].text, "BitBtn1");
+    EXPECT_EQ(script.value().steps[0].line, 2);
+    EXPECT_EQ(script.value().steps[1].kind, corvel::StepKind::Wait);
+    EXPECT_EQ(script.value().steps[1].ms, 250u);
+    EXPECT_EQ(script.value().steps[2].kind, corvel::StepKind::Dump);
+    EXPECT_EQ(script.value().steps[3].kind, corvel::StepKind::Shot);
+    EXPECT_EQ(script.value().steps[3].text, "/tmp/a b.png");
+    EXPECT_EQ(script.value().steps[4].kind, corvel::StepKind::Close);
 }
 
 struct BadScript {
@@ -101,10 +101,9 @@ class BadScriptTest : public ::testing::TestWithParam<BadScript> {};
 
 TEST_P(BadScriptTest, NamesTheLineAndLeavesNoStep)
 {
-    const corvel::Script script = corvel::ParseScript(GetParam().text);
-    ASSERT_TRUE(script.error);
-    EXPECT_EQ(script.error->message, GetParam().message);
-    EXPECT_TRUE(script.steps.empty());
+    const win::Result<corvel::Script> script = corvel::ParseScript(GetParam().text);
+    ASSERT_FALSE(script.ok());
+    EXPECT_EQ(script.error().Message(), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(

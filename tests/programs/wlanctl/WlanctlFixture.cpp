@@ -47,10 +47,10 @@ void WlanctlTest::StartCard(const std::string& scenario)
     }
     options.storePath = m_store.Path();
     options.clock = clock;
-    driver::CardSetup setup = driver::MakeCardSetup(options);
-    ASSERT_TRUE(setup.host) << setup.error;
-    card = setup.card;
-    m_host.emplace(setup.host);
+    const driver::CardSetup setup = driver::MakeCardSetup(options);
+    ASSERT_TRUE(setup.ok()) << setup.error().Message();
+    card = setup.value().card;
+    m_host.emplace(setup.value().host);
 }
 
 void WlanctlTest::TearDown()

@@ -22,9 +22,9 @@ TEST(Script, ParsesEveryStepWithItsLineNumber)
         "card insert\n"
         "dump\n"
         "shot page-0.png");
-    ASSERT_FALSE(script.error) << script.error->message;
-    ASSERT_EQ(script.steps.size(), 12u);
-    auto const& s = script.steps;
+    ASSERT_TRUE(script.ok()) << script.error().Message();
+    ASSERT_EQ(script.value().steps.size(), 12u);
+    auto const& s = script.value().steps;
     EXPECT_EQ(s[0].kind, StepKind::Wait);
     EXPECT_EQ(s[0].ms, 250u);
     EXPECT_EQ(s[0].line, 2);
@@ -53,9 +53,9 @@ TEST(Script, ParsesEveryStepWithItsLineNumber)
 TEST(Script, TypeWithoutTextClearsTheBox)
 {
     auto const script = ParseScript("type 1012\n");
-    ASSERT_FALSE(script.error);
-    ASSERT_EQ(script.steps.size(), 1u);
-    EXPECT_EQ(script.steps[0].text, "");
+    ASSERT_TRUE(script.ok());
+    ASSERT_EQ(script.value().steps.size(), 1u);
+    EXPECT_EQ(script.value().steps[0].text, "");
 }
 
 struct BadLine {
@@ -70,12 +70,11 @@ TEST_P(ScriptRejects, TheWholeScriptNamingTheLine)
 {
     auto const& bad = GetParam();
     auto const script = ParseScript(bad.script);
-    ASSERT_TRUE(script.error);
-    EXPECT_TRUE(script.steps.empty());
-    EXPECT_EQ(script.error->line, bad.line);
-    EXPECT_NE(script.error->message.find("line " + std::to_string(bad.line) + ":"), std::string::npos)
-        << script.error->message;
-    EXPECT_NE(script.error->message.find(bad.fragment), std::string::npos) << script.error->message;
+    ASSERT_FALSE(script.ok());
+    EXPECT_EQ(script.error().line, bad.line);
+    EXPECT_NE(script.error().Message().find("line " + std::to_string(bad.line) + ":"), std::string::npos)
+        << script.error().Message();
+    EXPECT_NE(script.error().Message().find(bad.fragment), std::string::npos) << script.error().Message();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,20 +105,19 @@ TEST(Script, RejectsOverlongLinesAndScripts)
 {
     std::string line(kMaxLineBytes + 1, ' ');
     auto script = ParseScript("dump\n" + line + "\n");
-    ASSERT_TRUE(script.error);
-    EXPECT_EQ(script.error->line, 2);
+    ASSERT_FALSE(script.ok());
+    EXPECT_EQ(script.error().line, 2);
 
     std::string big(kMaxScriptBytes + 1, '\n');
     script = ParseScript(big);
-    ASSERT_TRUE(script.error);
-    EXPECT_TRUE(script.steps.empty());
+    ASSERT_FALSE(script.ok());
 }
 
 TEST(Script, NulByteInsideALineIsRejected)
 {
     auto const script = ParseScript(std::string_view("wait 1\0\n", 8));
-    ASSERT_TRUE(script.error);
-    EXPECT_EQ(script.error->line, 1);
+    ASSERT_FALSE(script.ok());
+    EXPECT_EQ(script.error().line, 1);
 }
 
 } // namespace

@@ -23,10 +23,10 @@ std::vector<std::uint8_t> ReadCorpusFile(const std::string& name)
 TEST(CabFileListTest, ListsTheFilesOfCabinetsMadeByTheCabinetTool)
 {
     for (const char* name : {"gcab.cab", "gcab-zip.cab"}) {
-        const ceappmgr::CabResult cab = ceappmgr::ReadCabFileList(ReadCorpusFile(name));
-        ASSERT_TRUE(cab.listing) << name << ": " << cab.error;
-        EXPECT_EQ(cab.listing->versionMajor, 1u);
-        EXPECT_THAT(cab.listing->files, ElementsAre(CabFile{"a.inf", 17, 0}, CabFile{"README.txt", 8, 0})) << name;
+        const win::Result<ceappmgr::CabListing> cab = ceappmgr::ReadCabFileList(ReadCorpusFile(name));
+        ASSERT_TRUE(cab.ok()) << name << ": " << cab.error().Message();
+        EXPECT_EQ(cab.value().versionMajor, 1u);
+        EXPECT_THAT(cab.value().files, ElementsAre(CabFile{"a.inf", 17, 0}, CabFile{"README.txt", 8, 0})) << name;
     }
 }
 
@@ -39,10 +39,10 @@ TEST(CabFileListTest, SkipsTheReserveAndTheNeighbourNamesOfACabinetSet)
     spec.previous = spec.next = true;
     spec.folders = 2;
     spec.files = {{"one", 1, 0}, {"two", 2, 1}, {"continued", 3, 0xFFFD}, {"caf\xC3\xA9", 4, 0, 0xA0}, {"na\xEFve", 5, 0}};
-    const ceappmgr::CabResult cab = ceappmgr::ReadCabFileList(test::BuildCab(spec).bytes);
-    ASSERT_TRUE(cab.listing) << cab.error;
-    EXPECT_EQ(cab.listing->folders, 2u);
-    EXPECT_THAT(cab.listing->files,
+    const win::Result<ceappmgr::CabListing> cab = ceappmgr::ReadCabFileList(test::BuildCab(spec).bytes);
+    ASSERT_TRUE(cab.ok()) << cab.error().Message();
+    EXPECT_EQ(cab.value().folders, 2u);
+    EXPECT_THAT(cab.value().files,
                 ElementsAre(CabFile{"one", 1, 0}, CabFile{"two", 2, 1}, CabFile{"continued", 3, 0xFFFD},
                             CabFile{"caf\xC3\xA9", 4, 0},    // flagged UTF-8: kept
                             CabFile{"na\xC3\xAFve", 5, 0})); // the 8-bit code page: converted
@@ -65,9 +65,9 @@ TEST_P(DamagedCabTest, IsRefusedWithAClearMessage)
 {
     test::BuiltCab cab = test::BuildCab({});
     GetParam().apply(cab);
-    const ceappmgr::CabResult result = ceappmgr::ReadCabFileList(cab.bytes);
-    EXPECT_FALSE(result.listing) << GetParam().what;
-    EXPECT_THAT(result.error, HasSubstr(GetParam().message)) << GetParam().what;
+    const win::Result<ceappmgr::CabListing> result = ceappmgr::ReadCabFileList(cab.bytes);
+    EXPECT_FALSE(result.ok()) << GetParam().what;
+    EXPECT_THAT(result.error().Message(), HasSubstr(GetParam().message)) << GetParam().what;
 }
 
 void SetSize(test::BuiltCab& cab, std::size_t size)
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CabFileListTest, RefusesAFileLargerThanItsBound)
 {
     std::vector<std::uint8_t> bytes(ceappmgr::kMaxCabBytes + 1, 0);
-    EXPECT_THAT(ceappmgr::ReadCabFileList(bytes).error, HasSubstr("larger than 64 MB"));
+    EXPECT_THAT(ceappmgr::ReadCabFileList(bytes).error().Message(), HasSubstr("larger than 64 MB"));
 }
 
 } // namespace

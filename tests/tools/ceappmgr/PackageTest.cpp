@@ -11,7 +11,7 @@ using ::testing::HasSubstr;
 
 TEST(IniFileTest, ReadsSectionsAndValuesAsTheDesktopWritesThem)
 {
-    const ceappmgr::ParsedIni parsed = ceappmgr::ParseIni("\xEF\xBB\xBF; a package\r\n"
+    const win::Result<ceappmgr::IniFile> parsed = ceappmgr::ParseIni("\xEF\xBB\xBF; a package\r\n"
                                                           "[CEAppManager]\r\n"
                                                           "Version = 1.0\r\n"
                                                           "\r\n"
@@ -21,16 +21,16 @@ TEST(IniFileTest, ReadsSectionsAndValuesAsTheDesktopWritesThem)
                                                           "Empty =\r\n"
                                                           "Key = first\r\n"
                                                           "KEY = second");
-    ASSERT_TRUE(parsed.file) << parsed.error->message;
-    ASSERT_EQ(parsed.file->sections.size(), 2u);
-    const ceappmgr::IniSection* other = parsed.file->Find("other");
+    ASSERT_TRUE(parsed.ok()) << parsed.error().Message();
+    ASSERT_EQ(parsed.value().sections.size(), 2u);
+    const ceappmgr::IniSection* other = parsed.value().Find("other");
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->line, 6);
     EXPECT_EQ(other->Find("description")->value, "quoted, with blanks ");
     EXPECT_EQ(other->Find("Empty")->value, "");
     EXPECT_EQ(other->Find("key")->value, "first");
-    EXPECT_EQ(parsed.file->Find("CEAPPMANAGER")->Find("Version")->value, "1.0");
-    EXPECT_EQ(parsed.file->Find("Missing"), nullptr);
+    EXPECT_EQ(parsed.value().Find("CEAPPMANAGER")->Find("Version")->value, "1.0");
+    EXPECT_EQ(parsed.value().Find("Missing"), nullptr);
 }
 
 struct BadIni {
@@ -48,10 +48,10 @@ class BadIniTest : public ::testing::TestWithParam<BadIni> {};
 
 TEST_P(BadIniTest, NamesTheLineAndTheFault)
 {
-    const ceappmgr::ParsedIni parsed = ceappmgr::ParseIni(GetParam().text);
-    ASSERT_FALSE(parsed.file);
-    EXPECT_EQ(parsed.error->line, GetParam().line);
-    EXPECT_THAT(parsed.error->message, HasSubstr(GetParam().message));
+    const win::Result<ceappmgr::IniFile> parsed = ceappmgr::ParseIni(GetParam().text);
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_EQ(parsed.error().line, GetParam().line);
+    EXPECT_THAT(parsed.error().problem, HasSubstr(GetParam().message));
 }
 
 std::string ManySections(std::size_t count)
@@ -84,12 +84,12 @@ const char* const kGoodPackage = "[CEAppManager]\r\n"
 
 TEST(PackageTest, ReadsTheComponentAndItsCabFiles)
 {
-    const ceappmgr::PackageResult result = ceappmgr::ReadPackage(kGoodPackage);
-    ASSERT_TRUE(result.package) << result.error;
-    EXPECT_EQ(result.package->version, "1.0");
-    EXPECT_EQ(result.package->component, "CVWLAN_11B");
-    EXPECT_EQ(result.package->description, "SDIO 11B Wireless Card driver");
-    EXPECT_THAT(result.package->cabFiles, ElementsAre("CVWLAN_11B.CAB", "Extra.cab"));
+    const win::Result<ceappmgr::Package> result = ceappmgr::ReadPackage(kGoodPackage);
+    ASSERT_TRUE(result.ok()) << result.error().Message();
+    EXPECT_EQ(result.value().version, "1.0");
+    EXPECT_EQ(result.value().component, "CVWLAN_11B");
+    EXPECT_EQ(result.value().description, "SDIO 11B Wireless Card driver");
+    EXPECT_THAT(result.value().cabFiles, ElementsAre("CVWLAN_11B.CAB", "Extra.cab"));
 }
 
 struct BadPackage {
@@ -109,9 +109,9 @@ TEST_P(BadPackageTest, IsRefusedWithAClearMessage)
 {
     std::string text = kGoodPackage;
     text.replace(text.find(GetParam().from), GetParam().from.size(), GetParam().to);
-    const ceappmgr::PackageResult result = ceappmgr::ReadPackage(text);
-    EXPECT_FALSE(result.package);
-    EXPECT_THAT(result.error, HasSubstr(GetParam().message));
+    const win::Result<ceappmgr::Package> result = ceappmgr::ReadPackage(text);
+    EXPECT_FALSE(result.ok());
+    EXPECT_THAT(result.error().Message(), HasSubstr(GetParam().message));
 }
 
 INSTANTIATE_TEST_SUITE_P(
