@@ -100,7 +100,7 @@ protected:
     {
         ++checked_;
         const std::string path = Write("bad.json", bytes);
-        const driver::ScenarioResult result = driver::LoadScenarioFile(path);
+        const auto result = driver::LoadScenarioFile(path);
         if (!result.ok()) {
             ++refused_;
             EXPECT_NE(result.error().Message().find("bad.json"), std::string::npos) << what << ": " << result.error().Message();

@@ -152,10 +152,10 @@ AttackCount CallUnopenedHandles(const AttackSetting& setting, std::size_t frames
             const auto status = reader.Next(body);
             if (status == pcandis4::FrameReader::Status::Frame) {
                 const auto reply = pcandis4::DecodeReply(body);
-                if (reply.ok && reply.value.phase == pcandis4::Phase::DeviceChange)
+                if (reply.ok() && reply.value().phase == pcandis4::Phase::DeviceChange)
                     continue;
                 ++answered;
-                count.rejected += reply.ok && reply.value.result == static_cast<std::uint32_t>(ERROR_INVALID_HANDLE);
+                count.rejected += reply.ok() && reply.value().result == static_cast<std::uint32_t>(ERROR_INVALID_HANDLE);
                 continue;
             }
             if (status == pcandis4::FrameReader::Status::Malformed)
@@ -199,13 +199,13 @@ UniqueFd AskAndStopReading(const AttackSetting& setting, std::size_t queries, st
         reader.Commit(static_cast<std::size_t>(got));
     }
     const auto opened = pcandis4::DecodeReply(body);
-    if (!opened.ok || opened.value.result != 0)
+    if (!opened.ok() || opened.value().result != 0)
         return fd;
     for (std::size_t i = 0; i < queries; ++i, ++sent) {
         pcandis4::Call ask;
         ask.op = pcandis4::Op::Request;
         ask.id = static_cast<std::uint32_t>(i + 2);
-        ask.adapter = opened.value.value;
+        ask.adapter = opened.value().value;
         ask.oid = ndis::OID_PRIV_BSSID_LIST;
         ask.bufferLength = static_cast<std::uint32_t>(ndis::BSSID_LIST_LENGTH);
         ask.data.assign(ndis::BSSID_LIST_LENGTH, 0);

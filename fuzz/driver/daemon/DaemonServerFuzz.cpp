@@ -33,12 +33,13 @@ public:
         if (!::mkdtemp(folder))
             std::abort();
         folder_ = folder;
-        setup_ = driver::MakeDefaultHost({});
+        const driver::CardSetup setup = driver::MakeDefaultHost({});
         std::string error;
         listener_ = driver::ListeningSocket::Create(folder_ + "/driverd.sock", error);
-        if (!setup_.host || !listener_)
+        if (!setup.ok() || !listener_)
             std::abort();
-        server_ = std::make_unique<driver::DaemonServer>(setup_.host, listener_->Fd(), log_);
+        host_ = setup.value().host;
+        server_ = std::make_unique<driver::DaemonServer>(host_, listener_->Fd(), log_);
         thread_ = std::thread([this] { server_->Run(); });
     }
     ~Served()
@@ -55,7 +56,7 @@ public:
 
 private:
     std::string folder_;
-    driver::CardSetup setup_;
+    std::shared_ptr<driver::DriverHost> host_;
     std::unique_ptr<driver::ListeningSocket> listener_;
     std::ostringstream log_;
     std::unique_ptr<driver::DaemonServer> server_;
