@@ -86,7 +86,7 @@ int main(int argc, char** argv)
     if (path.empty())
         return Fail(kExitBadInput, "no runtime folder: XDG_RUNTIME_DIR is not set to an absolute path; "
                                    "set it or give the socket with --socket PATH");
-    driver::CardSetup setup = driver::MakeDefaultHost({options.scenarioPath, options.storePath});
+    driver::CardSetup setup = driver::MakeDefaultHost({options.scenarioPath, options.storePath, {driver::CardChoice::Kind::Sim, {}}, {}, nullptr, nullptr, nullptr});
     if (!setup.host)
         return Fail(kExitBadInput, "scenario error: " + setup.error);
     if (!options.storePath.empty()) {

@@ -7,7 +7,11 @@
 #include <linux/netlink.h>
 #include <linux/nl80211.h>
 
+#include "platform/ndis/NdisStatus.h"
+#include "platform/ndis/Oids.h"
+
 #include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -26,6 +30,36 @@ TEST(LinuxCardsTest, EachInterfaceIsABindingUnderItsName)
     EXPECT_EQ(cards.error, "");
     EXPECT_EQ(cards.bindings, (std::vector<std::u16string>{u"wlan0", u"wlp2s0"}));
     EXPECT_EQ(host->Bindings(), cards.bindings);
+}
+
+// An interface the kernel no longer knows leaves the host as a card taken out of its slot does.
+TEST(LinuxCardsTest, InterfaceThatWentAwayLeavesTheHost)
+{
+    auto kernel = std::make_shared<nlbuild::StandInKernel>();
+    nlbuild::AnswerAssociatedLaptop(*kernel);
+    auto host = std::make_shared<driver::DriverHost>();
+    ASSERT_EQ(BindLinuxCards(host, {kernel, false, {}}).bindings.size(), 1u);
+
+    std::optional<pcandis4::Reply> opened;
+    pcandis4::Call open;
+    open.op = pcandis4::Op::OpenAdapter;
+    open.name = u"wlan0";
+    host->Handle(open, [&](pcandis4::Reply reply) { opened = std::move(reply); });
+    ASSERT_TRUE(opened && opened->result == 0);
+
+    kernel->Answer(NETLINK_GENERIC, NL80211_CMD_GET_INTERFACE, {-ENODEV, {}});
+    std::optional<pcandis4::Reply> answered;
+    pcandis4::Call query;
+    query.op = pcandis4::Op::Request;
+    query.adapter = opened->value;
+    query.type = ndis::NDIS_REQUEST_QUERY;
+    query.oid = ndis::OID_PRIV_SSID;
+    query.bufferLength = 36;
+    query.data.assign(36, 0);
+    host->Handle(query, [&](pcandis4::Reply reply) { answered = std::move(reply); });
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered->ndisStatus, ndis::NDIS_STATUS_ADAPTER_REMOVED);
+    EXPECT_TRUE(host->Bindings().empty());
 }
 
 struct NoCardCase {
