@@ -2,7 +2,7 @@
 // registry write) within 1 ms, a parameter read within 50 us. Each benchmark reports the median of its
 // repetitions and "aim_ratio" = median time / aim; a summary line per benchmark follows the table.
 #include "adapter/CCardAdapter.h"
-#include "bench/common/AimReporter.h"
+#include "bench/support/AimReporter.h"
 #include "platform/ndis/Oids.h"
 #include "platform/win/Prompt.h"
 #include "tests/support/InProcessDriver.h"

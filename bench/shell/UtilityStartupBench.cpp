@@ -4,7 +4,7 @@
 // to the card) and renders once. Beside it, in the same run, a bare Qt dialog with a five-tab
 // QTabWidget holding the kinds of controls the pages hold, shown and rendered once. The summary prints
 // both medians and their ratio beside the aim of 1.5.
-#include "bench/common/BareQtStartup.h"
+#include "bench/support/BareQtStartup.h"
 #include "driver/card/CardSetup.h"
 #include "driver/host/InProcess.h"
 #include "platform/framework/Automation.h"

@@ -1,10 +1,10 @@
 // The command line of corvel.
 #pragma once
 
-#include <optional>
+#include "programs/commandline/CommandLine.h"
+
 #include <span>
 #include <string>
-#include <string_view>
 
 namespace corvel {
 
@@ -12,16 +12,11 @@ struct Options {
     bool headless = false; // --headless: offscreen, on the virtual clock
     std::string script;    // --script FILE: steps to run headless
     std::string drive;     // --drive DIR: the folder that stands for drive C:
-    bool help = false;     // --help
 };
 
-struct ParsedOptions {
-    Options options;
-    std::optional<std::string> error; // what was wrong with the command line
-};
+constexpr int kExitUsage = 2;
 
-// args excludes the program name.
-ParsedOptions ParseOptions(std::span<const std::string_view> args);
-std::string Usage(std::string_view program);
+// Fills options from args (the program name excluded); the outcome says whether the program runs on.
+programs::ParseOutcome ParseOptions(std::span<const std::string> args, Options& options);
 
 } // namespace corvel

@@ -7,6 +7,7 @@
 #include "programs/corvel/Script.h"
 #include "programs/corvel/ScriptRunner.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -70,21 +71,15 @@ int RunForm(const corvel::Options& options, const corvel::Script& script)
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
-    const corvel::ParsedOptions parsed = corvel::ParseOptions(args);
-    if (parsed.error) {
-        std::cerr << "corvel: " << *parsed.error << "\nTry 'corvel --help'.\n";
-        return 2;
-    }
-    const corvel::Options& options = parsed.options;
-    if (options.help) {
-        std::cout << corvel::Usage("corvel");
-        return 0;
-    }
+    const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    corvel::Options options;
+    const programs::ParseOutcome parsed = corvel::ParseOptions(args, options);
+    if (!parsed.run)
+        return programs::EndRun(parsed, "corvel", std::cout, std::cerr);
     if (!options.headless && !HasDisplay()) {
         std::cerr << "corvel: no display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
                      "Run it on a desktop, or headless: corvel --headless --script FILE\n";
-        return 2;
+        return corvel::kExitUsage;
     }
     if (!options.drive.empty())
         UseDriveFolder(options.drive);

@@ -1,12 +1,7 @@
 #include "programs/wlanctl/CommandLine.h"
 
+#include "programs/commandline/CommandLine.h"
 #include "programs/wlanctl/Exit.h"
-#include "resources/UtilityVersion.h"
-#include "platform/win/CString.h"
-
-#include <CLI/CLI.hpp>
-
-#include <sstream>
 
 namespace wlanctl {
 
@@ -71,18 +66,13 @@ std::optional<std::string> CheckCombination(const Invocation& invocation)
 
 } // namespace
 
-std::string ProgramVersion()
-{
-    return CString(resources::UTILITY_VERSION).ToUtf8();
-}
-
 ParsedCommandLine ParseCommandLine(std::span<const std::string> args)
 {
     ParsedCommandLine parsed;
     Invocation invocation;
     Flags flags;
     CLI::App app("Reads and sets the SD WLAN card from a terminal or a script.", "wlanctl");
-    app.set_version_flag("--version", "wlanctl " + ProgramVersion());
+    app.set_version_flag("--version", "wlanctl " + programs::ProgramVersion());
     app.add_option("-i,--interface", invocation.adapterName, "The adapter to use when there are several");
     auto* json = app.add_flag("--json", flags.json, "One JSON document");
     auto* csv = app.add_flag("--csv", flags.csv, "Comma-separated values (scan and stats)");
@@ -95,22 +85,15 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> args)
     app.fallthrough();
     AddSubcommands(app, invocation);
 
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    std::ostringstream out;
-    std::ostringstream err;
-    try {
-        app.parse(reversed);
-    } catch (const CLI::Success& success) {
-        parsed.exitCode = app.exit(success, out, err);
-        parsed.out = out.str();
-        return parsed;
-    } catch (const CLI::ParseError& error) {
-        parsed.exitCode = kExitUsage;
+    const programs::ParseOutcome outcome = programs::Parse(app, args, kExitUsage);
+    if (!outcome.run) {
+        parsed.exitCode = outcome.exitCode;
+        parsed.out = outcome.out;
         // A word that is no command leaves the parse without a command; naming the word says more.
         const std::vector<std::string> remaining = app.remaining();
-        parsed.error = app.get_subcommands().empty() && !remaining.empty()
-                           ? "unknown command \"" + remaining.front() + "\""
-                           : std::string(error.what());
+        const bool noCommand = app.get_subcommands().empty() && !remaining.empty() && !remaining.front().starts_with('-');
+        parsed.error = !outcome.error.empty() && noCommand ? "unknown command \"" + remaining.front() + "\""
+                                                           : outcome.error;
         return parsed;
     }
     invocation.command = app.get_subcommands().front()->get_name();

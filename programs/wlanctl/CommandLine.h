@@ -34,7 +34,4 @@ struct ParsedCommandLine {
 // args excludes the program name.
 ParsedCommandLine ParseCommandLine(std::span<const std::string> args);
 
-// wlanctl's own version: the utility's.
-std::string ProgramVersion();
-
 } // namespace wlanctl

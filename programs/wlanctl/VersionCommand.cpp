@@ -3,6 +3,7 @@
 
 #include "pages/DriverVersionText.h"
 #include "platform/win/Prompt.h"
+#include "programs/commandline/CommandLine.h"
 #include "programs/wlanctl/Writers.h"
 
 namespace wlanctl {
@@ -19,7 +20,7 @@ Outcome RunVersion(CommandContext& context)
             return Failed(WithMessages("cannot read the driver version", messages.texts));
     }
     const Record record{
-        {"utility", "Utility", ProgramVersion()},
+        {"utility", "Utility", programs::ProgramVersion()},
         {"driver", "Driver", driver.ToUtf8()},
     };
     WriteReport(context.invocation.format, SingleReport(record), context.out);

@@ -1,10 +1,10 @@
 // The command line of wlanutil.
 #pragma once
 
-#include <optional>
+#include "programs/commandline/CommandLine.h"
+
 #include <span>
 #include <string>
-#include <string_view>
 
 namespace wlanutil {
 
@@ -16,18 +16,12 @@ struct Options {
     bool headless = false;     // --headless: offscreen, on the virtual clock
     std::string script;        // --script FILE
     bool engineering = false;  // --engineering: the register and EEPROM pages as well
-    bool help = false;         // --help
 };
 
 constexpr int kMaxScale = 8;
+constexpr int kExitUsage = 2;
 
-struct ParsedOptions {
-    Options options;
-    std::optional<std::string> error;  // what was wrong with the command line
-};
-
-// args excludes the program name.
-ParsedOptions ParseOptions(std::span<const std::string_view> args);
-std::string Usage(std::string_view program);
+// Fills options from args (the program name excluded); the outcome says whether the program runs on.
+programs::ParseOutcome ParseOptions(std::span<const std::string> args, Options& options);
 
 } // namespace wlanutil

@@ -35,7 +35,7 @@ namespace {
 
 using wlanutil::Options;
 
-constexpr int kExitUsage = 2;
+using wlanutil::kExitUsage;
 constexpr int kExitFailed = 1;
 
 bool IsSet(const char* name)
@@ -184,17 +184,11 @@ int RunWindowed(int argc, char** argv, const Options& options)
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string_view> const args(argv + std::min(argc, 1), argv + argc);
-    wlanutil::ParsedOptions const parsed = wlanutil::ParseOptions(args);
-    if (parsed.error) {
-        std::cerr << "wlanutil: " << *parsed.error << "\nTry \"wlanutil --help\".\n";
-        return kExitUsage;
-    }
-    Options const& options = parsed.options;
-    if (options.help) {
-        std::cout << wlanutil::Usage("wlanutil");
-        return 0;
-    }
+    std::vector<std::string> const args(argv + std::min(argc, 1), argv + argc);
+    Options options;
+    programs::ParseOutcome const parsed = wlanutil::ParseOptions(args, options);
+    if (!parsed.run)
+        return programs::EndRun(parsed, "wlanutil", std::cout, std::cerr);
     if (!options.script.empty() && !options.headless) {
         std::cerr << "wlanutil: a script runs on the virtual clock: add --headless\n";
         return kExitUsage;

@@ -1,18 +1,33 @@
 // CeAppMgr: the application manager stand-in that the installer starts on a package's INI file.
+#include "programs/commandline/CommandLine.h"
 #include "tools/ceappmgr/Manager.h"
 
+#include <algorithm>
 #include <iostream>
+
+namespace {
+
+constexpr int kExitUsage = 2;
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty() || args[0] == "--help") {
-        std::cerr << "Usage: CeAppMgr [MANAGER-PATH...] PACKAGE.ini\n"
-                     "Reads the package's INI file and the CAB files it names and reports what would be\n"
-                     "installed on the handheld. Requests are logged to $WLAN_CEAPPMGR_LOG, else\n"
-                     "$XDG_STATE_HOME/sdwlan/ceappmgr.log.\n";
-        return args.empty() ? 2 : 0;
-    }
+    const std::vector<std::string> commandLine(argv + std::min(argc, 1), argv + argc);
+    std::vector<std::string> args;
+    CLI::App app("Reads the package's INI file and the CAB files it names and reports what would be installed on\n"
+                 "the handheld.",
+                 "CeAppMgr");
+    programs::Prepare(app, "CeAppMgr");
+    // The desktop splits the manager's own path at its blanks: the pieces come first, the INI file last.
+    app.add_option("package", args, "The manager's path, maybe in pieces, then the package's INI file")
+        ->type_name("[MANAGER-PATH...] PACKAGE.ini")->required();
+    app.positionals_at_end();
+    app.footer("Requests are logged to $WLAN_CEAPPMGR_LOG, else $XDG_STATE_HOME/sdwlan/ceappmgr.log.");
+    const programs::ParseOutcome parsed = programs::Parse(app, commandLine, kExitUsage);
+    if (!parsed.run)
+        return programs::EndRun(parsed, "CeAppMgr", std::cout, std::cerr);
+
     const ceappmgr::Outcome outcome = ceappmgr::ProcessRequest(args);
     (outcome.status == 0 ? std::cout : std::cerr) << (outcome.status == 0 ? "" : "CeAppMgr: ") << outcome.report;
     const std::filesystem::path log = ceappmgr::LogFilePath();

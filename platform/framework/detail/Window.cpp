@@ -3,7 +3,6 @@
 #include "platform/framework/DC.h"
 #include "platform/framework/DialogTemplate.h"
 #include "platform/framework/Wnd.h"
-#include "platform/framework/detail/SanitizerDefaults.h"
 #include "platform/framework/detail/Timers.h"
 
 #include <QApplication>
@@ -15,13 +14,6 @@
 
 #include <algorithm>
 #include <unordered_set>
-
-#ifdef WLAN_FRAMEWORK_ASAN
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-#endif
 
 namespace fw::detail {
 

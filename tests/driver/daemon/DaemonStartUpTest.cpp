@@ -77,7 +77,7 @@ std::vector<StartUpCase> Cases()
         {"a scenario that is not JSON", {"--socket", "@/driverd.sock", "--scenario", "@/bad.json"}, {}, "scenario error: "},
         {"a store that cannot be opened", {"--socket", "@/driverd.sock", "--store", "@"}, {}, "store error: "},
         {"an unknown option", {"--socket", "@/driverd.sock", "--frobnicate"}, {}, "unknown option --frobnicate"},
-        {"a limit of zero", {"--socket", "@/driverd.sock", "--max-clients", "0"}, {}, "bad --max-clients 0"},
+        {"a limit of zero", {"--socket", "@/driverd.sock", "--max-clients", "0"}, {}, "--max-clients needs a whole number from 1 to 65536"},
         {"no runtime folder and no socket", {}, {"XDG_RUNTIME_DIR"}, "no runtime folder"},
     };
 }

@@ -8,23 +8,42 @@ namespace {
 
 using ::testing::HasSubstr;
 
-corvel::ParsedOptions Parse(std::vector<std::string_view> args)
+struct Parsed {
+    programs::ParseOutcome outcome;
+    corvel::Options options;
+};
+
+Parsed Parse(std::vector<std::string> args)
 {
-    return corvel::ParseOptions(args);
+    Parsed parsed;
+    parsed.outcome = corvel::ParseOptions(args, parsed.options);
+    return parsed;
 }
 
 TEST(CorvelOptionsTest, ReadsEachOptionInBothSpellings)
 {
-    const corvel::ParsedOptions parsed = Parse({"--headless", "--script", "s.txt", "--drive=/tmp/c"});
-    ASSERT_FALSE(parsed.error) << *parsed.error;
+    const Parsed parsed = Parse({"--headless", "--script", "s.txt", "--drive=/tmp/c"});
+    ASSERT_TRUE(parsed.outcome.run) << parsed.outcome.error;
     EXPECT_TRUE(parsed.options.headless);
     EXPECT_EQ(parsed.options.script, "s.txt");
     EXPECT_EQ(parsed.options.drive, "/tmp/c");
-    EXPECT_TRUE(Parse({"--help"}).options.help);
+}
+
+TEST(CorvelOptionsTest, HelpAndVersionEndTheRunWithTheirText)
+{
+    const Parsed help = Parse({"--headless", "--help"});
+    EXPECT_FALSE(help.outcome.run);
+    EXPECT_EQ(help.outcome.exitCode, 0);
+    for (const char* text : {"--drive", "--headless", "--script", "--help", "--version", "WLAN_CEAPPMGR", "BitBtn1"})
+        EXPECT_THAT(help.outcome.out, HasSubstr(text));
+    const Parsed version = Parse({"--version"});
+    EXPECT_FALSE(version.outcome.run);
+    EXPECT_EQ(version.outcome.exitCode, 0);
+    EXPECT_EQ(version.outcome.out, "corvel 1.05.00.2005\n");
 }
 
 struct BadOptions {
-    std::vector<std::string_view> args;
+    std::vector<std::string> args;
     const char* message;
 };
 
@@ -35,19 +54,21 @@ void PrintTo(const BadOptions& c, std::ostream* out)
 
 class BadOptionsTest : public ::testing::TestWithParam<BadOptions> {};
 
-TEST_P(BadOptionsTest, SaysWhatIsWrong)
+TEST_P(BadOptionsTest, SaysWhatIsWrongWithTheUsageCode)
 {
-    const corvel::ParsedOptions parsed = Parse(GetParam().args);
-    ASSERT_TRUE(parsed.error);
-    EXPECT_THAT(*parsed.error, HasSubstr(GetParam().message));
+    const Parsed parsed = Parse(GetParam().args);
+    EXPECT_FALSE(parsed.outcome.run);
+    EXPECT_EQ(parsed.outcome.exitCode, corvel::kExitUsage);
+    EXPECT_EQ(parsed.outcome.error, GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadOptionsTest,
                          ::testing::Values(BadOptions{{"--frob"}, "unknown option --frob"},
+                                           BadOptions{{"setup.exe"}, "unknown argument \"setup.exe\""},
                                            BadOptions{{"--headless", "--script"}, "--script needs a value"},
                                            BadOptions{{"--drive="}, "--drive needs a value"},
-                                           BadOptions{{"--script", "s.txt"}, "only with --headless"},
-                                           BadOptions{{"--headless"}, "needs --script"}));
+                                           BadOptions{{"--script", "s.txt"}, "--script runs only with --headless"},
+                                           BadOptions{{"--headless"}, "--headless needs --script FILE"}));
 
 TEST(CorvelScriptTest, ReadsEveryStep)
 {

@@ -7,12 +7,22 @@
 namespace wlanutil {
 namespace {
 
-ParsedOptions Parse(std::vector<std::string_view> args) { return ParseOptions(args); }
+struct Parsed {
+    programs::ParseOutcome outcome;
+    Options options;
+};
+
+Parsed Parse(std::vector<std::string> args)
+{
+    Parsed parsed;
+    parsed.outcome = ParseOptions(args, parsed.options);
+    return parsed;
+}
 
 TEST(Options, NoArgumentsOpensTheWindowOnTheDefaults)
 {
     auto const r = Parse({});
-    ASSERT_FALSE(r.error);
+    ASSERT_TRUE(r.outcome.run) << r.outcome.error;
     EXPECT_FALSE(r.options.headless);
     EXPECT_EQ(r.options.scale, 1);
     EXPECT_TRUE(r.options.scenario.empty());
@@ -23,51 +33,71 @@ TEST(Options, ReadsEveryOptionInBothSpellings)
 {
     auto const r = Parse({"--scenario", "s.json", "--store=reg.db", "--scale=3", "--headless", "--script",
                           "demo.script", "--engineering"});
-    ASSERT_FALSE(r.error) << *r.error;
+    ASSERT_TRUE(r.outcome.run) << r.outcome.error;
     EXPECT_EQ(r.options.scenario, "s.json");
     EXPECT_EQ(r.options.store, "reg.db");
-    auto const onDaemon = Parse({"--daemon=/run/d.sock"});
-    ASSERT_FALSE(onDaemon.error) << *onDaemon.error;
-    EXPECT_EQ(onDaemon.options.daemon, "/run/d.sock");
     EXPECT_EQ(r.options.scale, 3);
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.script, "demo.script");
     EXPECT_TRUE(r.options.engineering);
-    EXPECT_FALSE(r.options.help);
+    auto const onDaemon = Parse({"--daemon=/run/d.sock"});
+    ASSERT_TRUE(onDaemon.outcome.run) << onDaemon.outcome.error;
+    EXPECT_EQ(onDaemon.options.daemon, "/run/d.sock");
+}
+
+TEST(Options, AnOptionGivenTwiceTakesTheLastValue)
+{
+    auto const r = Parse({"--scale", "2", "--store", "a.db", "--scale=4", "--store", "b.db"});
+    ASSERT_TRUE(r.outcome.run) << r.outcome.error;
+    EXPECT_EQ(r.options.scale, 4);
+    EXPECT_EQ(r.options.store, "b.db");
 }
 
 struct BadArgs {
-    std::vector<std::string_view> args;
-    const char* fragment;
+    std::vector<std::string> args;
+    const char* error;
 };
 
 class OptionsReject : public testing::TestWithParam<BadArgs> {};
 
-TEST_P(OptionsReject, WithAMessage)
+TEST_P(OptionsReject, WithTheUsageCodeAndOneLine)
 {
-    auto const r = ParseOptions(GetParam().args);
-    ASSERT_TRUE(r.error);
-    EXPECT_NE(r.error->find(GetParam().fragment), std::string::npos) << *r.error;
+    auto const r = Parse(GetParam().args);
+    EXPECT_FALSE(r.outcome.run);
+    EXPECT_EQ(r.outcome.exitCode, kExitUsage);
+    EXPECT_EQ(r.outcome.error, GetParam().error);
+    EXPECT_EQ(r.outcome.out, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OptionsReject,
-                         testing::Values(BadArgs{{"--bogus"}, "unknown argument"},
-                                         BadArgs{{"extra"}, "unknown argument"},
-                                         BadArgs{{"--script"}, "needs a value"},
-                                         BadArgs{{"--store="}, "needs a value"},
-                                         BadArgs{{"--scale", "0"}, "--scale"},
-                                         BadArgs{{"--scale", "9"}, "--scale"},
-                                         BadArgs{{"--scale", "2x"}, "--scale"},
-                                         BadArgs{{"--headless=yes"}, "unknown argument"},
-                                         BadArgs{{"--daemon", "d.sock", "--scenario", "s.json"}, "--scenario"},
-                                         BadArgs{{"--scenario=missing.json", "--daemon=d.sock"}, "--scenario"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptionsReject,
+    testing::Values(BadArgs{{"--bogus"}, "unknown option --bogus"},
+                    BadArgs{{"extra"}, "unknown argument \"extra\""},
+                    BadArgs{{"--script"}, "--script needs a value"},
+                    BadArgs{{"--headless", "--store"}, "--store needs a value"},
+                    BadArgs{{"--store="}, "--store needs a value"},
+                    BadArgs{{"--scale", "0"}, "--scale needs a whole number from 1 to 8"},
+                    BadArgs{{"--scale", "9"}, "--scale needs a whole number from 1 to 8"},
+                    BadArgs{{"--scale", "2x"}, "--scale needs a whole number from 1 to 8"},
+                    BadArgs{{"--scale", "-1"}, "--scale needs a whole number from 1 to 8"},
+                    BadArgs{{"--daemon", "d.sock", "--scenario", "s.json"},
+                            "--scenario describes the card hosted here; a daemon serves its own (give the "
+                            "scenario to wlan-driverd)"}));
 
-TEST(Options, UsageNamesEveryOption)
+TEST(Options, HelpAndVersionEndTheRunWithTheirText)
 {
-    std::string const usage = Usage("wlanutil");
-    for (const char* name : {"--scenario", "--store", "--daemon", "--scale", "--headless", "--script",
-                             "--engineering", "--help"})
-        EXPECT_NE(usage.find(name), std::string::npos) << name;
+    for (const char* help : {"--help", "-h"}) {
+        auto const r = Parse({"--headless", help});
+        EXPECT_FALSE(r.outcome.run);
+        EXPECT_EQ(r.outcome.exitCode, 0);
+        for (const char* name : {"--scenario", "--store", "--daemon", "--scale", "--headless", "--script",
+                                 "--engineering", "--help", "--version", "Script steps"})
+            EXPECT_NE(r.outcome.out.find(name), std::string::npos) << name;
+    }
+    auto const version = Parse({"--version"});
+    EXPECT_FALSE(version.outcome.run);
+    EXPECT_EQ(version.outcome.exitCode, 0);
+    EXPECT_EQ(version.outcome.out, "wlanutil 1.05.00.2005\n");
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "bench/common/BareQtStartup.h"
+#include "bench/support/BareQtStartup.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "bench/common/AimReporter.h"
+#include "bench/support/AimReporter.h"
 
 #include <cstdio>
 #include <utility>

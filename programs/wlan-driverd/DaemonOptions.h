@@ -7,12 +7,14 @@
 #pragma once
 
 #include "driver/daemon/DaemonLimits.h"
+#include "programs/commandline/CommandLine.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
-namespace driver {
+namespace driverd {
 
 struct DaemonOptions {
     std::string socketPath;          // empty: the default path
@@ -20,12 +22,13 @@ struct DaemonOptions {
     std::string storePath;
     int readyFd = -1;
     std::vector<std::uint32_t> heldOids;
-    DaemonLimits limits;
-    bool help = false;
+    driver::DaemonLimits limits;
 };
 
-// The options, or false with `error` naming the bad argument.
-bool ParseDaemonOptions(int argc, const char* const* argv, DaemonOptions& options, std::string& error);
-extern const char kDaemonUsage[];
+// Bad input (arguments, runtime folder, scenario, store).
+constexpr int kExitBadInput = 2;
 
-} // namespace driver
+// Fills options from args (the program name excluded); the outcome says whether the daemon starts.
+programs::ParseOutcome ParseDaemonOptions(std::span<const std::string> args, DaemonOptions& options);
+
+} // namespace driverd

@@ -4,7 +4,7 @@
 // paint through memory contexts and block copies. The bare side builds the same widgets directly: a
 // dialog with a five-tab QTabWidget and the same controls on the first four tabs, shown and rendered
 // once. The summary prints both medians and their ratio beside the aim of 1.5.
-#include "bench/common/BareQtStartup.h"
+#include "bench/support/BareQtStartup.h"
 #include "platform/framework/Afx.h"
 #include "platform/framework/Automation.h"
 #include "platform/framework/VirtualLoop.h"

@@ -3,7 +3,7 @@
 // bar at scale 2 (gradient, off-screen copy, percentage) within 300 us. Each benchmark reports the median
 // of its repetitions and "aim_ratio" = median time / aim; a summary line per benchmark follows the table.
 #include "adapter/CCardAdapter.h"
-#include "bench/common/AimReporter.h"
+#include "bench/support/AimReporter.h"
 #include "pages/CConfig.h"
 #include "pages/CLevelBar.h"
 #include "platform/framework/Automation.h"

@@ -2,24 +2,26 @@
 // Every input is read and checked before the socket exists, so a daemon that cannot serve leaves nothing
 // behind. Exit codes: 0 stopped by a signal, 1 the socket could not be made, 2 bad input (arguments,
 // runtime folder, scenario, store).
-#include "driver/daemon/DaemonOptions.h"
 #include "driver/daemon/DaemonServer.h"
 #include "driver/daemon/ListeningSocket.h"
 #include "driver/daemon/ServedSocket.h"
 #include "driver/host/DefaultSetup.h"
 #include "platform/win/Registry.h"
+#include "programs/wlan-driverd/DaemonOptions.h"
 
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 namespace {
 
+using driverd::kExitBadInput;
 constexpr int kExitCannotServe = 1;
-constexpr int kExitBadInput = 2;
 
 driver::DaemonServer* g_server = nullptr;
 
@@ -72,16 +74,11 @@ int main(int argc, char** argv)
     // A stop asked for before the server runs waits for it, so that the socket is removed in any case;
     // blocked before the card's thread starts, which inherits the mask and so never takes the signal.
     BlockStopSignals(SIG_BLOCK);
-    driver::DaemonOptions options;
-    std::string error;
-    if (!driver::ParseDaemonOptions(argc, argv, options, error)) {
-        std::cerr << "wlan-driverd: " << error << '\n' << driver::kDaemonUsage;
-        return kExitBadInput;
-    }
-    if (options.help) {
-        std::cout << driver::kDaemonUsage;
-        return 0;
-    }
+    const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    driverd::DaemonOptions options;
+    const programs::ParseOutcome parsed = driverd::ParseDaemonOptions(args, options);
+    if (!parsed.run)
+        return programs::EndRun(parsed, "wlan-driverd", std::cout, std::cerr);
     const std::string path = options.socketPath.empty() ? driver::ListeningSocket::DefaultPath() : options.socketPath;
     if (path.empty())
         return Fail(kExitBadInput, "no runtime folder: XDG_RUNTIME_DIR is not set to an absolute path; "
@@ -96,6 +93,7 @@ int main(int argc, char** argv)
     for (std::uint32_t oid : options.heldOids)
         setup.host->HoldOid(oid);
 
+    std::string error;
     auto listener = driver::ServedSocket::Open(path, error);
     if (!listener)
         return Fail(kExitCannotServe, error);
