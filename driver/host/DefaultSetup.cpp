@@ -77,7 +77,7 @@ bool ParseCardChoice(const std::string& text, CardChoice& choice, std::string& e
         choice.path = text.substr(sizeof kReplayPrefix - 1);
         return true;
     }
-    error = "--card must be sim, linux, auto or replay:FILE, not \"" + text + "\"";
+    error = "needs sim, linux, auto or replay:FILE, not \"" + text + "\"";
     return false;
 }
 

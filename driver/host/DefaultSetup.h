@@ -26,7 +26,7 @@ struct CardChoice {
     std::string path;   // the recording of replay:FILE
 };
 
-// "sim", "linux", "auto" or "replay:FILE"; false with the reason otherwise.
+// "sim", "linux", "auto" or "replay:FILE"; false with the reason otherwise, to follow the option's name.
 bool ParseCardChoice(const std::string& text, CardChoice& choice, std::string& error);
 
 struct DefaultSetupOptions {

@@ -1,12 +1,14 @@
 // The daemon's command line:
 //   wlan-driverd [--socket PATH] [--scenario FILE] [--store FILE] [--ready-fd N] [--hold-oid OID]...
 //                [--max-clients N] [--idle-timeout MS] [--read-timeout MS] [--log-interval MS]
+//                [--card sim|linux|auto|replay:FILE] [--record FILE]
 // --socket: without it, $XDG_RUNTIME_DIR/sdwlan/driverd.sock; with neither the daemon does not start.
 // --ready-fd: write "ready\n" to that descriptor once the socket accepts clients, then close it.
 // --hold-oid: fault injection for tests; requests for that OID (hexadecimal) are never completed.
 #pragma once
 
 #include "driver/daemon/DaemonLimits.h"
+#include "programs/commandline/CardOptions.h"
 #include "programs/commandline/CommandLine.h"
 
 #include <cstdint>
@@ -23,6 +25,7 @@ struct DaemonOptions {
     int readyFd = -1;
     std::vector<std::uint32_t> heldOids;
     driver::DaemonLimits limits;
+    programs::CardOptions card;
 };
 
 // Bad input (arguments, runtime folder, scenario, store).

@@ -83,9 +83,13 @@ int main(int argc, char** argv)
     if (path.empty())
         return Fail(kExitBadInput, "no runtime folder: XDG_RUNTIME_DIR is not set to an absolute path; "
                                    "set it or give the socket with --socket PATH");
-    driver::CardSetup setup = driver::MakeDefaultHost({options.scenarioPath, options.storePath, {driver::CardChoice::Kind::Sim, {}}, {}, nullptr, nullptr, nullptr});
+    driver::DefaultSetupOptions setupOptions;
+    setupOptions.scenarioPath = options.scenarioPath;
+    setupOptions.storePath = options.storePath;
+    programs::ApplyCardOptions(options.card, setupOptions);
+    driver::CardSetup setup = driver::MakeDefaultHost(setupOptions);
     if (!setup.host)
-        return Fail(kExitBadInput, "scenario error: " + setup.error);
+        return Fail(kExitBadInput, (options.scenarioPath.empty() ? "" : "scenario error: ") + setup.error);
     if (!options.storePath.empty()) {
         if (const std::string storeError = win::CheckRegistry(); !storeError.empty())
             return Fail(kExitBadInput, "store error: " + storeError);

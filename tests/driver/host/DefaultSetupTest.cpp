@@ -34,7 +34,7 @@ TEST_P(CardChoiceTest, ParsesTheFourChoices)
         EXPECT_EQ(choice.kind, GetParam().kind);
         EXPECT_EQ(choice.path, GetParam().path);
     } else {
-        EXPECT_EQ(error, std::string("--card must be sim, linux, auto or replay:FILE, not \"") + GetParam().text + "\"");
+        EXPECT_EQ(error, std::string("needs sim, linux, auto or replay:FILE, not \"") + GetParam().text + "\"");
     }
 }
 
