@@ -4,7 +4,7 @@
 
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/Oids.h"
-#include "platform/win/CodePage.h"
+#include "platform/win/SsidText.h"
 
 #include <cstddef>
 #include <cstring>
@@ -101,7 +101,7 @@ BOOL CCardAdapter::GetSsid(CString* ssid)
     std::size_t text = 0;
     while (text < length && record[4 + text] != 0)
         ++text;
-    *ssid = win::Cp1252ToUtf16(std::span<const BYTE>(record + 4, text));
+    *ssid = win::SsidText(std::span<const BYTE>(record + 4, text));
     return TRUE;
 }
 

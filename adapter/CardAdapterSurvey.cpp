@@ -4,7 +4,7 @@
 #include "adapter/CNdisChannel.h"
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/Oids.h"
-#include "platform/win/CodePage.h"
+#include "platform/win/SsidText.h"
 #include "platform/win/Prompt.h"
 
 #include <algorithm>
@@ -114,8 +114,8 @@ CString BytesAsUnits(std::string_view bytes)
 
 BOOL CWlanAdapter::SetSsid(const CString& ssid, BOOL persist)
 {
-    // The card holds the SSID as code page 1252 bytes, the code page GetSsid reads it back in.
-    std::string bytes = win::Utf16ToCp1252(ssid);
+    // The bytes the shown name came from, so that the same network is joined (see SsidText.h).
+    std::string bytes = win::SsidBytes(ssid);
     std::size_t length = std::min(bytes.size(), ndis::SSID_MAX_LENGTH);
     std::array<BYTE, ndis::SSID_RECORD_LENGTH> request{};
     ndis::put_le32(request, 0, static_cast<std::uint32_t>(length));

@@ -5,6 +5,7 @@
 #include "platform/win/CodePage.h"
 #include "platform/win/Prompt.h"
 #include "platform/win/Registry.h"
+#include "platform/win/SsidText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -60,8 +61,8 @@ std::int32_t DecimalToInt32(const CString& text)
 }
 
 // The stored UTF-16 units hold 8-bit text: only the low byte of each unit counts, and the text ends at
-// the first unit whose low byte is 0.
-CString NarrowStoredText(const BYTE* data)
+// the first unit whose low byte is 0. The SSID's bytes read as an SSID's do everywhere else.
+CString NarrowStoredText(const CString& name, const BYTE* data)
 {
     std::vector<std::uint8_t> bytes;
     for (int unit = 0; unit < VALUE_BUFFER_UNITS; ++unit) {
@@ -70,7 +71,7 @@ CString NarrowStoredText(const BYTE* data)
             break;
         bytes.push_back(low);
     }
-    return win::Cp1252ToUtf16(bytes);
+    return name.CompareNoCase(u"Ssid") == 0 ? win::SsidText(bytes) : win::Cp1252ToUtf16(bytes);
 }
 
 std::vector<BYTE> StringValueBytes(const CString& value)
@@ -106,7 +107,7 @@ BOOL CWlanAdapter::ReadParameter(const CString& name, CString* value, BOOL showE
             AfxMessageBox(FormatString(u"registry of the item named '%s' can't be read", name));
         return FALSE;
     }
-    *value = NarrowStoredText(data);
+    *value = NarrowStoredText(name, data);
     return TRUE;
 }
 

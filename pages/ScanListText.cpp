@@ -3,7 +3,7 @@
 #include "adapter/SignalPercent.h"
 
 #include "platform/ndis/ByteOrder.h"
-#include "platform/win/CodePage.h"
+#include "platform/win/SsidText.h"
 
 namespace pages {
 
@@ -80,7 +80,7 @@ CString SurveySsidText(BssidRecordBytes record)
     std::size_t length = 0;
     while (length < field.size() && field[length] != 0)
         ++length;
-    return win::Cp1252ToUtf16(field.first(length));
+    return win::SsidText(field.first(length));
 }
 
 CString SurveyBssidText(BssidRecordBytes record)

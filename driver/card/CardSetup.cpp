@@ -1,6 +1,6 @@
 #include "driver/card/CardSetup.h"
 
-#include "driver/host/WiredMiniport.h"
+#include "driver/host/StandInMiniport.h"
 #include "platform/win/Registry.h"
 
 namespace driver {
@@ -60,7 +60,7 @@ CardSetup MakeCardSetup(const CardSetupOptions& options)
         const ScenarioBinding& binding = scenario.value().bindings[i];
         const std::u16string name = Widen(binding.name);
         if (!binding.wireless) {
-            setup.host->AddBinding(name, std::make_shared<WiredMiniport>(WiredMac(i)));
+            setup.host->AddBinding(name, std::make_shared<StandInMiniport>(StandInMiniport::Medium::Wired, WiredMac(i)));
             continue;
         }
         // Further wireless bindings get cards of their own that keep no state outside themselves.

@@ -77,6 +77,7 @@ programs::ParseOutcome ParseDaemonOptions(std::span<const std::string> args, Dae
         ->type_name("N")->check(programs::WholeNumber(1, kMaxClients));
     AddMilliseconds(app, "--idle-timeout", options.limits.idleTimeout, "Close a connection idle for MS");
     AddMilliseconds(app, "--read-timeout", options.limits.readTimeout, "Drop a frame not whole within MS");
+    programs::AddCardOptions(app, options.card);
     AddMilliseconds(app, "--log-interval", options.limits.logInterval, "Count a repeated log line for MS");
     AddMetrics(app, options);
     app.footer("Without --socket the socket is $XDG_RUNTIME_DIR/sdwlan/driverd.sock.");

@@ -1,7 +1,7 @@
 // The daemon's command line:
 //   wlan-driverd [--socket PATH] [--scenario FILE] [--store FILE] [--ready-fd N] [--hold-oid OID]...
 //                [--max-clients N] [--idle-timeout MS] [--read-timeout MS] [--log-interval MS] [--group NAME]
-//                [--metrics [ADDRESS:]PORT]
+//                [--metrics [ADDRESS:]PORT] [--card sim|linux|auto|replay:FILE] [--record FILE]
 // --socket: without it, $XDG_RUNTIME_DIR/sdwlan/driverd.sock; with neither the daemon does not start.
 // --ready-fd: write "ready\n" to that descriptor once the socket accepts clients, then close it.
 // --group: the members of that group may use the daemon too (socket folder 0750, socket 0660, of the group).
@@ -10,6 +10,7 @@
 #pragma once
 
 #include "driver/daemon/DaemonLimits.h"
+#include "programs/commandline/CardOptions.h"
 #include "programs/commandline/CommandLine.h"
 
 #include <cstdint>
@@ -29,6 +30,7 @@ struct DaemonOptions {
     int readyFd = -1;
     std::vector<std::uint32_t> heldOids;
     driver::DaemonLimits limits;
+    programs::CardOptions card;
 };
 
 // Bad input (arguments, runtime folder, scenario, store).

@@ -110,9 +110,13 @@ int main(int argc, char** argv)
     driver::SocketAccess access;
     if (!options.group.empty() && !FindGroup(options.group, access))
         return Fail(kExitBadInput, "no group named \"" + options.group + "\"");
-    const driver::CardSetup setup = driver::MakeDefaultHost({options.scenarioPath, options.storePath});
+    driver::DefaultSetupOptions setupOptions;
+    setupOptions.scenarioPath = options.scenarioPath;
+    setupOptions.storePath = options.storePath;
+    programs::ApplyCardOptions(options.card, setupOptions);
+    const driver::CardSetup setup = driver::MakeDefaultHost(setupOptions);
     if (!setup.ok())
-        return Fail(kExitBadInput, "scenario error: " + setup.error().Message());
+        return Fail(kExitBadInput, (options.scenarioPath.empty() ? "" : "scenario error: ") + setup.error().Message());
     if (!options.storePath.empty()) {
         if (const std::string storeError = win::CheckRegistry(); !storeError.empty())
             return Fail(kExitBadInput, "store error: " + storeError);

@@ -82,6 +82,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> args)
     app.add_option("--daemon", invocation.daemon, "Reach the driver daemon on SOCKET instead of hosting the card");
     app.add_option("--scenario", invocation.scenario, "The simulated card's scenario file");
     app.add_option("--store", invocation.store, "The registry store file");
+    programs::AddCardOptions(app, invocation.card);
     app.fallthrough();
     AddSubcommands(app, invocation);
 

@@ -2,6 +2,7 @@
 // driver is reached.
 #pragma once
 
+#include "programs/commandline/CardOptions.h"
 #include "programs/wlanctl/Writers.h"
 
 #include <optional>
@@ -22,6 +23,7 @@ struct Invocation {
     bool cached = false;              // scan --cached
     unsigned watchSeconds = 0;        // stats --watch SECONDS
     unsigned count = 0;               // stats --count N: lines before stopping (0: until interrupted)
+    programs::CardOptions card;       // --card, --record: the card hosted here
 };
 
 struct ParsedCommandLine {

@@ -1,6 +1,6 @@
 // wlanctl: the composition root. It reaches the driver (the simulated card hosted in this process, or a
 // daemon), waits in real time, and runs one command.
-#include "driver/card/CardSetup.h"
+#include "driver/host/DefaultSetup.h"
 #include "driver/host/InProcess.h"
 #include "platform/pcandis4/Transport.h"
 #include "platform/win/Registry.h"
@@ -43,13 +43,15 @@ void ReachDaemon(const Invocation& invocation)
         win::SetRegistryPath(*daemonStore);
 }
 
-// The simulated card on the host's time; it polls itself, so its survey ends while the command waits.
+// The chosen card hosted here; the simulated one on the host's time polls itself, so its survey ends
+// while the command waits.
 bool HostCard(const Invocation& invocation, HostedDriver& hosted, std::string& error)
 {
-    driver::CardSetupOptions options;
+    driver::DefaultSetupOptions options;
     options.scenarioPath = invocation.scenario;
     options.storePath = invocation.store.empty() ? win::GetRegistryPath() : invocation.store;
-    const driver::CardSetup setup = driver::MakeCardSetup(options);
+    programs::ApplyCardOptions(invocation.card, options);
+    const driver::CardSetup setup = driver::MakeDefaultHost(options);
     if (!setup.ok()) {
         error = setup.error().Message();
         return false;

@@ -18,6 +18,7 @@ programs::ParseOutcome ParseOptions(std::span<const std::string> args, Options& 
     app.add_option("--script", options.script, "Run the steps of FILE, one a line, then end")
         ->type_name("FILE")->check(programs::NotEmpty());
     app.add_flag("--engineering", options.engineering, "Also show the register and EEPROM pages");
+    programs::AddCardOptions(app, options.card);
     app.footer("Script steps: wait MS | tab N | click ID | click ok | choose ID INDEX | type ID TEXT |\n"
                "  file PATH | file cancel | card remove | card insert | dump | shot FILE   ('#' starts a comment)");
     programs::ParseOutcome outcome = programs::Parse(app, args, kExitUsage);
@@ -26,6 +27,11 @@ programs::ParseOutcome ParseOptions(std::span<const std::string> args, Options& 
         outcome.exitCode = kExitUsage;
         outcome.error = "--scenario describes the card hosted here; a daemon serves its own "
                         "(give the scenario to wlan-driverd)";
+    } else if (outcome.run && !options.daemon.empty() && (options.card.cardGiven || !options.card.record.empty())) {
+        outcome.run = false;
+        outcome.exitCode = kExitUsage;
+        outcome.error = "--card and --record choose the card hosted here; a daemon serves its own "
+                        "(give them to wlan-driverd)";
     }
     return outcome;
 }

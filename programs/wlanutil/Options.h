@@ -1,6 +1,7 @@
 // The command line of wlanutil.
 #pragma once
 
+#include "programs/commandline/CardOptions.h"
 #include "programs/commandline/CommandLine.h"
 
 #include <span>
@@ -16,6 +17,7 @@ struct Options {
     bool headless = false;     // --headless: offscreen, on the virtual clock
     std::string script;        // --script FILE
     bool engineering = false;  // --engineering: the register and EEPROM pages as well
+    programs::CardOptions card;  // --card, --record: the card hosted here
 };
 
 constexpr int kMaxScale = 8;

@@ -1,6 +1,7 @@
 // wlanutil: the composition root. It chooses the driver (the simulated card hosted in this process, or a
 // daemon), the store, the clock and the window system, and runs the utility, optionally on a script.
 #include "driver/card/CardSetup.h"
+#include "driver/host/DefaultSetup.h"
 #include "driver/host/InProcess.h"
 #include "platform/framework/DeviceChangeRelay.h"
 #include "platform/framework/DialogTemplate.h"
@@ -118,11 +119,12 @@ bool ComposeDriver(const Options& options, std::shared_ptr<const driver::Clock> 
         });
         return true;
     }
-    driver::CardSetupOptions setupOptions;
+    driver::DefaultSetupOptions setupOptions;
     setupOptions.scenarioPath = options.scenario;
     setupOptions.storePath = options.store.empty() ? win::GetRegistryPath() : options.store;
     setupOptions.clock = std::move(clock);
-    const driver::CardSetup setup = driver::MakeCardSetup(setupOptions);
+    programs::ApplyCardOptions(options.card, setupOptions);
+    const driver::CardSetup setup = driver::MakeDefaultHost(setupOptions);
     if (!setup.ok()) {
         std::cerr << "wlanutil: " << setup.error().Message() << '\n';
         return false;

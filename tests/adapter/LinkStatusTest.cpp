@@ -264,10 +264,24 @@ INSTANTIATE_TEST_SUITE_P(
                       SsidCase{"Empty", SsidRecord(0, "Home"), u""},
                       SsidCase{"EmbeddedZero", SsidRecord(5, std::string("ab\0cd", 5)), u"ab"},
                       SsidCase{"Cp1252", SsidRecord(5, "Caf\xe9\x80"), u"Caf\u00e9\u20ac"},
+                      SsidCase{"Utf8", SsidRecord(5, "Caf\xc3\xa9"), u"Caf\u00e9"},
                       SsidCase{"FullLength", SsidRecord(32, std::string(32, 'n')), std::u16string(32, u'n')},
                       SsidCase{"LengthBeyond32", SsidRecord(0xFFFFFFFF, std::string(32, 'q')),
                                std::u16string(32, u'q')}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A name shown and sent back reaches the same network: the card is sent the bytes it reported.
+TEST_F(LinkStatusTest, SsidShownAndSetAgainKeepsItsBytes)
+{
+    for (const std::string bytes : {"Caf\xc3\xa9", "Caf\xe9"}) {
+        card->Answer(ndis::OID_PRIV_SSID, SsidRecord(static_cast<std::uint32_t>(bytes.size()), bytes));
+        CString ssid;
+        ASSERT_TRUE(adapter->GetSsid(&ssid));
+        ASSERT_TRUE(adapter->SetSsid(ssid, FALSE));
+        const auto sets = card->Requests(ndis::OID_PRIV_SSID);
+        EXPECT_EQ(sets.back().data, SsidRecord(static_cast<std::uint32_t>(bytes.size()), bytes));
+    }
+}
 
 struct StateCase {
     std::int32_t code;

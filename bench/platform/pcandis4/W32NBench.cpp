@@ -6,7 +6,7 @@
 #include "driver/daemon/ListeningSocket.h"
 #include "driver/host/DefaultSetup.h"
 #include "driver/host/InProcess.h"
-#include "driver/host/StandInCardMiniport.h"
+#include "driver/host/StandInMiniport.h"
 #include "platform/ndis/Oids.h"
 #include "platform/pcandis4/DriverLoader.h"
 #include "platform/pcandis4/Frames.h"
@@ -37,7 +37,7 @@ constexpr double kDaemonAimRatio = 1.5;
 std::shared_ptr<driver::DriverHost> BenchHost()
 {
     auto host = std::make_shared<driver::DriverHost>();
-    host->AddBinding(driver::kCardBinding, std::make_shared<driver::StandInCardMiniport>());
+    host->AddBinding(driver::kCardBinding, std::make_shared<driver::StandInMiniport>(driver::StandInMiniport::Medium::Wireless));
     return host;
 }
 

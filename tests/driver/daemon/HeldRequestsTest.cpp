@@ -3,7 +3,7 @@
 #include "RawClient.h"
 #include "ThreadDaemon.h"
 
-#include "driver/host/WiredMiniport.h"
+#include "driver/host/StandInMiniport.h"
 #include "platform/ndis/NdisStatus.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ class HeldRequestsTest : public ::testing::Test {
 protected:
     HeldRequestsTest()
     {
-        host->AddBinding(u"ETHER1", std::make_shared<driver::WiredMiniport>());
+        host->AddBinding(u"ETHER1", std::make_shared<driver::StandInMiniport>(driver::StandInMiniport::Medium::Wired));
         host->HoldOid(kHeldOid);
     }
 

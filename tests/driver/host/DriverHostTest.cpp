@@ -2,7 +2,8 @@
 
 #include "driver/host/DefaultSetup.h"
 #include "driver/host/DriverHost.h"
-#include "driver/host/WiredMiniport.h"
+#include "driver/host/StandInMiniport.h"
+#include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
 #include "platform/win/WinTypes.h"
@@ -55,7 +56,7 @@ protected:
     void SetUp() override
     {
         host.AddBinding(u"WLAN1", card);
-        host.AddBinding(u"ETHER1", std::make_shared<driver::WiredMiniport>());
+        host.AddBinding(u"ETHER1", std::make_shared<driver::StandInMiniport>(driver::StandInMiniport::Medium::Wired));
     }
 
     Reply Now(const Call& call)
@@ -222,35 +223,46 @@ TEST_F(DriverHostTest, AHeldOidNeverReachesTheMiniportUntilTheCardGoes)
     EXPECT_EQ(held.calls, 1);
 }
 
-struct WiredCase {
+struct StandInCase {
     const char* name;
+    driver::StandInMiniport::Medium medium;
     std::uint32_t oid;
     std::uint32_t length;
     std::uint32_t status;
     std::uint32_t bytesDone;
     std::uint32_t bytesNeeded;
+    std::uint32_t word;   // the answer of a 4-byte query
 };
 
-class WiredMiniportTest : public ::testing::TestWithParam<WiredCase> {};
+class StandInMiniportTest : public ::testing::TestWithParam<StandInCase> {};
 
-TEST_P(WiredMiniportTest, AnswersOnlyTheQueriesOfAnAdapterOpen)
+TEST_P(StandInMiniportTest, AnswersOnlyTheQueriesOfAnAdapterOpenAndAWirelessOneTheNetworkType)
 {
-    const WiredCase& c = GetParam();
-    driver::WiredMiniport wired;
+    const StandInCase& c = GetParam();
+    driver::StandInMiniport miniport(c.medium);
     driver::MiniportReply got;
-    wired.Request({ndis::NDIS_REQUEST_QUERY, c.oid, c.length, std::vector<std::uint8_t>(c.length)},
-                  [&](driver::MiniportReply r) { got = std::move(r); });
+    miniport.Request({ndis::NDIS_REQUEST_QUERY, c.oid, c.length, std::vector<std::uint8_t>(c.length)},
+                     [&](driver::MiniportReply r) { got = std::move(r); });
     EXPECT_EQ(got.status, c.status);
     EXPECT_EQ(got.bytesDone, c.bytesDone);
     EXPECT_EQ(got.bytesNeeded, c.bytesNeeded);
     EXPECT_EQ(got.data.size(), c.bytesDone);
+    if (got.data.size() == 4) {
+        EXPECT_EQ(ndis::get_le32(got.data, 0), c.word);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Oids, WiredMiniportTest, ::testing::Values(
-    WiredCase{"MaximumTotalSize", ndis::OID_GEN_MAXIMUM_TOTAL_SIZE, 4, ndis::NDIS_STATUS_SUCCESS, 4, 0},
-    WiredCase{"CurrentAddress", ndis::OID_802_3_CURRENT_ADDRESS, 8, ndis::NDIS_STATUS_SUCCESS, 6, 0},
-    WiredCase{"CurrentAddressShortBuffer", ndis::OID_802_3_CURRENT_ADDRESS, 4, ndis::NDIS_STATUS_INVALID_LENGTH, 0, 6},
-    WiredCase{"NetworkTypeInUse", ndis::OID_802_11_NETWORK_TYPE_IN_USE, 4, ndis::NDIS_STATUS_NOT_SUPPORTED, 0, 0}),
+constexpr auto kWired = driver::StandInMiniport::Medium::Wired;
+constexpr auto kWireless = driver::StandInMiniport::Medium::Wireless;
+
+INSTANTIATE_TEST_SUITE_P(Oids, StandInMiniportTest, ::testing::Values(
+    StandInCase{"WiredMaximumTotalSize", kWired, ndis::OID_GEN_MAXIMUM_TOTAL_SIZE, 4, ndis::NDIS_STATUS_SUCCESS, 4, 0, 1514},
+    StandInCase{"WiredCurrentAddress", kWired, ndis::OID_802_3_CURRENT_ADDRESS, 8, ndis::NDIS_STATUS_SUCCESS, 6, 0, 0},
+    StandInCase{"WiredCurrentAddressShortBuffer", kWired, ndis::OID_802_3_CURRENT_ADDRESS, 4, ndis::NDIS_STATUS_INVALID_LENGTH, 0, 6, 0},
+    StandInCase{"WiredNetworkTypeInUse", kWired, ndis::OID_802_11_NETWORK_TYPE_IN_USE, 4, ndis::NDIS_STATUS_NOT_SUPPORTED, 0, 0, 0},
+    StandInCase{"WirelessMaximumTotalSize", kWireless, ndis::OID_GEN_MAXIMUM_TOTAL_SIZE, 4, ndis::NDIS_STATUS_SUCCESS, 4, 0, 1530},
+    StandInCase{"WirelessNetworkTypeInUse", kWireless, ndis::OID_802_11_NETWORK_TYPE_IN_USE, 4, ndis::NDIS_STATUS_SUCCESS, 4, 0, 1},
+    StandInCase{"WirelessSsid", kWireless, ndis::OID_PRIV_SSID, 36, ndis::NDIS_STATUS_NOT_SUPPORTED, 0, 0, 0}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // After the id counter goes round, an open skips 0 and every id still open, so that no client's live
@@ -313,7 +325,7 @@ TEST_F(DriverHostTest, ARequestTheMiniportAnswersIsForgotten)
 
 TEST(DefaultHostTest, BindsTheCardAndAWiredAdapterAndOnlyTheCardAnswers80211)
 {
-    const driver::CardSetup setup = driver::MakeDefaultHost({});
+    const driver::CardSetup setup = driver::MakeDefaultHost({"", "", {driver::CardChoice::Kind::Sim, ""}, "", nullptr, nullptr, nullptr});
     ASSERT_TRUE(setup.ok()) << setup.error().Message();
     const auto& host = setup.value().host;
     EXPECT_EQ(host->Bindings(), (std::vector<std::u16string>{u"WRX50401", u"ETHER1"}));

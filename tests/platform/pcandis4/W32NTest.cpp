@@ -5,7 +5,7 @@
 
 #include "driver/host/DriverHost.h"
 #include "driver/host/InProcess.h"
-#include "driver/host/WiredMiniport.h"
+#include "driver/host/StandInMiniport.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
 #include "platform/pcandis4/DriverLoader.h"
@@ -70,7 +70,7 @@ protected:
         card->Answer(ndis::OID_802_11_NETWORK_TYPE_IN_USE, {1, 0, 0, 0});
         card->Keep(kKeptOid);
         host->AddBinding(u"WLAN1", card);
-        host->AddBinding(u"ETHER1", std::make_shared<driver::WiredMiniport>());
+        host->AddBinding(u"ETHER1", std::make_shared<driver::StandInMiniport>(driver::StandInMiniport::Medium::Wired));
         W32N_SetWaitBound(0);
         if (GetParam() == Mode::InProcess) {
             pcandis4::SetDaemonSocketPath("");
@@ -397,11 +397,11 @@ TEST_F(DriverChoiceTest, WithNeitherADaemonNorALoaderThereIsNoControlChannel)
 TEST_F(DriverChoiceTest, ADaemonOnTheConfiguredSocketIsPreferredToLoadingTheDriver)
 {
     auto served = std::make_shared<driver::DriverHost>();
-    served->AddBinding(u"SERVED1", std::make_shared<driver::WiredMiniport>());
+    served->AddBinding(u"SERVED1", std::make_shared<driver::StandInMiniport>(driver::StandInMiniport::Medium::Wired));
     ThreadDaemon daemon(served);
     ASSERT_TRUE(daemon.Listening());
     auto local = std::make_shared<driver::DriverHost>();
-    local->AddBinding(u"LOCAL1", std::make_shared<driver::WiredMiniport>());
+    local->AddBinding(u"LOCAL1", std::make_shared<driver::StandInMiniport>(driver::StandInMiniport::Medium::Wired));
     driver::InstallInProcess(local);
 
     for (const auto& [path, expected] : {std::pair{daemon.Path(), u"SERVED1"}, std::pair{daemon.Path() + ".gone", u"LOCAL1"}}) {
@@ -421,7 +421,7 @@ TEST_F(DriverChoiceTest, ADaemonOnTheConfiguredSocketIsPreferredToLoadingTheDriv
 TEST_F(DriverChoiceTest, APortDeviceChangeInTheDaemonReachesItsClientsWithTheirNextAnswers)
 {
     auto served = std::make_shared<driver::DriverHost>();
-    served->AddBinding(u"ETHER1", std::make_shared<driver::WiredMiniport>());
+    served->AddBinding(u"ETHER1", std::make_shared<driver::StandInMiniport>(driver::StandInMiniport::Medium::Wired));
     ThreadDaemon daemon(served);
     ASSERT_TRUE(daemon.Listening());
     pcandis4::SetDaemonSocketPath(daemon.Path());

@@ -45,6 +45,21 @@ TEST(Options, ReadsEveryOptionInBothSpellings)
     EXPECT_EQ(onDaemon.options.daemon, "/run/d.sock");
 }
 
+TEST(Options, CardIsAutoUnlessChosen)
+{
+    auto const none = Parse({});
+    EXPECT_EQ(none.options.card.card.kind, driver::CardChoice::Kind::Auto);
+    EXPECT_FALSE(none.options.card.cardGiven);
+    auto const replay = Parse({"--card", "replay:rec.jsonl"});
+    ASSERT_TRUE(replay.outcome.run) << replay.outcome.error;
+    EXPECT_EQ(replay.options.card.card.kind, driver::CardChoice::Kind::Replay);
+    EXPECT_EQ(replay.options.card.card.path, "rec.jsonl");
+    auto const record = Parse({"--card=linux", "--record", "out.jsonl"});
+    ASSERT_TRUE(record.outcome.run) << record.outcome.error;
+    EXPECT_EQ(record.options.card.card.kind, driver::CardChoice::Kind::Linux);
+    EXPECT_EQ(record.options.card.record, "out.jsonl");
+}
+
 TEST(Options, AnOptionGivenTwiceTakesTheLastValue)
 {
     auto const r = Parse({"--scale", "2", "--store", "a.db", "--scale=4", "--store", "b.db"});
@@ -82,7 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArgs{{"--scale", "-1"}, "--scale needs a whole number from 1 to 8"},
                     BadArgs{{"--daemon", "d.sock", "--scenario", "s.json"},
                             "--scenario describes the card hosted here; a daemon serves its own (give the "
-                            "scenario to wlan-driverd)"}));
+                            "scenario to wlan-driverd)"},
+                    BadArgs{{"--card", "wifi"}, "--card needs sim, linux, auto or replay:FILE, not \"wifi\""},
+                    BadArgs{{"--record="}, "--record needs a value"},
+                    BadArgs{{"--daemon", "d.sock", "--card", "linux"},
+                            "--card and --record choose the card hosted here; a daemon serves its own (give them "
+                            "to wlan-driverd)"}));
 
 TEST(Options, HelpAndVersionEndTheRunWithTheirText)
 {
@@ -91,7 +111,7 @@ TEST(Options, HelpAndVersionEndTheRunWithTheirText)
         EXPECT_FALSE(r.outcome.run);
         EXPECT_EQ(r.outcome.exitCode, 0);
         for (const char* name : {"--scenario", "--store", "--daemon", "--scale", "--headless", "--script",
-                                 "--engineering", "--help", "--version", "Script steps"})
+                                 "--engineering", "--card", "--record", "--help", "--version", "Script steps"})
             EXPECT_NE(r.outcome.out.find(name), std::string::npos) << name;
     }
     auto const version = Parse({"--version"});

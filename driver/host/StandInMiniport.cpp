@@ -1,4 +1,4 @@
-#include "driver/host/StandInCardMiniport.h"
+#include "driver/host/StandInMiniport.h"
 
 #include "driver/host/QueryAnswer.h"
 #include "platform/ndis/ByteOrder.h"
@@ -7,8 +7,10 @@
 namespace driver {
 
 namespace {
-// An 802.11 frame's largest payload with its LLC header.
-constexpr std::uint32_t kMaximumTotalSize = 1530;
+// The largest Ethernet frame without its frame check sequence, and an 802.11 frame's largest payload
+// with its LLC header.
+constexpr std::uint32_t kWiredTotalSize = 1514;
+constexpr std::uint32_t kWirelessTotalSize = 1530;
 // Direct-sequence spread spectrum, the 802.11b network type.
 constexpr std::uint32_t kNetworkTypeDs = 1;
 
@@ -20,20 +22,19 @@ MiniportReply AnswerWord(const MiniportRequest& request, std::uint32_t word)
 }
 } // namespace
 
-StandInCardMiniport::StandInCardMiniport(std::array<std::uint8_t, 6> mac) : mac_(mac) {}
-
-void StandInCardMiniport::Request(const MiniportRequest& request, Completion complete)
+void StandInMiniport::Request(const MiniportRequest& request, Completion complete)
 {
+    const bool wireless = medium_ == Medium::Wireless;
     if (request.type != ndis::NDIS_REQUEST_QUERY) {
         complete(NotSupported());
         return;
     }
     switch (request.oid) {
     case ndis::OID_GEN_MAXIMUM_TOTAL_SIZE:
-        complete(AnswerWord(request, kMaximumTotalSize));
+        complete(AnswerWord(request, wireless ? kWirelessTotalSize : kWiredTotalSize));
         return;
     case ndis::OID_802_11_NETWORK_TYPE_IN_USE:
-        complete(AnswerWord(request, kNetworkTypeDs));
+        complete(wireless ? AnswerWord(request, kNetworkTypeDs) : NotSupported());
         return;
     case ndis::OID_802_3_CURRENT_ADDRESS:
         complete(AnswerQuery(request, mac_));

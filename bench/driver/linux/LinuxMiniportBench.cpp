@@ -1,0 +1,140 @@
+// The Linux miniport's costs. Aims: converting a 64-BSS scan dump to the survey list within 200 us; one
+// Status page link refresh through the miniport over a replayed kernel within 1.2 times the same refresh
+// on the simulated card (both are reported against the Status page's 100 us aim; compare their medians).
+#include "KernelMessages.h"
+#include "adapter/CCardAdapter.h"
+#include "bench/support/AimReporter.h"
+#include "driver/card/Clock.h"
+#include "driver/card/Scenario.h"
+#include "driver/card/SimulatedCard.h"
+#include "driver/linux/LinuxMiniport.h"
+#include "driver/linux/Messages.h"
+#include "driver/linux/Recording.h"
+#include "pages/CConfig.h"
+#include "platform/framework/PropertySheet.h"
+#include "platform/framework/VirtualLoop.h"
+#include "platform/ndis/Oids.h"
+#include "platform/win/Prompt.h"
+#include "resources/Resources.h"
+#include "tests/support/InProcessDriver.h"
+#include "tests/support/TempStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+const std::map<std::string, double> kAimSeconds = {
+    {"BM_ScanDumpOf64", 200e-6},
+    {"BM_StatusRefreshSimulatedCard", 100e-6},
+    {"BM_StatusRefreshReplayedKernel", 100e-6},
+};
+
+using bench::ReportAim;
+
+void BM_ScanDumpOf64(benchmark::State& state)
+{
+    std::vector<driver::kernel::NetlinkMessage> dump;
+    for (int i = 0; i < 64; ++i) {
+        nlbuild::Bss bss = nlbuild::NewBss({0x00, 0x11, 0x22, 0x33, 0x44, static_cast<std::uint8_t>(i)},
+                                           nlbuild::Elements("network-" + std::to_string(i),
+                                                             {0x82, 0x84, 0x8B, 0x96, 0x0C, 0x12, 0x18, 0x24, 0x30, 0x48}));
+        bss.signalMbm = -4000 - 50 * i;
+        bss.frequencyMhz = 2412 + 5 * static_cast<std::uint32_t>(i % 13);
+        dump.push_back(nlbuild::ScanReply(bss));
+    }
+    std::vector<std::uint8_t> list(ndis::BSSID_LIST_LENGTH);
+    for (auto _ : state) {
+        std::vector<driver::kernel::ScanEntry> entries;
+        entries.reserve(dump.size());
+        for (const auto& message : dump)
+            if (auto entry = driver::kernel::ParseScanEntry(driver::kernel::GenericAttributes(message)))
+                entries.push_back(std::move(*entry));
+        driver::kernel::PutBssidList(list, entries);
+        benchmark::DoNotOptimize(list.data());
+    }
+    if (list[0] != 64)
+        state.SkipWithError("the list did not count the 64 networks");
+    ReportAim(state, kAimSeconds.at("BM_ScanDumpOf64"));
+}
+
+// The Status page active on `binding`, served in process by `miniport`.
+struct StatusSetup {
+    StatusSetup(const char16_t* binding, std::shared_ptr<driver::Miniport> miniport)
+        : driver{{{binding, std::move(miniport)}}}, adapter{binding}
+    {
+        resources::RegisterAll();
+        page.Attach(&adapter, nullptr);
+        page.m_strAdapterName = binding;
+        sheet.AddPage(&page);
+        sheet.Create();
+    }
+    ~StatusSetup() { sheet.DestroyWindow(); }
+
+    void Refresh(benchmark::State& state)
+    {
+        for (auto _ : state)
+            page.SendMessage(WM_TIMER, CConfig::LINK_TIMER);
+        CString status;
+        page.GetDlgItemText(1004, status);
+        if (status.Find(u"Connected: ") != 0)
+            state.SkipWithError("the link refresh did not show a connected link");
+    }
+
+    test::TempStore store;
+    win::PromptRecorder prompts;
+    fw::VirtualLoop loop;
+    test::InProcessDriver driver;
+    CCardAdapter adapter;
+    CConfig page;
+    CPropertySheet sheet;
+};
+
+void BM_StatusRefreshSimulatedCard(benchmark::State& state)
+{
+    driver::SimulatedCardOptions options;
+    options.useStore = false;
+    options.announcePresence = false;
+    auto card = std::make_shared<driver::SimulatedCard>(driver::DefaultScenario(), std::make_shared<driver::ManualClock>(), options);
+    card->Poll();
+    StatusSetup setup(u"WRX50401", card);
+    setup.Refresh(state);
+    ReportAim(state, kAimSeconds.at("BM_StatusRefreshSimulatedCard"));
+}
+
+void BM_StatusRefreshReplayedKernel(benchmark::State& state)
+{
+    auto loaded = driver::kernel::ReplayPort::Load(WLAN_RECORDINGS_DIR "/associated-laptop.jsonl");
+    if (!loaded.port) {
+        state.SkipWithError(loaded.error.c_str());
+        return;
+    }
+    auto nl80211 = std::make_shared<driver::kernel::Nl80211>(loaded.port);
+    const auto interfaces = nl80211->Interfaces();
+    if (interfaces.value.empty()) {
+        state.SkipWithError("the recording lists no interface");
+        return;
+    }
+    auto miniport = std::make_shared<driver::kernel::LinuxMiniport>(nl80211, interfaces.value.front());
+    StatusSetup setup(u"wlan0", miniport);
+    setup.Refresh(state);
+    ReportAim(state, kAimSeconds.at("BM_StatusRefreshReplayedKernel"));
+}
+
+BENCHMARK(BM_ScanDumpOf64)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StatusRefreshSimulatedCard)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StatusRefreshReplayedKernel)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    bench::AimReporter reporter(kAimSeconds);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

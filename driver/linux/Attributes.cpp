@@ -1,0 +1,37 @@
+#include "driver/linux/Attributes.h"
+
+namespace driver::kernel {
+
+AttributeTable::AttributeTable(std::span<const std::uint8_t> stream, int maxType)
+{
+    Parse(stream.data(), stream.size(), maxType);
+}
+
+AttributeTable::AttributeTable(const nlattr* parent, int maxType)
+{
+    if (parent == nullptr) {
+        table_.assign(static_cast<std::size_t>(maxType) + 1, nullptr);
+        return;
+    }
+    Parse(nla_data(parent), static_cast<std::size_t>(nla_len(parent)), maxType);
+}
+
+void AttributeTable::Parse(const void* data, std::size_t length, int maxType)
+{
+    table_.assign(static_cast<std::size_t>(maxType) + 1, nullptr);
+    // libnl reads the headers in place: a copy keeps them aligned whatever the source buffer was.
+    storage_.assign((length + sizeof(std::uint32_t) - 1) / sizeof(std::uint32_t), 0);
+    if (length != 0)
+        std::memcpy(storage_.data(), data, length);
+    ok_ = nla_parse(table_.data(), maxType, reinterpret_cast<nlattr*>(storage_.data()), static_cast<int>(length),
+                    nullptr) == 0;
+}
+
+const nlattr* AttributeTable::operator[](int type) const
+{
+    if (type < 0 || static_cast<std::size_t>(type) >= table_.size())
+        return nullptr;
+    return table_[static_cast<std::size_t>(type)];
+}
+
+} // namespace driver::kernel

@@ -1,0 +1,354 @@
+#include "driver/linux/LinuxMiniport.h"
+
+#include "driver/host/QueryAnswer.h"
+#include "platform/ndis/ByteOrder.h"
+#include "platform/ndis/NdisStatus.h"
+#include "platform/ndis/Oids.h"
+
+#include <linux/nl80211.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <iostream>
+#include <optional>
+#include <utility>
+
+namespace driver::kernel {
+
+namespace {
+
+using ndis::put_le32;
+using ndis::put_le64;
+
+constexpr std::uint32_t kMaximumTotalSize = 1514;
+constexpr std::uint32_t kNetworkTypeDs = 1;
+constexpr std::uint32_t kConnected = 0;
+constexpr std::uint32_t kDisconnected = 1;
+// The link state codes the card reports.
+constexpr std::uint32_t kStateIdle = 0;
+constexpr std::uint32_t kStateScanning = 1;
+constexpr std::uint32_t kStateJoining = 6;
+constexpr std::uint32_t kStateAssociated = 7;
+constexpr std::uint32_t kStateLost = 8;
+constexpr std::uint32_t kPowerOff = 0;
+constexpr std::uint32_t kPowerMaximum = 2;
+constexpr std::uint32_t kHoppingLength = 16;
+constexpr std::uint32_t kRoleStation = 1;
+constexpr std::uint32_t kModeMixed = 1;
+constexpr std::uint32_t kModeOfdm = 2;
+// The link speed OID counts 100 bit/s; nl80211 counts 100 kbit/s.
+constexpr std::uint32_t kBitrateScale = 1000;
+
+MiniportReply Status(std::uint32_t status)
+{
+    MiniportReply reply;
+    reply.status = status;
+    return reply;
+}
+
+MiniportReply Word(const MiniportRequest& request, std::uint32_t word)
+{
+    std::uint8_t value[4] = {};
+    put_le32(value, 0, word);
+    return AnswerQuery(request, value);
+}
+
+MiniportReply Wide(const MiniportRequest& request, std::uint64_t value)
+{
+    std::uint8_t bytes[8] = {};
+    put_le64(bytes, 0, value);
+    return AnswerQuery(request, bytes);
+}
+
+bool Joined(BssStatus status)
+{
+    return status == BssStatus::Associated || status == BssStatus::IbssJoined;
+}
+
+int ChannelOfFrequency(std::uint32_t mhz)
+{
+    if (mhz == 2484)
+        return 14;
+    if (mhz >= 2412 && mhz <= 2472)
+        return static_cast<int>((mhz - 2407) / 5);
+    if (mhz >= 5000 && mhz <= 5900)
+        return static_cast<int>((mhz - 5000) / 5);
+    return 0;
+}
+
+} // namespace
+
+struct LinuxMiniport::Link {
+    InterfaceInfo interface;
+    std::optional<ScanEntry> bss;   // the BSS the interface has authenticated with, associated with or joined
+};
+
+LinuxMiniport::LinuxMiniport(std::shared_ptr<Nl80211> kernel, InterfaceInfo interface, LinuxMiniportHooks hooks)
+    : kernel_(std::move(kernel)), interface_(std::move(interface)), hooks_(std::move(hooks))
+{
+}
+
+void LinuxMiniport::Request(const MiniportRequest& request, Completion complete)
+{
+    if (removed_) {
+        complete(Status(ndis::NDIS_STATUS_ADAPTER_REMOVED));
+        return;
+    }
+    MiniportReply reply = Answer(request);
+    complete(std::move(reply));
+}
+
+MiniportReply LinuxMiniport::Answer(const MiniportRequest& request)
+{
+    return request.type == ndis::NDIS_REQUEST_QUERY ? Query(request) : Set(request);
+}
+
+std::uint32_t LinuxMiniport::StatusOf(int error, const char* what)
+{
+    if (error == 0)
+        return ndis::NDIS_STATUS_SUCCESS;
+    if (error == -ENODEV) {
+        if (!removed_.exchange(true) && hooks_.removed)
+            hooks_.removed();
+        return ndis::NDIS_STATUS_ADAPTER_REMOVED;
+    }
+    if (error == -EPERM || error == -EACCES) {
+        bool tell = false;
+        {
+            std::lock_guard lock(mutex_);
+            tell = !std::exchange(toldRights_, true);
+        }
+        if (tell) {
+            const std::string message = std::string("The kernel refused to ") + what + " on " + interface_.name +
+                                        ": it needs the CAP_NET_ADMIN capability. Run wlan-driverd --card linux "
+                                        "with that capability and start the utility with --daemon.";
+            if (hooks_.notice)
+                hooks_.notice(message);
+            else
+                std::cerr << message << '\n';
+        }
+    }
+    return ndis::NDIS_STATUS_FAILURE;
+}
+
+bool LinuxMiniport::ReadLink(Link& link, std::uint32_t& status)
+{
+    auto interface = kernel_->Interface(interface_.ifindex);
+    status = StatusOf(interface.error, "read the interface");
+    if (status != ndis::NDIS_STATUS_SUCCESS)
+        return false;
+    link.interface = std::move(interface.value);
+    auto scan = kernel_->Scan(interface_.ifindex);
+    status = StatusOf(scan.error, "read the scan results");
+    if (status != ndis::NDIS_STATUS_SUCCESS)
+        return false;
+    for (ScanEntry& entry : scan.value)
+        if (entry.status != BssStatus::None)
+            link.bss = std::move(entry);
+    std::lock_guard lock(mutex_);
+    if (link.bss && Joined(link.bss->status)) {
+        wasAssociated_ = true;
+        scanning_ = false;
+    }
+    return true;
+}
+
+MiniportReply LinuxMiniport::Query(const MiniportRequest& request)
+{
+    std::uint32_t status = ndis::NDIS_STATUS_SUCCESS;
+    Link link;
+    switch (request.oid) {
+    case ndis::OID_GEN_MAXIMUM_TOTAL_SIZE:
+        return Word(request, kMaximumTotalSize);
+    case ndis::OID_802_3_CURRENT_ADDRESS:
+        return AnswerQuery(request, interface_.mac);
+    case ndis::OID_802_11_NETWORK_TYPE_IN_USE:
+        if (!ReadLink(link, status))
+            return Status(status);
+        return Word(request, link.bss ? link.bss->networkType : kNetworkTypeDs);
+    case ndis::OID_GEN_MEDIA_CONNECT_STATUS:
+        if (!ReadLink(link, status))
+            return Status(status);
+        return Word(request, link.bss && Joined(link.bss->status) ? kConnected : kDisconnected);
+    case ndis::OID_PRIV_LINK_STATE: {
+        if (!ReadLink(link, status))
+            return Status(status);
+        std::lock_guard lock(mutex_);
+        std::uint32_t state = scanning_ ? kStateScanning : (wasAssociated_ ? kStateLost : kStateIdle);
+        if (link.bss)
+            state = Joined(link.bss->status) ? kStateAssociated : kStateJoining;
+        return Word(request, state);
+    }
+    case ndis::OID_PRIV_BSSID: {
+        if (!ReadLink(link, status))
+            return Status(status);
+        Mac bssid{};
+        if (link.bss)
+            bssid = link.bss->bssid;
+        return AnswerQuery(request, bssid);
+    }
+    case ndis::OID_PRIV_SSID: {
+        if (!ReadLink(link, status))
+            return Status(status);
+        const std::vector<std::uint8_t>& ssid = link.bss ? link.bss->ssid : link.interface.ssid;
+        std::uint8_t record[ndis::SSID_RECORD_LENGTH] = {};
+        const std::size_t length = std::min(ssid.size(), ndis::SSID_MAX_LENGTH);
+        put_le32(record, 0, static_cast<std::uint32_t>(length));
+        std::copy_n(ssid.begin(), length, record + 4);
+        return AnswerQuery(request, record);
+    }
+    case ndis::OID_PRIV_RSSI:
+    case ndis::OID_GEN_LINK_SPEED: {
+        if (!ReadLink(link, status))
+            return Status(status);
+        if (!link.bss)
+            return Word(request, 0);
+        const auto station = kernel_->Station(interface_.ifindex, link.bss->bssid);
+        const bool known = station.error == 0;
+        if (request.oid == ndis::OID_GEN_LINK_SPEED)
+            return Word(request, known ? station.value.txBitrate * kBitrateScale : 0);
+        const std::int32_t dbm = known && station.value.signalDbm ? *station.value.signalDbm : link.bss->rssiDbm;
+        return Word(request, static_cast<std::uint32_t>(dbm));
+    }
+    case ndis::OID_PRIV_CONFIGURATION: {
+        if (!ReadLink(link, status))
+            return Status(status);
+        std::uint8_t record[ndis::CONFIGURATION_LENGTH] = {};
+        put_le32(record, 0, static_cast<std::uint32_t>(ndis::CONFIGURATION_LENGTH));
+        put_le32(record, 4, link.bss ? link.bss->beaconPeriod : 0);
+        const std::uint32_t khz = link.interface.frequencyMhz != 0 ? link.interface.frequencyMhz * 1000
+                                                                   : (link.bss ? link.bss->frequencyKhz : 0);
+        put_le32(record, 12, khz);
+        put_le32(record, 16, kHoppingLength);
+        return AnswerQuery(request, record);
+    }
+    case ndis::OID_PRIV_AP_INFO: {
+        if (!ReadLink(link, status))
+            return Status(status);
+        std::uint8_t record[ndis::AP_INFO_LENGTH] = {};
+        const std::uint32_t mhz = link.interface.frequencyMhz != 0 ? link.interface.frequencyMhz
+                                                                   : (link.bss ? link.bss->frequencyKhz / 1000 : 0);
+        put_le32(record, 0, kRoleStation);
+        put_le32(record, 4, link.bss && link.bss->networkType != kNetworkTypeDs ? kModeOfdm : (link.bss ? 0 : kModeMixed));
+        put_le32(record, 8, static_cast<std::uint32_t>(ChannelOfFrequency(mhz)));
+        put_le32(record, 12, link.bss ? link.bss->beaconPeriod : 0);
+        return AnswerQuery(request, record);
+    }
+    case ndis::OID_PRIV_INFRASTRUCTURE_MODE: {
+        const auto interface = kernel_->Interface(interface_.ifindex);
+        if (const std::uint32_t failed = StatusOf(interface.error, "read the interface"))
+            return Status(failed);
+        return Word(request, interface.value.type == NL80211_IFTYPE_ADHOC ? 0 : 1);
+    }
+    case ndis::OID_PRIV_BSSID_LIST: {
+        if (request.bufferLength < ndis::BSSID_LIST_LENGTH)
+            return AnswerQuery(request, std::vector<std::uint8_t>(ndis::BSSID_LIST_LENGTH));
+        const auto scan = kernel_->Scan(interface_.ifindex);
+        if (const std::uint32_t failed = StatusOf(scan.error, "read the scan results"))
+            return Status(failed);
+        {
+            std::lock_guard lock(mutex_);
+            scanning_ = false;
+        }
+        std::vector<std::uint8_t> list(ndis::BSSID_LIST_LENGTH);
+        PutBssidList(list, scan.value);
+        return AnswerQuery(request, list);
+    }
+    case ndis::OID_PRIV_POWER_MODE: {
+        const auto power = kernel_->PowerSave(interface_.ifindex);
+        if (const std::uint32_t failed = StatusOf(power.error, "read power saving"))
+            return Status(failed);
+        std::lock_guard lock(mutex_);
+        // The kernel knows on or off; which of the two saving words was chosen is remembered here.
+        return Word(request, power.value ? (powerWord_ != kPowerOff ? powerWord_ : kPowerMaximum) : kPowerOff);
+    }
+    case ndis::OID_GEN_XMIT_OK:
+    case ndis::OID_GEN_RCV_OK:
+    case ndis::OID_GEN_XMIT_ERROR:
+    case ndis::OID_GEN_RCV_ERROR:
+    case ndis::OID_PRIV_BYTES_SENT:
+    case ndis::OID_PRIV_BYTES_RECEIVED:
+    case ndis::OID_PRIV_STATISTICS:
+    case ndis::OID_PRIV_RX_ERROR_COUNTS:
+        return Counters(request);
+    default:
+        return NotSupported();
+    }
+}
+
+MiniportReply LinuxMiniport::Counters(const MiniportRequest& request)
+{
+    const auto counters = kernel_->Counters(interface_.ifindex);
+    if (const std::uint32_t failed = StatusOf(counters.error, "read the interface counters"))
+        return Status(failed);
+    const LinkCounters& c = counters.value;
+    switch (request.oid) {
+    case ndis::OID_GEN_XMIT_OK: return Word(request, static_cast<std::uint32_t>(c.txPackets));
+    case ndis::OID_GEN_RCV_OK: return Word(request, static_cast<std::uint32_t>(c.rxPackets));
+    case ndis::OID_GEN_XMIT_ERROR: return Word(request, static_cast<std::uint32_t>(c.txErrors));
+    case ndis::OID_GEN_RCV_ERROR: return Word(request, static_cast<std::uint32_t>(c.rxErrors));
+    case ndis::OID_PRIV_BYTES_SENT: return Wide(request, c.txBytes);
+    case ndis::OID_PRIV_BYTES_RECEIVED: return Wide(request, c.rxBytes);
+    case ndis::OID_PRIV_RX_ERROR_COUNTS: {
+        // The card's receive error kinds have no counterpart in the kernel's counters.
+        std::uint8_t block[16] = {};
+        put_le32(block, 0, sizeof block);
+        return AnswerQuery(request, block);
+    }
+    default: break;
+    }
+    // The 802.11 counters: frames, failures and retries of the access point's station entry where there
+    // is one; the FCS errors where the kernel's driver counts them.
+    StationInfo station;
+    Link link;
+    std::uint32_t status = ndis::NDIS_STATUS_SUCCESS;
+    if (ReadLink(link, status) && link.bss) {
+        const auto answer = kernel_->Station(interface_.ifindex, link.bss->bssid);
+        if (answer.error == 0)
+            station = answer.value;
+    }
+    std::uint8_t record[ndis::STATISTICS_LENGTH] = {};
+    put_le32(record, 0, static_cast<std::uint32_t>(ndis::STATISTICS_LENGTH));
+    put_le64(record, 8, c.txPackets);
+    put_le64(record, 24, station.txFailed);
+    put_le64(record, 32, station.txRetries);
+    put_le64(record, 80, c.rxPackets);
+    put_le64(record, 88, c.multicast);
+    put_le64(record, 96, c.rxCrcErrors);
+    return AnswerQuery(request, record);
+}
+
+MiniportReply LinuxMiniport::Set(const MiniportRequest& request)
+{
+    switch (request.oid) {
+    case ndis::OID_PRIV_BSSID_LIST_SCAN: {
+        if (const std::uint32_t failed = StatusOf(kernel_->TriggerScan(interface_.ifindex), "start a scan"))
+            return Status(failed);
+        std::lock_guard lock(mutex_);
+        scanning_ = true;
+        return MiniportReply{};
+    }
+    case ndis::OID_PRIV_POWER_MODE: {
+        if (request.bufferLength != 4 || request.data.size() < 4) {
+            MiniportReply reply = Status(ndis::NDIS_STATUS_INVALID_LENGTH);
+            reply.bytesNeeded = 4;
+            return reply;
+        }
+        const std::uint32_t word = ndis::get_le32(request.data, 0);
+        if (word > kPowerMaximum)
+            return Status(ndis::NDIS_STATUS_INVALID_DATA);
+        const int error = kernel_->SetPowerSave(interface_.ifindex, word != kPowerOff);
+        if (const std::uint32_t failed = StatusOf(error, "change power saving"))
+            return Status(failed);
+        std::lock_guard lock(mutex_);
+        powerWord_ = word;
+        MiniportReply reply;
+        reply.bytesDone = 4;
+        return reply;
+    }
+    default:
+        return NotSupported();
+    }
+}
+
+} // namespace driver::kernel

@@ -1,0 +1,89 @@
+#include "driver/linux/Messages.h"
+
+#include <linux/genetlink.h>
+#include <linux/rtnetlink.h>
+#include <netlink/genl/genl.h>
+#include <netlink/msg.h>
+
+#include <cstring>
+#include <memory>
+
+namespace driver::kernel {
+
+namespace {
+
+using MessagePtr = std::unique_ptr<nl_msg, void (*)(nl_msg*)>;
+
+MessagePtr NewMessage()
+{
+    return MessagePtr(nlmsg_alloc(), nlmsg_free);
+}
+
+// The payload after the netlink header, when the header's length is the message's own.
+std::span<const std::uint8_t> Payload(const NetlinkMessage& message)
+{
+    if (message.size() < NLMSG_HDRLEN)
+        return {};
+    nlmsghdr header;
+    std::memcpy(&header, message.data(), sizeof header);
+    if (header.nlmsg_len < NLMSG_HDRLEN || header.nlmsg_len > message.size())
+        return {};
+    return std::span<const std::uint8_t>(message).subspan(NLMSG_HDRLEN, header.nlmsg_len - NLMSG_HDRLEN);
+}
+
+} // namespace
+
+NetlinkMessage BytesOf(nl_msg* message)
+{
+    const nlmsghdr* header = nlmsg_hdr(message);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(header);
+    return NetlinkMessage(bytes, bytes + header->nlmsg_len);
+}
+
+NetlinkMessage GenericRequest(int family, std::uint8_t command, int flags, const std::function<void(nl_msg*)>& attributes)
+{
+    MessagePtr message = NewMessage();
+    if (!message || genlmsg_put(message.get(), NL_AUTO_PORT, NL_AUTO_SEQ, family, 0, flags, command, 0) == nullptr)
+        return {};
+    if (attributes)
+        attributes(message.get());
+    return BytesOf(message.get());
+}
+
+NetlinkMessage LinkRequest(int ifindex)
+{
+    MessagePtr message = NewMessage();
+    if (!message || nlmsg_put(message.get(), NL_AUTO_PORT, NL_AUTO_SEQ, RTM_GETLINK, 0, 0) == nullptr)
+        return {};
+    ifinfomsg link{};
+    link.ifi_family = AF_UNSPEC;
+    link.ifi_index = ifindex;
+    if (nlmsg_append(message.get(), &link, sizeof link, NLMSG_ALIGNTO) != 0)
+        return {};
+    return BytesOf(message.get());
+}
+
+std::span<const std::uint8_t> GenericAttributes(const NetlinkMessage& message)
+{
+    const auto payload = Payload(message);
+    if (payload.size() < GENL_HDRLEN)
+        return {};
+    return payload.subspan(GENL_HDRLEN);
+}
+
+int GenericCommand(const NetlinkMessage& message)
+{
+    const auto payload = Payload(message);
+    return payload.size() < GENL_HDRLEN ? -1 : payload[0];
+}
+
+std::span<const std::uint8_t> LinkAttributes(const NetlinkMessage& message)
+{
+    const auto payload = Payload(message);
+    const std::size_t header = NLMSG_ALIGN(sizeof(ifinfomsg));
+    if (payload.size() < header)
+        return {};
+    return payload.subspan(header);
+}
+
+} // namespace driver::kernel

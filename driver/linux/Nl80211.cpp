@@ -1,0 +1,184 @@
+#include "driver/linux/Nl80211.h"
+
+#include "driver/linux/Attributes.h"
+#include "driver/linux/Messages.h"
+
+#include <linux/genetlink.h>
+#include <linux/if_link.h>
+#include <linux/netlink.h>
+#include <linux/nl80211.h>
+#include <netlink/attr.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+
+namespace driver::kernel {
+
+namespace {
+
+constexpr char kFamilyName[] = "nl80211";
+
+InterfaceInfo ReadInterface(const NetlinkMessage& message)
+{
+    const AttributeTable attributes(GenericAttributes(message), NL80211_ATTR_MAX);
+    InterfaceInfo info;
+    info.ifindex = static_cast<int>(Value<std::uint32_t>(attributes[NL80211_ATTR_IFINDEX]).value_or(0));
+    const auto name = Bytes(attributes[NL80211_ATTR_IFNAME]);
+    info.name.assign(name.begin(), std::find(name.begin(), name.end(), std::uint8_t{0}));
+    const auto mac = Bytes(attributes[NL80211_ATTR_MAC]);
+    if (mac.size() >= info.mac.size())
+        std::copy_n(mac.begin(), info.mac.size(), info.mac.begin());
+    info.type = Value<std::uint32_t>(attributes[NL80211_ATTR_IFTYPE]).value_or(0);
+    info.frequencyMhz = Value<std::uint32_t>(attributes[NL80211_ATTR_WIPHY_FREQ]).value_or(0);
+    const auto ssid = Bytes(attributes[NL80211_ATTR_SSID]);
+    info.ssid.assign(ssid.begin(), ssid.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(ssid.size(), 32)));
+    return info;
+}
+
+std::uint32_t ReadBitrate(const nlattr* rate)
+{
+    const AttributeTable info(rate, NL80211_RATE_INFO_MAX);
+    if (const auto wide = Value<std::uint32_t>(info[NL80211_RATE_INFO_BITRATE32]))
+        return *wide;
+    return Value<std::uint16_t>(info[NL80211_RATE_INFO_BITRATE]).value_or(0);
+}
+
+} // namespace
+
+NetlinkReply Nl80211::Generic(std::uint8_t command, int flags, int ifindex, const std::function<void(nl_msg*)>& more)
+{
+    const int family = Family();
+    if (family < 0)
+        return NetlinkReply{family, {}};
+    return port_->Exchange(NETLINK_GENERIC, GenericRequest(family, command, flags, [&](nl_msg* message) {
+        nla_put_u32(message, NL80211_ATTR_IFINDEX, static_cast<std::uint32_t>(ifindex));
+        if (more)
+            more(message);
+    }));
+}
+
+int Nl80211::Family()
+{
+    std::lock_guard lock(mutex_);
+    if (family_)
+        return *family_;
+    const NetlinkReply reply = port_->Exchange(
+        NETLINK_GENERIC, GenericRequest(GENL_ID_CTRL, CTRL_CMD_GETFAMILY, 0, [](nl_msg* message) {
+            nla_put_string(message, CTRL_ATTR_FAMILY_NAME, kFamilyName);
+        }));
+    int family = reply.error != 0 ? reply.error : -ENOENT;
+    for (const NetlinkMessage& message : reply.messages) {
+        const AttributeTable attributes(GenericAttributes(message), CTRL_ATTR_MAX);
+        if (const auto id = Value<std::uint16_t>(attributes[CTRL_ATTR_FAMILY_ID]))
+            family = *id;
+    }
+    // A kernel without the family answers the same each time; an error of the moment is asked again.
+    if (family >= 0 || family == -ENOENT)
+        family_ = family;
+    return family;
+}
+
+Answer<std::vector<InterfaceInfo>> Nl80211::Interfaces()
+{
+    Answer<std::vector<InterfaceInfo>> answer;
+    const int family = Family();
+    if (family < 0) {
+        answer.error = family;
+        return answer;
+    }
+    const NetlinkReply reply = port_->Exchange(NETLINK_GENERIC, GenericRequest(family, NL80211_CMD_GET_INTERFACE, NLM_F_DUMP, {}));
+    answer.error = reply.error;
+    for (const NetlinkMessage& message : reply.messages) {
+        InterfaceInfo info = ReadInterface(message);
+        if (info.ifindex > 0 && !info.name.empty())
+            answer.value.push_back(std::move(info));
+    }
+    return answer;
+}
+
+Answer<InterfaceInfo> Nl80211::Interface(int ifindex)
+{
+    const NetlinkReply reply = Generic(NL80211_CMD_GET_INTERFACE, 0, ifindex);
+    Answer<InterfaceInfo> answer{reply.error, {}};
+    if (answer.error == 0 && reply.messages.empty())
+        answer.error = -ENODEV;
+    if (answer.error == 0)
+        answer.value = ReadInterface(reply.messages.front());
+    return answer;
+}
+
+Answer<std::vector<ScanEntry>> Nl80211::Scan(int ifindex)
+{
+    const NetlinkReply reply = Generic(NL80211_CMD_GET_SCAN, NLM_F_DUMP, ifindex);
+    Answer<std::vector<ScanEntry>> answer{reply.error, {}};
+    for (const NetlinkMessage& message : reply.messages)
+        if (auto entry = ParseScanEntry(GenericAttributes(message)))
+            answer.value.push_back(std::move(*entry));
+    return answer;
+}
+
+Answer<StationInfo> Nl80211::Station(int ifindex, const Mac& peer)
+{
+    const NetlinkReply reply = Generic(NL80211_CMD_GET_STATION, 0, ifindex, [&](nl_msg* message) {
+        nla_put(message, NL80211_ATTR_MAC, static_cast<int>(peer.size()), peer.data());
+    });
+    Answer<StationInfo> answer{reply.error, {}};
+    if (answer.error == 0 && reply.messages.empty())
+        answer.error = -ENOENT;
+    if (answer.error != 0)
+        return answer;
+    const AttributeTable attributes(GenericAttributes(reply.messages.front()), NL80211_ATTR_MAX);
+    const AttributeTable station(attributes[NL80211_ATTR_STA_INFO], NL80211_STA_INFO_MAX);
+    if (const auto signal = Value<std::int8_t>(station[NL80211_STA_INFO_SIGNAL]))
+        answer.value.signalDbm = *signal;
+    answer.value.txBitrate = ReadBitrate(station[NL80211_STA_INFO_TX_BITRATE]);
+    answer.value.txFailed = Value<std::uint32_t>(station[NL80211_STA_INFO_TX_FAILED]).value_or(0);
+    answer.value.txRetries = Value<std::uint32_t>(station[NL80211_STA_INFO_TX_RETRIES]).value_or(0);
+    return answer;
+}
+
+int Nl80211::TriggerScan(int ifindex)
+{
+    return Generic(NL80211_CMD_TRIGGER_SCAN, 0, ifindex).error;
+}
+
+Answer<bool> Nl80211::PowerSave(int ifindex)
+{
+    const NetlinkReply reply = Generic(NL80211_CMD_GET_POWER_SAVE, 0, ifindex);
+    Answer<bool> answer{reply.error, false};
+    for (const NetlinkMessage& message : reply.messages) {
+        const AttributeTable attributes(GenericAttributes(message), NL80211_ATTR_MAX);
+        answer.value = Value<std::uint32_t>(attributes[NL80211_ATTR_PS_STATE]).value_or(NL80211_PS_DISABLED) == NL80211_PS_ENABLED;
+    }
+    return answer;
+}
+
+int Nl80211::SetPowerSave(int ifindex, bool on)
+{
+    return Generic(NL80211_CMD_SET_POWER_SAVE, 0, ifindex, [&](nl_msg* message) {
+        nla_put_u32(message, NL80211_ATTR_PS_STATE, on ? NL80211_PS_ENABLED : NL80211_PS_DISABLED);
+    }).error;
+}
+
+Answer<LinkCounters> Nl80211::Counters(int ifindex)
+{
+    const NetlinkReply reply = port_->Exchange(NETLINK_ROUTE, LinkRequest(ifindex));
+    Answer<LinkCounters> answer{reply.error, {}};
+    if (answer.error == 0 && reply.messages.empty())
+        answer.error = -ENODEV;
+    if (answer.error != 0)
+        return answer;
+    const AttributeTable attributes(LinkAttributes(reply.messages.front()), IFLA_MAX);
+    // Older kernels send a shorter record: what it holds is read, the rest stays 0.
+    rtnl_link_stats64 stats{};
+    const auto bytes = Bytes(attributes[IFLA_STATS64]);
+    if (!bytes.empty())
+        std::memcpy(&stats, bytes.data(), std::min(bytes.size(), sizeof stats));
+    answer.value = {stats.rx_packets, stats.tx_packets, stats.rx_bytes, stats.tx_bytes,
+                    stats.rx_errors,  stats.tx_errors,  stats.rx_crc_errors, stats.multicast};
+    return answer;
+}
+
+} // namespace driver::kernel

@@ -1,0 +1,73 @@
+// The nl80211 and rtnetlink requests the miniport makes, over a netlink port, and what their replies say.
+// Every answer carries the kernel's error (a negative errno) or 0.
+#pragma once
+
+#include "driver/linux/NetlinkPort.h"
+#include "driver/linux/ScanDump.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct nl_msg;
+
+namespace driver::kernel {
+
+using Mac = std::array<std::uint8_t, 6>;
+
+struct InterfaceInfo {
+    int ifindex = 0;
+    std::string name;
+    Mac mac{};
+    std::uint32_t type = 0;             // NL80211_IFTYPE_*
+    std::uint32_t frequencyMhz = 0;     // 0 while on no channel
+    std::vector<std::uint8_t> ssid;     // the SSID of the link, when the kernel names it
+};
+
+struct StationInfo {
+    std::optional<std::int32_t> signalDbm;
+    std::uint32_t txBitrate = 0;        // units of 100 kbit/s; 0 when not known
+    std::uint32_t txFailed = 0;
+    std::uint32_t txRetries = 0;
+};
+
+struct LinkCounters {
+    std::uint64_t rxPackets = 0, txPackets = 0, rxBytes = 0, txBytes = 0;
+    std::uint64_t rxErrors = 0, txErrors = 0, rxCrcErrors = 0, multicast = 0;
+};
+
+template <typename T>
+struct Answer {
+    int error = 0;
+    T value{};
+};
+
+class Nl80211 {
+public:
+    explicit Nl80211(std::shared_ptr<NetlinkPort> port) : port_(std::move(port)) {}
+
+    // The nl80211 family's id (resolved once), or the negative error of a kernel without it.
+    int Family();
+    Answer<std::vector<InterfaceInfo>> Interfaces();
+    Answer<InterfaceInfo> Interface(int ifindex);
+    Answer<std::vector<ScanEntry>> Scan(int ifindex);
+    Answer<StationInfo> Station(int ifindex, const Mac& peer);
+    int TriggerScan(int ifindex);
+    Answer<bool> PowerSave(int ifindex);
+    int SetPowerSave(int ifindex, bool on);
+    Answer<LinkCounters> Counters(int ifindex);
+
+private:
+    NetlinkReply Generic(std::uint8_t command, int flags, int ifindex, const std::function<void(nl_msg*)>& more = {});
+
+    std::shared_ptr<NetlinkPort> port_;
+    std::mutex mutex_;
+    std::optional<int> family_;
+};
+
+} // namespace driver::kernel

@@ -1,0 +1,94 @@
+#include "driver/linux/LinuxCards.h"
+
+#include "KernelMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <linux/netlink.h>
+#include <linux/nl80211.h>
+
+#include "platform/ndis/NdisStatus.h"
+#include "platform/ndis/Oids.h"
+
+#include <cerrno>
+#include <optional>
+
+namespace {
+
+using driver::kernel::BindLinuxCards;
+
+TEST(LinuxCardsTest, EachInterfaceIsABindingUnderItsName)
+{
+    auto kernel = std::make_shared<nlbuild::StandInKernel>();
+    nlbuild::Interface second;
+    second.ifindex = 7;
+    second.name = "wlp2s0";
+    kernel->Answer(NETLINK_GENERIC, nlbuild::kFamilyRequest, {0, {nlbuild::FamilyReply()}});
+    kernel->Answer(NETLINK_GENERIC, NL80211_CMD_GET_INTERFACE, {0, {nlbuild::InterfaceReply({}), nlbuild::InterfaceReply(second)}});
+    auto host = std::make_shared<driver::DriverHost>();
+    const auto cards = BindLinuxCards(host, {kernel, false, {}});
+    EXPECT_EQ(cards.error, "");
+    EXPECT_EQ(cards.bindings, (std::vector<std::u16string>{u"wlan0", u"wlp2s0"}));
+    EXPECT_EQ(host->Bindings(), cards.bindings);
+}
+
+// An interface the kernel no longer knows leaves the host as a card taken out of its slot does.
+TEST(LinuxCardsTest, InterfaceThatWentAwayLeavesTheHost)
+{
+    auto kernel = std::make_shared<nlbuild::StandInKernel>();
+    nlbuild::AnswerAssociatedLaptop(*kernel);
+    auto host = std::make_shared<driver::DriverHost>();
+    ASSERT_EQ(BindLinuxCards(host, {kernel, false, {}}).bindings.size(), 1u);
+
+    std::optional<pcandis4::Reply> opened;
+    pcandis4::Call open;
+    open.op = pcandis4::Op::OpenAdapter;
+    open.name = u"wlan0";
+    host->Handle(open, [&](pcandis4::Reply reply) { opened = std::move(reply); });
+    ASSERT_TRUE(opened && opened->result == 0);
+
+    kernel->Answer(NETLINK_GENERIC, NL80211_CMD_GET_INTERFACE, {-ENODEV, {}});
+    std::optional<pcandis4::Reply> answered;
+    pcandis4::Call query;
+    query.op = pcandis4::Op::Request;
+    query.adapter = opened->value;
+    query.type = ndis::NDIS_REQUEST_QUERY;
+    query.oid = ndis::OID_PRIV_SSID;
+    query.bufferLength = 36;
+    query.data.assign(36, 0);
+    host->Handle(query, [&](pcandis4::Reply reply) { answered = std::move(reply); });
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered->ndisStatus, ndis::NDIS_STATUS_ADAPTER_REMOVED);
+    EXPECT_TRUE(host->Bindings().empty());
+}
+
+struct NoCardCase {
+    const char* name;
+    driver::kernel::NetlinkReply family;
+    driver::kernel::NetlinkReply interfaces;
+    std::string error;
+};
+
+class NoCardTest : public testing::TestWithParam<NoCardCase> {};
+
+TEST_P(NoCardTest, SaysNoWirelessInterfaceWasFound)
+{
+    auto kernel = std::make_shared<nlbuild::StandInKernel>();
+    kernel->Answer(NETLINK_GENERIC, nlbuild::kFamilyRequest, GetParam().family);
+    kernel->Answer(NETLINK_GENERIC, NL80211_CMD_GET_INTERFACE, GetParam().interfaces);
+    auto host = std::make_shared<driver::DriverHost>();
+    const auto cards = BindLinuxCards(host, {kernel, false, {}});
+    EXPECT_TRUE(cards.bindings.empty());
+    EXPECT_TRUE(host->Bindings().empty());
+    EXPECT_EQ(cards.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoCardTest,
+    testing::Values(NoCardCase{"NoFamily", {-ENOENT, {}}, {}, "no wireless interface found: the kernel offers no nl80211 (No such file or directory)"},
+                    NoCardCase{"NoInterface", {0, {nlbuild::FamilyReply()}}, {0, {}}, "no wireless interface found: the kernel reports none"},
+                    NoCardCase{"ListRefused", {0, {nlbuild::FamilyReply()}}, {-EIO, {}},
+                               "no wireless interface found: the kernel did not list them (Input/output error)"}),
+    [](const testing::TestParamInfo<NoCardCase>& c) { return c.param.name; });
+
+} // namespace

@@ -1,0 +1,214 @@
+#include "driver/linux/LinuxMiniport.h"
+
+#include "KernelMessages.h"
+#include "driver/linux/Messages.h"
+#include "platform/ndis/ByteOrder.h"
+#include "platform/ndis/NdisStatus.h"
+#include "platform/ndis/Oids.h"
+
+#include <gtest/gtest.h>
+
+#include <linux/netlink.h>
+#include <linux/nl80211.h>
+
+#include <cerrno>
+
+namespace {
+
+using driver::MiniportReply;
+using driver::MiniportRequest;
+
+class LinuxMiniportTest : public testing::Test {
+protected:
+    void Start(void (*answer)(nlbuild::StandInKernel&))
+    {
+        answer(*kernel);
+        auto nl80211 = std::make_shared<driver::kernel::Nl80211>(kernel);
+        const auto interfaces = nl80211->Interfaces();
+        ASSERT_EQ(interfaces.value.size(), 1u);
+        driver::kernel::LinuxMiniportHooks hooks;
+        hooks.notice = [this](const std::string& text) { notices.push_back(text); };
+        hooks.removed = [this] { ++removals; };
+        miniport = std::make_shared<driver::kernel::LinuxMiniport>(nl80211, interfaces.value.front(), hooks);
+    }
+
+    MiniportReply Send(std::uint32_t type, std::uint32_t oid, std::vector<std::uint8_t> data)
+    {
+        MiniportRequest request{type, oid, static_cast<std::uint32_t>(data.size()), std::move(data)};
+        MiniportReply reply;
+        bool answered = false;
+        miniport->Request(request, [&](MiniportReply r) {
+            reply = std::move(r);
+            answered = true;
+        });
+        EXPECT_TRUE(answered);
+        return reply;
+    }
+
+    MiniportReply Query(std::uint32_t oid, std::size_t length) { return Send(ndis::NDIS_REQUEST_QUERY, oid, std::vector<std::uint8_t>(length)); }
+
+    std::uint32_t QueryWord(std::uint32_t oid)
+    {
+        const MiniportReply reply = Query(oid, 4);
+        EXPECT_EQ(reply.status, ndis::NDIS_STATUS_SUCCESS) << std::hex << oid;
+        return reply.data.size() == 4 ? ndis::get_le32(reply.data, 0) : 0xDEADBEEF;
+    }
+
+    std::shared_ptr<nlbuild::StandInKernel> kernel = std::make_shared<nlbuild::StandInKernel>();
+    std::shared_ptr<driver::kernel::LinuxMiniport> miniport;
+    std::vector<std::string> notices;
+    int removals = 0;
+};
+
+std::vector<std::uint8_t> Le32(std::initializer_list<std::uint32_t> words)
+{
+    std::vector<std::uint8_t> bytes(words.size() * 4);
+    std::size_t at = 0;
+    for (std::uint32_t word : words) {
+        ndis::put_le32(bytes, at, word);
+        at += 4;
+    }
+    return bytes;
+}
+
+TEST_F(LinuxMiniportTest, AssociatedLinkAnswersTheLinkOids)
+{
+    Start(nlbuild::AnswerAssociatedLaptop);
+    EXPECT_EQ(QueryWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS), 0u);
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 7u);
+    EXPECT_EQ(static_cast<std::int32_t>(QueryWord(ndis::OID_PRIV_RSSI)), -51);
+    EXPECT_EQ(QueryWord(ndis::OID_GEN_LINK_SPEED), 540000u);   // 54 Mbit/s in 100 bit/s
+    EXPECT_EQ(QueryWord(ndis::OID_802_11_NETWORK_TYPE_IN_USE), 3u);
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_INFRASTRUCTURE_MODE), 1u);
+
+    EXPECT_EQ(Query(ndis::OID_PRIV_BSSID, 6).data, (std::vector<std::uint8_t>{0x00, 0x11, 0x22, 0x33, 0x44, 0x55}));
+    EXPECT_EQ(Query(ndis::OID_802_3_CURRENT_ADDRESS, 8).data, (std::vector<std::uint8_t>{0x00, 0x21, 0x6A, 0x11, 0x22, 0x33}));
+
+    std::vector<std::uint8_t> ssid(36, 0);
+    ndis::put_le32(ssid, 0, 5);
+    const std::string cafe = "Caf\xC3\xA9";
+    std::copy(cafe.begin(), cafe.end(), ssid.begin() + 4);
+    EXPECT_EQ(Query(ndis::OID_PRIV_SSID, 36).data, ssid);
+
+    auto configuration = Le32({32, 100, 0, 2437000, 16, 0, 0, 0});
+    EXPECT_EQ(Query(ndis::OID_PRIV_CONFIGURATION, 32).data, configuration);
+    EXPECT_EQ(Query(ndis::OID_PRIV_AP_INFO, 20).data, Le32({1, 2, 6, 100, 0}));
+}
+
+TEST_F(LinuxMiniportTest, SurveyListHoldsEveryBssOfTheDump)
+{
+    Start(nlbuild::AnswerAssociatedLaptop);
+    const MiniportReply reply = Query(ndis::OID_PRIV_BSSID_LIST, ndis::BSSID_LIST_LENGTH);
+    ASSERT_EQ(reply.status, ndis::NDIS_STATUS_SUCCESS);
+    ASSERT_EQ(reply.data.size(), ndis::BSSID_LIST_LENGTH);
+    EXPECT_EQ(ndis::get_le32(reply.data, 0), 5u);
+    const auto record = [&](std::size_t k) { return std::span<const std::uint8_t>(reply.data).subspan(4 + k * 104, 104); };
+    EXPECT_EQ(ndis::get_le32(record(1), 12), 0u);                    // hidden
+    EXPECT_EQ(ndis::get_le32(record(2), 92), 0u);                    // IBSS
+    EXPECT_EQ(ndis::get_le32s(record(2), 52), -65);                  // unspecified signal, scaled
+    EXPECT_EQ(ndis::get_le32(record(3), 72), 5180000u);              // 5 GHz
+    EXPECT_EQ(ndis::get_le32(record(3), 56), 2u);
+    EXPECT_EQ(record(4)[96], 0);                                     // no rates
+
+    const MiniportReply shortBuffer = Query(ndis::OID_PRIV_BSSID_LIST, 100);
+    EXPECT_EQ(shortBuffer.status, ndis::NDIS_STATUS_INVALID_LENGTH);
+    EXPECT_EQ(shortBuffer.bytesNeeded, ndis::BSSID_LIST_LENGTH);
+}
+
+TEST_F(LinuxMiniportTest, CountersComeFromTheLinkAndTheStation)
+{
+    Start(nlbuild::AnswerAssociatedLaptop);
+    EXPECT_EQ(QueryWord(ndis::OID_GEN_XMIT_OK), 80021u);
+    EXPECT_EQ(QueryWord(ndis::OID_GEN_RCV_OK), 120034u);
+    EXPECT_EQ(QueryWord(ndis::OID_GEN_XMIT_ERROR), 4u);
+    EXPECT_EQ(QueryWord(ndis::OID_GEN_RCV_ERROR), 12u);
+    EXPECT_EQ(ndis::get_le64(Query(ndis::OID_PRIV_BYTES_RECEIVED, 8).data, 0), 153600000u);
+    EXPECT_EQ(ndis::get_le64(Query(ndis::OID_PRIV_BYTES_SENT, 8).data, 0), 9800000u);
+
+    std::vector<std::uint8_t> statistics(104, 0);
+    ndis::put_le32(statistics, 0, 104);
+    ndis::put_le64(statistics, 8, 80021);
+    ndis::put_le64(statistics, 24, 3);
+    ndis::put_le64(statistics, 32, 17);
+    ndis::put_le64(statistics, 80, 120034);
+    ndis::put_le64(statistics, 88, 310);
+    ndis::put_le64(statistics, 96, 9);
+    EXPECT_EQ(Query(ndis::OID_PRIV_STATISTICS, 104).data, statistics);
+    EXPECT_EQ(Query(ndis::OID_PRIV_RX_ERROR_COUNTS, 16).data, Le32({16, 0, 0, 0}));
+}
+
+TEST_F(LinuxMiniportTest, IdleInterfaceIsDisconnectedAndScanningAfterAScan)
+{
+    Start(nlbuild::AnswerIdleInterface);
+    kernel->Answer(NETLINK_GENERIC, NL80211_CMD_TRIGGER_SCAN, {0, {}});
+    EXPECT_EQ(QueryWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS), 1u);
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 0u);
+    EXPECT_EQ(Send(ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_BSSID_LIST_SCAN, {}).status, ndis::NDIS_STATUS_SUCCESS);
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 1u);
+    EXPECT_EQ(ndis::get_le32(Query(ndis::OID_PRIV_BSSID_LIST, ndis::BSSID_LIST_LENGTH).data, 0), 0u);
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 0u);
+    EXPECT_EQ(Query(ndis::OID_PRIV_BSSID, 6).data, std::vector<std::uint8_t>(6, 0));
+    EXPECT_EQ(static_cast<std::int32_t>(QueryWord(ndis::OID_PRIV_RSSI)), 0);
+}
+
+TEST_F(LinuxMiniportTest, LosingTheLinkReportsLost)
+{
+    Start(nlbuild::AnswerAssociatedLaptop);
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 7u);
+    kernel->Answer(NETLINK_GENERIC, NL80211_CMD_GET_SCAN, {0, {}});
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 8u);
+    EXPECT_EQ(QueryWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS), 1u);
+}
+
+TEST_F(LinuxMiniportTest, RefusalForLackOfRightsFailsAndIsToldOnce)
+{
+    Start(nlbuild::AnswerIdleInterface);
+    EXPECT_EQ(Send(ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_BSSID_LIST_SCAN, {}).status, ndis::NDIS_STATUS_FAILURE);
+    kernel->Answer(NETLINK_GENERIC, NL80211_CMD_SET_POWER_SAVE, {-EPERM, {}});
+    EXPECT_EQ(Send(ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_POWER_MODE, Le32({2})).status, ndis::NDIS_STATUS_FAILURE);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("CAP_NET_ADMIN"), std::string::npos);
+    EXPECT_NE(notices[0].find("wlan-driverd --card linux"), std::string::npos);
+}
+
+TEST_F(LinuxMiniportTest, PowerSavingMapsDisableToOffAndEitherEnableToOn)
+{
+    Start(nlbuild::AnswerIdleInterface);
+    kernel->Answer(NETLINK_GENERIC, NL80211_CMD_SET_POWER_SAVE, {0, {}});
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_POWER_MODE), 0u);
+    for (std::uint32_t word : {1u, 2u, 0u}) {
+        ASSERT_EQ(Send(ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_POWER_MODE, Le32({word})).status, ndis::NDIS_STATUS_SUCCESS);
+        const auto& [protocol, sent] = kernel->requests().back();
+        const auto attributes = driver::kernel::GenericAttributes(sent);
+        // The last attribute is the power-save state: 4-byte header, u32 value.
+        ASSERT_GE(attributes.size(), 8u);
+        EXPECT_EQ(ndis::get_le32(attributes, attributes.size() - 4), word == 0 ? NL80211_PS_DISABLED : NL80211_PS_ENABLED);
+        kernel->Answer(NETLINK_GENERIC, NL80211_CMD_GET_POWER_SAVE, {0, {nlbuild::PowerSaveReply(word != 0)}});
+        EXPECT_EQ(QueryWord(ndis::OID_PRIV_POWER_MODE), word);
+    }
+    EXPECT_EQ(Send(ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_POWER_MODE, Le32({3})).status, ndis::NDIS_STATUS_INVALID_DATA);
+    EXPECT_EQ(Send(ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_POWER_MODE, {1, 0}).status, ndis::NDIS_STATUS_INVALID_LENGTH);
+}
+
+TEST_F(LinuxMiniportTest, WhatTheKernelCannotDoIsNotSupported)
+{
+    Start(nlbuild::AnswerAssociatedLaptop);
+    for (std::uint32_t oid : {ndis::OID_PRIV_EEPROM, ndis::OID_PRIV_MCR, ndis::OID_PRIV_KEY_BLOCK, ndis::OID_PRIV_DESIRED_RATES,
+                              ndis::OID_PRIV_DIAG_RESULT, ndis::OID_PRIV_LINK_QUALITY})
+        EXPECT_EQ(Query(oid, 64).status, ndis::NDIS_STATUS_NOT_SUPPORTED) << std::hex << oid;
+    std::vector<std::uint8_t> ssid(36, 0);
+    EXPECT_EQ(Send(ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_SSID, ssid).status, ndis::NDIS_STATUS_NOT_SUPPORTED);
+    EXPECT_EQ(Send(ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_CONFIGURATION, std::vector<std::uint8_t>(32)).status,
+              ndis::NDIS_STATUS_NOT_SUPPORTED);
+}
+
+TEST_F(LinuxMiniportTest, InterfaceThatWentAwayIsTheCardsRemoval)
+{
+    Start(nlbuild::AnswerAssociatedLaptop);
+    kernel->Answer(NETLINK_GENERIC, NL80211_CMD_GET_INTERFACE, {-ENODEV, {}});
+    EXPECT_EQ(Query(ndis::OID_PRIV_SSID, 36).status, ndis::NDIS_STATUS_ADAPTER_REMOVED);
+    EXPECT_EQ(Query(ndis::OID_PRIV_BSSID, 6).status, ndis::NDIS_STATUS_ADAPTER_REMOVED);
+    EXPECT_EQ(removals, 1);
+}
+
+} // namespace

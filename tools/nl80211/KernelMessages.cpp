@@ -1,0 +1,189 @@
+#include "KernelMessages.h"
+
+#include "driver/linux/Messages.h"
+
+#include <linux/genetlink.h>
+#include <linux/if_link.h>
+#include <linux/netlink.h>
+#include <linux/nl80211.h>
+#include <linux/rtnetlink.h>
+#include <netlink/attr.h>
+#include <netlink/genl/genl.h>
+#include <netlink/msg.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace nlbuild {
+
+namespace {
+
+using MessagePtr = std::unique_ptr<nl_msg, void (*)(nl_msg*)>;
+
+MessagePtr Generic(int family, std::uint8_t command, int flags = 0)
+{
+    MessagePtr message(nlmsg_alloc(), nlmsg_free);
+    genlmsg_put(message.get(), 0, 1, family, 0, flags, command, 1);
+    return message;
+}
+
+constexpr std::uint8_t kSsidElement = 0;
+constexpr std::uint8_t kRatesElement = 1;
+constexpr std::uint8_t kExtendedRatesElement = 50;
+constexpr std::size_t kRatesPerElement = 8;
+
+} // namespace
+
+std::vector<std::uint8_t> Elements(const std::string& ssid, const std::vector<std::uint8_t>& rates)
+{
+    std::vector<std::uint8_t> elements{kSsidElement, static_cast<std::uint8_t>(ssid.size())};
+    elements.insert(elements.end(), ssid.begin(), ssid.end());
+    if (rates.empty())
+        return elements;
+    const std::size_t first = std::min(rates.size(), kRatesPerElement);
+    elements.push_back(kRatesElement);
+    elements.push_back(static_cast<std::uint8_t>(first));
+    elements.insert(elements.end(), rates.begin(), rates.begin() + static_cast<std::ptrdiff_t>(first));
+    if (rates.size() > first) {
+        elements.push_back(kExtendedRatesElement);
+        elements.push_back(static_cast<std::uint8_t>(rates.size() - first));
+        elements.insert(elements.end(), rates.begin() + static_cast<std::ptrdiff_t>(first), rates.end());
+    }
+    return elements;
+}
+
+NetlinkMessage FamilyReply(int family)
+{
+    MessagePtr message = Generic(GENL_ID_CTRL, CTRL_CMD_NEWFAMILY);
+    nla_put_string(message.get(), CTRL_ATTR_FAMILY_NAME, "nl80211");
+    nla_put_u16(message.get(), CTRL_ATTR_FAMILY_ID, static_cast<std::uint16_t>(family));
+    return driver::kernel::BytesOf(message.get());
+}
+
+NetlinkMessage InterfaceReply(const Interface& interface)
+{
+    MessagePtr message = Generic(kFamily, NL80211_CMD_NEW_INTERFACE);
+    nla_put_u32(message.get(), NL80211_ATTR_IFINDEX, static_cast<std::uint32_t>(interface.ifindex));
+    nla_put_string(message.get(), NL80211_ATTR_IFNAME, interface.name.c_str());
+    nla_put(message.get(), NL80211_ATTR_MAC, 6, interface.mac.data());
+    nla_put_u32(message.get(), NL80211_ATTR_IFTYPE, interface.type);
+    nla_put_u32(message.get(), NL80211_ATTR_WIPHY, 0);
+    if (interface.frequencyMhz != 0)
+        nla_put_u32(message.get(), NL80211_ATTR_WIPHY_FREQ, interface.frequencyMhz);
+    if (!interface.ssid.empty())
+        nla_put(message.get(), NL80211_ATTR_SSID, static_cast<int>(interface.ssid.size()), interface.ssid.data());
+    return driver::kernel::BytesOf(message.get());
+}
+
+NetlinkMessage ScanReply(const Bss& bss, int ifindex)
+{
+    MessagePtr message = Generic(kFamily, NL80211_CMD_NEW_SCAN_RESULTS, NLM_F_MULTI);
+    nl_msg* m = message.get();
+    nla_put_u32(m, NL80211_ATTR_IFINDEX, static_cast<std::uint32_t>(ifindex));
+    nlattr* nest = nla_nest_start(m, NL80211_ATTR_BSS);
+    nla_put(m, NL80211_BSS_BSSID, 6, bss.bssid.data());
+    nla_put_u32(m, NL80211_BSS_FREQUENCY, bss.frequencyMhz);
+    nla_put_u16(m, NL80211_BSS_BEACON_INTERVAL, bss.beaconInterval);
+    nla_put_u16(m, NL80211_BSS_CAPABILITY, bss.capability);
+    if (bss.signalMbm)
+        nla_put_u32(m, NL80211_BSS_SIGNAL_MBM, static_cast<std::uint32_t>(*bss.signalMbm));
+    if (bss.signalUnspec)
+        nla_put_u8(m, NL80211_BSS_SIGNAL_UNSPEC, *bss.signalUnspec);
+    nla_put(m, bss.beaconElements ? NL80211_BSS_BEACON_IES : NL80211_BSS_INFORMATION_ELEMENTS,
+            static_cast<int>(bss.elements.size()), bss.elements.data());
+    if (bss.status)
+        nla_put_u32(m, NL80211_BSS_STATUS, *bss.status);
+    nla_nest_end(m, nest);
+    return driver::kernel::BytesOf(m);
+}
+
+std::vector<std::uint8_t> ScanAttributes(const Bss& bss, int ifindex)
+{
+    const NetlinkMessage message = ScanReply(bss, ifindex);
+    const auto attributes = driver::kernel::GenericAttributes(message);
+    return {attributes.begin(), attributes.end()};
+}
+
+NetlinkMessage StationReply(const Station& station, const Mac& peer, int ifindex)
+{
+    MessagePtr message = Generic(kFamily, NL80211_CMD_NEW_STATION);
+    nl_msg* m = message.get();
+    nla_put_u32(m, NL80211_ATTR_IFINDEX, static_cast<std::uint32_t>(ifindex));
+    nla_put(m, NL80211_ATTR_MAC, 6, peer.data());
+    nlattr* info = nla_nest_start(m, NL80211_ATTR_STA_INFO);
+    if (station.signalDbm)
+        nla_put_u8(m, NL80211_STA_INFO_SIGNAL, static_cast<std::uint8_t>(*station.signalDbm));
+    if (station.txBitrate != 0) {
+        nlattr* rate = nla_nest_start(m, NL80211_STA_INFO_TX_BITRATE);
+        nla_put_u32(m, NL80211_RATE_INFO_BITRATE32, station.txBitrate);
+        nla_nest_end(m, rate);
+    }
+    nla_put_u32(m, NL80211_STA_INFO_TX_FAILED, station.txFailed);
+    nla_put_u32(m, NL80211_STA_INFO_TX_RETRIES, station.txRetries);
+    nla_nest_end(m, info);
+    return driver::kernel::BytesOf(m);
+}
+
+NetlinkMessage PowerSaveReply(bool on)
+{
+    MessagePtr message = Generic(kFamily, NL80211_CMD_GET_POWER_SAVE);
+    nla_put_u32(message.get(), NL80211_ATTR_PS_STATE, on ? NL80211_PS_ENABLED : NL80211_PS_DISABLED);
+    return driver::kernel::BytesOf(message.get());
+}
+
+NetlinkMessage LinkReply(const Counters& counters, int ifindex)
+{
+    MessagePtr message(nlmsg_alloc(), nlmsg_free);
+    nl_msg* m = message.get();
+    nlmsg_put(m, 0, 1, RTM_NEWLINK, 0, 0);
+    ifinfomsg link{};
+    link.ifi_index = ifindex;
+    nlmsg_append(m, &link, sizeof link, NLMSG_ALIGNTO);
+    rtnl_link_stats64 stats{};
+    stats.rx_packets = counters.rxPackets;
+    stats.tx_packets = counters.txPackets;
+    stats.rx_bytes = counters.rxBytes;
+    stats.tx_bytes = counters.txBytes;
+    stats.rx_errors = counters.rxErrors;
+    stats.tx_errors = counters.txErrors;
+    stats.rx_crc_errors = counters.rxCrcErrors;
+    stats.multicast = counters.multicast;
+    nla_put(m, IFLA_STATS64, sizeof stats, &stats);
+    return driver::kernel::BytesOf(m);
+}
+
+NetlinkReply StandInKernel::Exchange(int protocol, const NetlinkMessage& request)
+{
+    requests_.emplace_back(protocol, request);
+    int command = -2;
+    if (request.size() >= NLMSG_HDRLEN) {
+        nlmsghdr header;
+        std::memcpy(&header, request.data(), sizeof header);
+        if (protocol == NETLINK_ROUTE)
+            command = header.nlmsg_type;
+        else if (header.nlmsg_type == GENL_ID_CTRL)
+            command = kFamilyRequest;
+        else
+            command = driver::kernel::GenericCommand(request);
+    }
+    const auto it = answers_.find({protocol, command});
+    if (it == answers_.end())
+        return NetlinkReply{-EOPNOTSUPP, {}};
+    return it->second;
+}
+
+std::vector<int> StandInKernel::Commands() const
+{
+    std::vector<int> commands;
+    for (const auto& [protocol, request] : requests_) {
+        nlmsghdr header;
+        std::memcpy(&header, request.data(), sizeof header);
+        commands.push_back(protocol == NETLINK_ROUTE ? header.nlmsg_type
+                           : header.nlmsg_type == GENL_ID_CTRL ? kFamilyRequest
+                                                                : driver::kernel::GenericCommand(request));
+    }
+    return commands;
+}
+
+} // namespace nlbuild

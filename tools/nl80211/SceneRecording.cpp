@@ -1,0 +1,29 @@
+#include "SceneRecording.h"
+
+#include "driver/linux/LinuxMiniport.h"
+#include "driver/linux/Recording.h"
+#include "platform/ndis/NdisStatus.h"
+#include "platform/ndis/Oids.h"
+
+namespace nlbuild {
+
+void RecordScene(std::shared_ptr<StandInKernel> kernel, std::shared_ptr<std::ostream> out)
+{
+    // One millisecond a step, so that the recording reads as a run does and is the same every time.
+    auto clock = std::make_shared<std::uint64_t>(0);
+    auto port = std::make_shared<driver::kernel::RecordingPort>(std::move(kernel), std::move(out), [clock] { return (*clock)++; });
+    auto nl80211 = std::make_shared<driver::kernel::Nl80211>(port);
+    const auto interfaces = nl80211->Interfaces();
+    for (const driver::kernel::InterfaceInfo& interface : interfaces.value) {
+        driver::kernel::LinuxMiniport miniport(nl80211, interface, {[](const std::string&) {}, {}});
+        for (const ndis::OidInfo& info : ndis::OID_TABLE) {
+            driver::MiniportRequest request{ndis::NDIS_REQUEST_QUERY, info.oid, info.length, std::vector<std::uint8_t>(info.length)};
+            if (ndis::IsQueryKind(info.kind))
+                miniport.Request(request, [](driver::MiniportReply) {});
+        }
+        const driver::MiniportRequest scan{ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_BSSID_LIST_SCAN, 0, {}};
+        miniport.Request(scan, [](driver::MiniportReply) {});
+    }
+}
+
+} // namespace nlbuild
