@@ -98,7 +98,7 @@ void BM_StatusRefreshSimulatedCard(benchmark::State& state)
     driver::SimulatedCardOptions options;
     options.useStore = false;
     options.announcePresence = false;
-    auto card = std::make_shared<driver::SimulatedCard>(driver::DefaultScenario(), std::make_shared<driver::ManualClock>(), options);
+    auto card = std::make_shared<driver::SimulatedCard>(driver::DefaultScenario().value(), std::make_shared<driver::ManualClock>(), options);
     card->Poll();
     StatusSetup setup(u"WRX50401", card);
     setup.Refresh(state);

@@ -75,7 +75,7 @@ TEST_F(DefaultSetupTest, AutoWithoutWirelessInterfaceRunsOnTheSimulatedCard)
     NoWirelessKernel();
     const driver::CardSetup setup = driver::MakeDefaultHost(Options(Kind::Auto));
     ASSERT_TRUE(setup.ok()) << setup.error().Message();
-    EXPECT_TRUE(setup.card);
+    EXPECT_TRUE(setup.value().card);
     EXPECT_EQ(setup.value().host->Bindings(), (std::vector<std::u16string>{driver::kCardBinding, driver::kWiredBinding}));
 }
 
@@ -85,7 +85,7 @@ TEST_F(DefaultSetupTest, AutoAndLinuxBindTheKernelsInterfaces)
     for (Kind kind : {Kind::Auto, Kind::Linux}) {
         const driver::CardSetup setup = driver::MakeDefaultHost(Options(kind));
         ASSERT_TRUE(setup.ok()) << setup.error().Message();
-        EXPECT_FALSE(setup.card);
+        EXPECT_FALSE(setup.value().card);
         EXPECT_EQ(setup.value().host->Bindings(), std::vector<std::u16string>{u"wlan0"});
     }
 }
