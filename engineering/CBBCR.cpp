@@ -5,7 +5,6 @@
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/WaitCursor.h"
 #include "platform/win/Prompt.h"
-#include "shell/CUtilityDlg.h"
 
 namespace {
 
@@ -20,15 +19,14 @@ constexpr const char16_t* READ_FAILED = u"Fail to read";
 
 } // namespace
 
-CBBCR::CBBCR() : CPropertyPage(IDD) {}
+CBBCR::CBBCR() : CUtilityPage(IDD) {}
 
 CBBCR::~CBBCR() = default;
 
-BEGIN_MESSAGE_MAP(CBBCR, CPropertyPage)
+BEGIN_MESSAGE_MAP(CBBCR, CUtilityPage)
     ON_BN_CLICKED(IDC_READ, OnRead)
     ON_BN_CLICKED(IDC_SET, OnSet)
     ON_BN_CLICKED(IDC_READ_ALL, OnReadAll)
-    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 void CBBCR::DoDataExchange(CDataExchange* pDX)
@@ -103,10 +101,3 @@ BOOL CBBCR::ReadDump()
     return TRUE;
 }
 
-// The page's window goes only when the utility is closing: make sure the main dialog ends as well.
-void CBBCR::OnDestroy()
-{
-    CPropertyPage::OnDestroy();
-    if (m_pMainDlg != nullptr)
-        m_pMainDlg->OnOK();
-}

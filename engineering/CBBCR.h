@@ -3,12 +3,11 @@
 // hexadecimal one; only the low 8 bits of either reach the card.
 #pragma once
 
-#include "pages/PageWiring.h"
+#include "pages/CUtilityPage.h"
 #include "platform/framework/Edit.h"
-#include "platform/framework/PropertyPage.h"
 #include "platform/win/CString.h"
 
-class CBBCR : public CPropertyPage, public CPageWiring {
+class CBBCR : public CUtilityPage {
 public:
     enum { IDD = 131 };
 
@@ -27,7 +26,6 @@ protected:
     afx_msg void OnRead();
     afx_msg void OnSet();
     afx_msg void OnReadAll();
-    afx_msg void OnDestroy();
 
     DECLARE_MESSAGE_MAP()
 

@@ -5,7 +5,6 @@
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/WaitCursor.h"
 #include "platform/win/Prompt.h"
-#include "shell/CUtilityDlg.h"
 
 namespace {
 
@@ -20,15 +19,14 @@ constexpr const char16_t* READ_FAILED = u"Fail to read";
 
 } // namespace
 
-CMCR::CMCR() : CPropertyPage(IDD) {}
+CMCR::CMCR() : CUtilityPage(IDD) {}
 
 CMCR::~CMCR() = default;
 
-BEGIN_MESSAGE_MAP(CMCR, CPropertyPage)
+BEGIN_MESSAGE_MAP(CMCR, CUtilityPage)
     ON_BN_CLICKED(IDC_READ, OnRead)
     ON_BN_CLICKED(IDC_SET, OnSet)
     ON_BN_CLICKED(IDC_READ_ALL, OnReadAll)
-    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 void CMCR::DoDataExchange(CDataExchange* pDX)
@@ -106,10 +104,3 @@ BOOL CMCR::ReadDump()
     return TRUE;
 }
 
-// The page's window goes only when the utility is closing: make sure the main dialog ends as well.
-void CMCR::OnDestroy()
-{
-    CPropertyPage::OnDestroy();
-    if (m_pMainDlg != nullptr)
-        m_pMainDlg->OnOK();
-}

@@ -2,12 +2,11 @@
 // through the adapter, and dumps addresses 0x000 to 0x4FC. Address and data are hexadecimal.
 #pragma once
 
-#include "pages/PageWiring.h"
+#include "pages/CUtilityPage.h"
 #include "platform/framework/Edit.h"
-#include "platform/framework/PropertyPage.h"
 #include "platform/win/CString.h"
 
-class CMCR : public CPropertyPage, public CPageWiring {
+class CMCR : public CUtilityPage {
 public:
     enum { IDD = 132 };
 
@@ -27,7 +26,6 @@ protected:
     afx_msg void OnRead();
     afx_msg void OnSet();
     afx_msg void OnReadAll();
-    afx_msg void OnDestroy();
 
     DECLARE_MESSAGE_MAP()
 
