@@ -3,6 +3,7 @@
 #include "adapter/CCardAdapter.h"
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/Oids.h"
+#include "platform/ndis/RecordOffsets.h"
 #include "platform/win/Prompt.h"
 
 #include <algorithm>
@@ -13,27 +14,21 @@
 
 namespace {
 
-constexpr BYTE kOpRead = 1;
-constexpr BYTE kOpWrite = 0;
-
 constexpr std::size_t kBbcrLength = 3;
 constexpr std::size_t kMcrLength = 12;
-constexpr std::size_t kMcrAddressOffset = 4;
-constexpr std::size_t kMcrValueOffset = 8;
 constexpr std::size_t kAuxLength = 8;
-constexpr std::size_t kAuxValueOffset = 4;
 constexpr std::size_t kEepromLength = 6;
-constexpr std::size_t kEepromDataOffset = 4;
-constexpr BYTE kEepromTargetSize = 0;
-constexpr BYTE kEepromTargetWord = 1;
 constexpr std::size_t kCountBlockLength = 16;
-constexpr std::size_t kFrameWord2Offset = 2352;
-constexpr std::size_t kFrameWord1Offset = 2356;
 
 // Offsets of the twelve 64-bit counters of the 802.11 statistics block, in the order of their out-values.
-constexpr std::array<std::size_t, 12> kCounterOffsets = {8, 16, 24, 32, 40, 48, 56, 64, 72, 80, 88, 96};
-constexpr std::size_t kDuplicateFramesOffset = 72;
-constexpr std::size_t kFramesReceivedOffset = 80;
+constexpr auto kCounterOffsets = [] {
+    std::array<std::size_t, ndis::STATISTICS_COUNTER_COUNT> at{};
+    for (std::size_t i = 0; i < at.size(); ++i)
+        at[i] = ndis::StatisticsCounterAt(i);
+    return at;
+}();
+constexpr std::size_t kDuplicateFramesOffset = kCounterOffsets[8];
+constexpr std::size_t kFramesReceivedOffset = kCounterOffsets[9];
 // Frames sent, ACK failures, frames received and FCS errors are always reported; a caller presets any
 // other counter to -1 when it does not want it.
 constexpr std::array<bool, 12> kAlwaysReported = {true,  false, false, false, false, false,
@@ -42,7 +37,7 @@ constexpr std::array<bool, 12> kAlwaysReported = {true,  false, false, false, fa
 std::array<BYTE, kEepromLength> EepromRequest(BYTE op, BYTE target, BYTE index, WORD data)
 {
     std::array<BYTE, kEepromLength> request{op, target, index, 0, 0, 0};
-    ndis::put_le16(request, kEepromDataOffset, data);
+    ndis::put_le16(request, ndis::EEPROM_DATA_AT, data);
     return request;
 }
 
@@ -65,7 +60,7 @@ void ReadCountBlock(std::span<const BYTE> block, int* a, int* b, int* c)
 
 BOOL CWlanAdapter::ReadBBCR(BYTE index, BYTE* value)
 {
-    std::array<BYTE, kBbcrLength> buffer{kOpRead, index, 0};
+    std::array<BYTE, kBbcrLength> buffer{ndis::REGISTER_READ, index, 0};
     if (!SetBuffer(ndis::OID_PRIV_BBCR, buffer)) {
         AfxMessageBox(u"Failed to set configuration");
         return FALSE;
@@ -80,7 +75,7 @@ BOOL CWlanAdapter::ReadBBCR(BYTE index, BYTE* value)
 
 BOOL CWlanAdapter::WriteBBCR(BYTE index, BYTE value)
 {
-    std::array<BYTE, kBbcrLength> buffer{kOpWrite, index, value};
+    std::array<BYTE, kBbcrLength> buffer{ndis::REGISTER_WRITE, index, value};
     if (!SetBuffer(ndis::OID_PRIV_BBCR, buffer)) {
         AfxMessageBox(u"Failed to set configuration");
         return FALSE;
@@ -182,19 +177,19 @@ BOOL CCardAdapter::GetDiagCounts(int* a, int* b, int* c)
 
 BOOL CCardAdapter::ReadMCR(DWORD address, DWORD* value)
 {
-    std::array<BYTE, kMcrLength> buffer{kOpRead};
-    ndis::put_le32(buffer, kMcrAddressOffset, address);
+    std::array<BYTE, kMcrLength> buffer{ndis::REGISTER_READ};
+    ndis::put_le32(buffer, ndis::MCR_ADDRESS_AT, address);
     if (!SetBuffer(ndis::OID_PRIV_MCR, buffer) || !QueryBuffer(ndis::OID_PRIV_MCR, buffer))
         return FALSE;
-    *value = ndis::get_le32(buffer, kMcrValueOffset);
+    *value = ndis::get_le32(buffer, ndis::MCR_VALUE_AT);
     return TRUE;
 }
 
 BOOL CCardAdapter::WriteMCR(DWORD address, const DWORD* value)
 {
-    std::array<BYTE, kMcrLength> buffer{kOpWrite};
-    ndis::put_le32(buffer, kMcrAddressOffset, address);
-    ndis::put_le32(buffer, kMcrValueOffset, *value);
+    std::array<BYTE, kMcrLength> buffer{ndis::REGISTER_WRITE};
+    ndis::put_le32(buffer, ndis::MCR_ADDRESS_AT, address);
+    ndis::put_le32(buffer, ndis::MCR_VALUE_AT, *value);
     return SetBuffer(ndis::OID_PRIV_MCR, buffer);
 }
 
@@ -214,7 +209,7 @@ BOOL CCardAdapter::WriteAuxRegister(BYTE address, DWORD value, BOOL skip)
     if (skip != 0)
         return TRUE;
     std::array<BYTE, kAuxLength> buffer{address};
-    ndis::put_le32(buffer, kAuxValueOffset, value);
+    ndis::put_le32(buffer, ndis::AUX_VALUE_AT, value);
     return SetBuffer(ndis::OID_PRIV_AUX_REGISTER, buffer);
 }
 
@@ -228,25 +223,25 @@ BOOL CCardAdapter::ReadAuxRegister(BYTE address, BOOL skip)
 
 BOOL CCardAdapter::GetEepromSize(WORD* size)
 {
-    auto buffer = EepromRequest(kOpRead, kEepromTargetSize, 0, 0);
+    auto buffer = EepromRequest(ndis::REGISTER_READ, ndis::EEPROM_TARGET_SIZE, 0, 0);
     if (!SetBuffer(ndis::OID_PRIV_EEPROM, buffer) || !QueryBuffer(ndis::OID_PRIV_EEPROM, buffer))
         return FALSE;
-    *size = ndis::get_le16(buffer, kEepromDataOffset);
+    *size = ndis::get_le16(buffer, ndis::EEPROM_DATA_AT);
     return TRUE;
 }
 
 BOOL CCardAdapter::ReadEeprom(BYTE index, WORD* value)
 {
-    auto buffer = EepromRequest(kOpRead, kEepromTargetWord, index, 0);
+    auto buffer = EepromRequest(ndis::REGISTER_READ, ndis::EEPROM_TARGET_WORD, index, 0);
     if (!SetBuffer(ndis::OID_PRIV_EEPROM, buffer) || !QueryBuffer(ndis::OID_PRIV_EEPROM, buffer))
         return FALSE;
-    *value = ndis::get_le16(buffer, kEepromDataOffset);
+    *value = ndis::get_le16(buffer, ndis::EEPROM_DATA_AT);
     return TRUE;
 }
 
 BOOL CCardAdapter::WriteEeprom(BYTE index, WORD value)
 {
-    auto buffer = EepromRequest(kOpWrite, kEepromTargetWord, index, value);
+    auto buffer = EepromRequest(ndis::REGISTER_WRITE, ndis::EEPROM_TARGET_WORD, index, value);
     return SetBuffer(ndis::OID_PRIV_EEPROM, buffer);
 }
 
@@ -280,8 +275,8 @@ BOOL CCardAdapter::SendFrameBlock(const BYTE* data, DWORD length, DWORD word1, D
     std::vector<BYTE> block(ndis::FRAME_BLOCK_LENGTH, 0);
     ndis::put_le32(block, 0, length);
     std::copy_n(data, length, block.begin() + 4);
-    ndis::put_le32(block, kFrameWord2Offset, word2);
-    ndis::put_le32(block, kFrameWord1Offset, word1);
+    ndis::put_le32(block, ndis::FRAME_WORD2_AT, word2);
+    ndis::put_le32(block, ndis::FRAME_WORD1_AT, word1);
     return SetBuffer(ndis::OID_PRIV_FRAME_BLOCK, block);
 }
 

@@ -3,6 +3,7 @@
 #include "adapter/CCardAdapter.h"
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/Oids.h"
+#include "platform/ndis/RecordOffsets.h"
 #include "platform/win/Prompt.h"
 
 #include <algorithm>
@@ -11,9 +12,6 @@
 
 namespace {
 
-constexpr std::size_t kConfigBeaconOffset = 4;
-constexpr std::size_t kConfigAtimOffset = 8;
-constexpr std::size_t kConfigFrequencyOffset = 12;
 constexpr std::size_t kIbssChannelCount = 14;
 
 // The channel number of the first of the table's entries that holds frequency, or 0 when none does.
@@ -39,9 +37,9 @@ BOOL CWlanAdapter::GetChannel(NDIS_802_11_CONFIGURATION* config, int* channel)
     std::array<BYTE, ndis::CONFIGURATION_LENGTH> reply{};
     if (!QueryBuffer(ndis::OID_PRIV_CONFIGURATION, reply))
         return FALSE;
-    config->BeaconPeriod = ndis::get_le32(reply, kConfigBeaconOffset);
-    config->ATIMWindow = ndis::get_le32(reply, kConfigAtimOffset);
-    config->DSConfig = ndis::get_le32(reply, kConfigFrequencyOffset);
+    config->BeaconPeriod = ndis::get_le32(reply, ndis::CONFIG_BEACON_AT);
+    config->ATIMWindow = ndis::get_le32(reply, ndis::CONFIG_ATIM_AT);
+    config->DSConfig = ndis::get_le32(reply, ndis::CONFIG_FREQUENCY_AT);
     int found = ChannelOfFrequency(GetFrequencyTable(), config->DSConfig);
     if (found != 0)
         *channel = found;
@@ -62,10 +60,10 @@ BOOL CCardAdapter::SetIbssChannel(NDIS_802_11_CONFIGURATION config, int channel,
 {
     std::array<BYTE, ndis::CONFIGURATION_LENGTH> request{};
     ndis::put_le32(request, 0, static_cast<std::uint32_t>(ndis::CONFIGURATION_LENGTH));
-    ndis::put_le32(request, kConfigBeaconOffset,
+    ndis::put_le32(request, ndis::CONFIG_BEACON_AT,
                    beaconPeriod != 0 ? static_cast<std::uint32_t>(beaconPeriod) : config.BeaconPeriod);
-    ndis::put_le32(request, kConfigAtimOffset, config.ATIMWindow);
-    ndis::put_le32(request, kConfigFrequencyOffset, channel != 0 ? GetChannelFrequency(channel) : config.DSConfig);
+    ndis::put_le32(request, ndis::CONFIG_ATIM_AT, config.ATIMWindow);
+    ndis::put_le32(request, ndis::CONFIG_FREQUENCY_AT, channel != 0 ? GetChannelFrequency(channel) : config.DSConfig);
     if (!SetBuffer(ndis::OID_PRIV_CONFIGURATION, request))
         return FALSE;
     // Without a channel number the one to remember is that of config's frequency, among the 2.4 GHz ones.

@@ -4,6 +4,7 @@
 #include "adapter/CNdisChannel.h"
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/Oids.h"
+#include "platform/ndis/RecordOffsets.h"
 #include "platform/win/SsidText.h"
 #include "platform/win/Prompt.h"
 
@@ -26,12 +27,8 @@ constexpr DWORD kRoleAccessPoint = 2;
 constexpr DWORD kModeAdHoc = 0;
 constexpr DWORD kModeInfrastructure = 1;
 
-constexpr std::size_t kKeyDataLength = 16;
-constexpr std::size_t kKeyModeOffset = 16;
 constexpr BYTE kKeyModeWrite = 0;
 constexpr BYTE kKeyModeRead = 1;
-constexpr std::size_t kIndexedReadMarkerOffset = 9;
-constexpr BYTE kIndexedReadMarker = 0xFF;
 constexpr std::size_t kHexTextMax = 49;
 
 // The key block carries key material: it must not linger on the stack after the request.
@@ -88,7 +85,7 @@ BOOL ExchangeKeyBlock(CWlanAdapter& adapter, const CString& hexText, int keyByte
         return FALSE;
     std::array<BYTE, ndis::KEY_BLOCK_LENGTH> block{};
     adapter.HexToBytes(hexText, block.data(), keyBytes);
-    block[kKeyModeOffset] = mode;
+    block[ndis::KEY_MODE_AT] = mode;
     DWORD bytes = 0;
     auto length = static_cast<DWORD>(block.size());
     bool ok = channel->SetOid(ndis::OID_PRIV_KEY_BLOCK, block.data(), length, &bytes) &&
@@ -259,14 +256,14 @@ BOOL CCardAdapter::EnableWep(BOOL enable)
 
 BOOL CCardAdapter::WriteKeyBlock(const CString& hexText, int count, CString* result)
 {
-    int keyBytes = std::clamp(count, 0, static_cast<int>(kKeyDataLength));
-    return ExchangeKeyBlock(*this, hexText, keyBytes, kKeyModeWrite, kKeyDataLength, result);
+    int keyBytes = std::clamp(count, 0, static_cast<int>(ndis::KEY_DATA_LENGTH));
+    return ExchangeKeyBlock(*this, hexText, keyBytes, kKeyModeWrite, ndis::KEY_DATA_LENGTH, result);
 }
 
 BOOL CCardAdapter::ReadKeyBlock(const CString& hexText, int count, CString* result)
 {
-    auto shownBytes = static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(kKeyDataLength)));
-    return ExchangeKeyBlock(*this, hexText, static_cast<int>(kKeyDataLength), kKeyModeRead, shownBytes, result);
+    auto shownBytes = static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(ndis::KEY_DATA_LENGTH)));
+    return ExchangeKeyBlock(*this, hexText, static_cast<int>(ndis::KEY_DATA_LENGTH), kKeyModeRead, shownBytes, result);
 }
 
 BOOL CCardAdapter::WriteIndexedRecord(const BYTE* record)
@@ -281,7 +278,7 @@ BOOL CCardAdapter::ReadIndexedRecord(int index, BYTE* record)
     std::span<BYTE> buffer(record, ndis::INDEXED_RECORD_LENGTH);
     std::fill(buffer.begin(), buffer.end(), BYTE{0});
     ndis::put_le32(buffer, 0, static_cast<std::uint32_t>(index));
-    buffer[kIndexedReadMarkerOffset] = kIndexedReadMarker;
+    buffer[ndis::INDEXED_READ_MARKER_AT] = ndis::INDEXED_READ_MARKER;
     if (!SetBuffer(ndis::OID_PRIV_INDEXED_RECORD, buffer))
         return FALSE;
     return QueryBuffer(ndis::OID_PRIV_INDEXED_RECORD, buffer);

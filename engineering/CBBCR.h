@@ -3,12 +3,9 @@
 // hexadecimal one; only the low 8 bits of either reach the card.
 #pragma once
 
-#include "pages/PageWiring.h"
-#include "platform/framework/Edit.h"
-#include "platform/framework/PropertyPage.h"
-#include "platform/win/CString.h"
+#include "engineering/CRegisterPage.h"
 
-class CBBCR : public CPropertyPage, public CPageWiring {
+class CBBCR : public CRegisterPage {
 public:
     enum { IDD = 131 };
 
@@ -19,24 +16,8 @@ public:
     CBBCR();
     ~CBBCR() override;
 
-    const CString& GetOutput() const { return m_strOutput; }
-
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-
-    afx_msg void OnRead();
-    afx_msg void OnSet();
-    afx_msg void OnReadAll();
-    afx_msg void OnDestroy();
-
-    DECLARE_MESSAGE_MAP()
-
-private:
-    // Appends the dump to the output field; FALSE (after "Fail to read") when a register cannot be read.
-    BOOL ReadDump();
-
-    int m_nIndex = 0;
-    CString m_strData;
-    CString m_strOutput;
-    CEdit m_OutputBox;
+    // The adapter reports a failed write itself.
+    BOOL ReadRegister(DWORD index, DWORD* value) override;
+    void WriteRegister(DWORD index, DWORD value) override;
 };

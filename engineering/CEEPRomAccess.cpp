@@ -6,7 +6,6 @@
 #include "platform/framework/FileDialog.h"
 #include "platform/framework/WaitCursor.h"
 #include "platform/win/Prompt.h"
-#include "shell/CUtilityDlg.h"
 
 #include <array>
 
@@ -27,16 +26,15 @@ constexpr const char16_t* FILE_FILTER = u"Text Files (*.txt) | *.txt | All Files
 
 } // namespace
 
-CEEPRomAccess::CEEPRomAccess() : CPropertyPage(IDD) {}
+CEEPRomAccess::CEEPRomAccess() : CUtilityPage(IDD) {}
 
 CEEPRomAccess::~CEEPRomAccess() = default;
 
-BEGIN_MESSAGE_MAP(CEEPRomAccess, CPropertyPage)
+BEGIN_MESSAGE_MAP(CEEPRomAccess, CUtilityPage)
     ON_BN_CLICKED(IDC_READ, OnRead)
     ON_BN_CLICKED(IDC_SET, OnSet)
     ON_BN_CLICKED(IDC_READ_ALL, OnReadAll)
     ON_BN_CLICKED(IDC_FROM_FILE, OnFromFile)
-    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 void CEEPRomAccess::DoDataExchange(CDataExchange* pDX)
@@ -138,10 +136,3 @@ BOOL CEEPRomAccess::LoadWordsFromFile(const CString& path, std::span<WORD> buffe
     return engineering::LoadWordsFromFile(path, buffer, count);
 }
 
-// The page's window goes only when the utility is closing: make sure the main dialog ends as well.
-void CEEPRomAccess::OnDestroy()
-{
-    CPropertyPage::OnDestroy();
-    if (m_pMainDlg != nullptr)
-        m_pMainDlg->OnOK();
-}

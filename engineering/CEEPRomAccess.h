@@ -4,14 +4,13 @@
 #pragma once
 
 #include "engineering/EepromOperations.h"
-#include "pages/PageWiring.h"
+#include "pages/CUtilityPage.h"
 #include "platform/framework/Edit.h"
-#include "platform/framework/PropertyPage.h"
 #include "platform/win/CString.h"
 
 #include <span>
 
-class CEEPRomAccess : public CPropertyPage, public CPageWiring {
+class CEEPRomAccess : public CUtilityPage {
 public:
     enum { IDD = 133 };
 
@@ -44,7 +43,6 @@ protected:
     afx_msg void OnSet();
     afx_msg void OnReadAll();
     afx_msg void OnFromFile();
-    afx_msg void OnDestroy();
 
     DECLARE_MESSAGE_MAP()
 

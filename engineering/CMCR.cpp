@@ -1,115 +1,39 @@
 #include "engineering/CMCR.h"
 
 #include "adapter/CCardAdapter.h"
-#include "engineering/HexNumber.h"
-#include "platform/framework/DataExchange.h"
-#include "platform/framework/WaitCursor.h"
-#include "platform/win/Prompt.h"
-#include "shell/CUtilityDlg.h"
 
 namespace {
 
-constexpr int IDC_READ = 1018;
-constexpr int IDC_SET = 1021;
-constexpr int IDC_READ_ALL = 1022;
-constexpr int IDC_ADDRESS = 1023;
-constexpr int IDC_DATA = 1024;
-constexpr int IDC_OUTPUT = 1025;
-
-constexpr const char16_t* READ_FAILED = u"Fail to read";
+// Each line begins with its address; the line break comes before the next label, so the dump ends with
+// the blank after its last value.
+constexpr RegisterPageLayout LAYOUT = {
+    .templateId = CMCR::IDD,
+    .indexBox = 1023,
+    .dataBox = 1024,
+    .outputBox = 1025,
+    .decimalIndex = FALSE,
+    .dataFormat = u"%08x",
+    .dumpEnd = CMCR::DUMP_END,
+    .dumpStep = CMCR::REGISTER_BYTES,
+    .perLine = CMCR::LINE_BYTES / CMCR::REGISTER_BYTES,
+    .lineLabel = u"%04x: ",
+    .breakBeforeLabel = u"\r\n",
+    .valueFormat = u"%08x ",
+    .lastValueFormat = u"%08x ",
+};
 
 } // namespace
 
-CMCR::CMCR() : CPropertyPage(IDD) {}
+CMCR::CMCR() : CRegisterPage(LAYOUT) {}
 
 CMCR::~CMCR() = default;
 
-BEGIN_MESSAGE_MAP(CMCR, CPropertyPage)
-    ON_BN_CLICKED(IDC_READ, OnRead)
-    ON_BN_CLICKED(IDC_SET, OnSet)
-    ON_BN_CLICKED(IDC_READ_ALL, OnReadAll)
-    ON_WM_DESTROY()
-END_MESSAGE_MAP()
-
-void CMCR::DoDataExchange(CDataExchange* pDX)
+BOOL CMCR::ReadRegister(DWORD index, DWORD* value)
 {
-    CPropertyPage::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_OUTPUT, m_OutputBox);
-    DDX_Text(pDX, IDC_ADDRESS, m_strIndex);
-    DDX_Text(pDX, IDC_DATA, m_strData);
-    DDX_Text(pDX, IDC_OUTPUT, m_strOutput);
+    return m_pAdapter->ReadMCR(index, value);
 }
 
-// The adapter says nothing about a failed MAC register read: the page does.
-void CMCR::OnRead()
+void CMCR::WriteRegister(DWORD index, DWORD value)
 {
-    UpdateData(TRUE);
-    if (m_pAdapter == nullptr)
-        return;
-    DWORD value = 0;
-    if (!m_pAdapter->ReadMCR(engineering::ParseHexNumber(m_strIndex.view()), &value)) {
-        AfxMessageBox(READ_FAILED);
-        return;
-    }
-    m_strData.Format(u"%08x", value);
-    UpdateData(FALSE);
-}
-
-// A failed write is not reported.
-void CMCR::OnSet()
-{
-    UpdateData(TRUE);
-    if (m_pAdapter == nullptr)
-        return;
-    DWORD const value = engineering::ParseHexNumber(m_strData.view());
-    m_pAdapter->WriteMCR(engineering::ParseHexNumber(m_strIndex.view()), &value);
-}
-
-// A dump that fails half way leaves the box as it was: the controls are refreshed only after a full one.
-void CMCR::OnReadAll()
-{
-    if (m_pAdapter == nullptr)
-        return;
-    int const firstLine = m_OutputBox.GetFirstVisibleLine();
-    m_strOutput.Empty();
-    {
-        CWaitCursor wait;
-        if (!ReadDump())
-            return;
-    }
-    UpdateData(FALSE);
-    if (firstLine > 0)
-        m_OutputBox.LineScroll(firstLine);
-}
-
-// Each line begins with its address; the line break comes before the next label, so the dump ends
-// with the blank after its last value.
-BOOL CMCR::ReadDump()
-{
-    for (DWORD address = 0; address < DUMP_END; address += REGISTER_BYTES) {
-        DWORD value = 0;
-        if (!m_pAdapter->ReadMCR(address, &value)) {
-            AfxMessageBox(READ_FAILED);
-            return FALSE;
-        }
-        CString text;
-        if (address == 0) {
-            text.Format(u"%04x: ", address);
-            m_strOutput += text;
-        } else if (address % LINE_BYTES == 0) {
-            text.Format(u"\r\n%04x: ", address);
-            m_strOutput += text;
-        }
-        text.Format(u"%08x ", value);
-        m_strOutput += text;
-    }
-    return TRUE;
-}
-
-// The page's window goes only when the utility is closing: make sure the main dialog ends as well.
-void CMCR::OnDestroy()
-{
-    CPropertyPage::OnDestroy();
-    if (m_pMainDlg != nullptr)
-        m_pMainDlg->OnOK();
+    m_pAdapter->WriteMCR(index, &value);
 }

@@ -2,12 +2,9 @@
 // through the adapter, and dumps addresses 0x000 to 0x4FC. Address and data are hexadecimal.
 #pragma once
 
-#include "pages/PageWiring.h"
-#include "platform/framework/Edit.h"
-#include "platform/framework/PropertyPage.h"
-#include "platform/win/CString.h"
+#include "engineering/CRegisterPage.h"
 
-class CMCR : public CPropertyPage, public CPageWiring {
+class CMCR : public CRegisterPage {
 public:
     enum { IDD = 132 };
 
@@ -19,24 +16,8 @@ public:
     CMCR();
     ~CMCR() override;
 
-    const CString& GetOutput() const { return m_strOutput; }
-
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-
-    afx_msg void OnRead();
-    afx_msg void OnSet();
-    afx_msg void OnReadAll();
-    afx_msg void OnDestroy();
-
-    DECLARE_MESSAGE_MAP()
-
-private:
-    // Appends the dump to the output field; FALSE (after "Fail to read") when a register cannot be read.
-    BOOL ReadDump();
-
-    CString m_strIndex;
-    CString m_strData;
-    CString m_strOutput;
-    CEdit m_OutputBox;
+    // The adapter says nothing about a failed read (the page does) nor about a failed write (nobody does).
+    BOOL ReadRegister(DWORD index, DWORD* value) override;
+    void WriteRegister(DWORD index, DWORD value) override;
 };

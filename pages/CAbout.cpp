@@ -5,7 +5,6 @@
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/Resources.h"
 #include "platform/win/Shell.h"
-#include "shell/CUtilityDlg.h"
 
 namespace {
 
@@ -22,14 +21,13 @@ constexpr const char16_t* DRIVER_VERSION_PARAMETER = u"DriverVersion";
 
 } // namespace
 
-CAbout::CAbout() : CPropertyPage(IDD) {}
+CAbout::CAbout() : CUtilityPage(IDD) {}
 
 CAbout::~CAbout() = default;
 
-BEGIN_MESSAGE_MAP(CAbout, CPropertyPage)
+BEGIN_MESSAGE_MAP(CAbout, CUtilityPage)
     ON_BN_CLICKED(IDC_WEB_LINK, OnWebLink)
     ON_BN_CLICKED(IDC_MAIL_LINK, OnMailLink)
-    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 void CAbout::DoDataExchange(CDataExchange* pDX)
@@ -86,10 +84,3 @@ void CAbout::OnMailLink()
     OpenLink(MAIL_LINK);
 }
 
-// The page's window goes only when the utility is closing: make sure the main dialog ends as well.
-void CAbout::OnDestroy()
-{
-    CPropertyPage::OnDestroy();
-    if (m_pMainDlg != nullptr)
-        m_pMainDlg->OnOK();
-}

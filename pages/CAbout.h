@@ -3,11 +3,10 @@
 // otherwise from the driver itself.
 #pragma once
 
-#include "pages/PageWiring.h"
-#include "platform/framework/PropertyPage.h"
+#include "pages/CUtilityPage.h"
 #include "platform/win/CString.h"
 
-class CAbout : public CPropertyPage, public CPageWiring {
+class CAbout : public CUtilityPage {
 public:
     enum { IDD = 129 };
 
@@ -32,7 +31,6 @@ protected:
 
     afx_msg void OnWebLink();
     afx_msg void OnMailLink();
-    afx_msg void OnDestroy();
 
     DECLARE_MESSAGE_MAP()
 

@@ -2,12 +2,12 @@
 
 #include "adapter/CCardAdapter.h"
 #include "pages/CProfileDlg.h"
+#include "pages/PageHost.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/ndis/ByteOrder.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/IpHelper.h"
 #include "platform/win/Shell.h"
-#include "shell/CUtilityDlg.h"
 
 #include <cstring>
 #include <memory>
@@ -54,13 +54,12 @@ CString FieldText(const char* field, std::size_t size)
 
 } // namespace
 
-CConfig::CConfig() : CPropertyPage(IDD) {}
+CConfig::CConfig() : CUtilityPage(IDD) {}
 
 CConfig::~CConfig() = default;
 
-BEGIN_MESSAGE_MAP(CConfig, CPropertyPage)
+BEGIN_MESSAGE_MAP(CConfig, CUtilityPage)
     ON_WM_TIMER()
-    ON_WM_DESTROY()
     ON_BN_CLICKED(IDC_SET_AP, OnSetAp)
     ON_BN_CLICKED(IDC_CONFIG, OnConfigButton)
 END_MESSAGE_MAP()
@@ -130,14 +129,6 @@ void CConfig::OnTimer(UINT_PTR nIDEvent)
     }
 }
 
-// The page's window goes only when the utility is closing: make sure the main dialog ends as well.
-void CConfig::OnDestroy()
-{
-    CPropertyPage::OnDestroy();
-    if (m_pMainDlg != nullptr)
-        m_pMainDlg->OnOK();
-}
-
 // The shortcut starts the access-point settings program; whether it exists is not this page's concern.
 void CConfig::OnSetAp()
 {
@@ -155,13 +146,13 @@ void CConfig::OnSetAp()
 // The "Config" button stays hidden unless the utility runs in engineering mode.
 BOOL CConfig::IsEngineering() const
 {
-    return m_pMainDlg != nullptr && m_pMainDlg->IsEngineering();
+    return m_pHost != nullptr && m_pHost->IsEngineering();
 }
 
 // Engineering mode: the Configuration dialog on the current setting.
 void CConfig::OnConfigButton()
 {
-    CProfileDlg* profile = IsEngineering() ? m_pMainDlg->GetProfileDlg() : nullptr;
+    CProfileDlg* profile = IsEngineering() ? m_pHost->GetProfileDlg() : nullptr;
     if (profile == nullptr)
         return;
     profile->m_nMode = CProfileDlg::MODE_EDIT;

@@ -6,15 +6,14 @@
 
 #include "adapter/Ndis80211Configuration.h"
 #include "pages/CLevelBar.h"
-#include "pages/PageWiring.h"
+#include "pages/CUtilityPage.h"
 #include "pages/StationTypeText.h"
-#include "platform/framework/PropertyPage.h"
 #include "platform/ndis/Oids.h"
 #include "platform/win/CString.h"
 
 #include <array>
 
-class CConfig : public CPropertyPage, public CPageWiring {
+class CConfig : public CUtilityPage {
 public:
     enum { IDD = 130 };
 
@@ -52,7 +51,6 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
     afx_msg void OnTimer(UINT_PTR nIDEvent);
-    afx_msg void OnDestroy();
     afx_msg void OnSetAp();
     afx_msg void OnConfigButton();
 

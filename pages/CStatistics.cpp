@@ -4,7 +4,6 @@
 #include "pages/Throughput.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/win/Prompt.h"
-#include "shell/CUtilityDlg.h"
 
 namespace {
 
@@ -30,13 +29,12 @@ UINT AsUnsigned(int value)
 
 } // namespace
 
-CStatistics::CStatistics() : CPropertyPage(IDD) {}
+CStatistics::CStatistics() : CUtilityPage(IDD) {}
 
 CStatistics::~CStatistics() = default;
 
-BEGIN_MESSAGE_MAP(CStatistics, CPropertyPage)
+BEGIN_MESSAGE_MAP(CStatistics, CUtilityPage)
     ON_WM_TIMER()
-    ON_WM_DESTROY()
     ON_BN_CLICKED(IDC_RESET, OnReset)
 END_MESSAGE_MAP()
 
@@ -84,14 +82,6 @@ void CStatistics::OnTimer(UINT_PTR nIDEvent)
         return;
     PollingStep();
     CPropertyPage::OnTimer(nIDEvent);
-}
-
-// The page's window goes only when the utility is closing: make sure the main dialog ends as well.
-void CStatistics::OnDestroy()
-{
-    CPropertyPage::OnDestroy();
-    if (m_pMainDlg != nullptr)
-        m_pMainDlg->OnOK();
 }
 
 void CStatistics::OnReset()

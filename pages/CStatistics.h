@@ -3,13 +3,12 @@
 // takes a new baseline.
 #pragma once
 
-#include "pages/PageWiring.h"
-#include "platform/framework/PropertyPage.h"
+#include "pages/CUtilityPage.h"
 #include "platform/win/CString.h"
 
 #include <cstdint>
 
-class CStatistics : public CPropertyPage, public CPageWiring {
+class CStatistics : public CUtilityPage {
 public:
     enum { IDD = 134 };
 
@@ -37,7 +36,6 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
     afx_msg void OnTimer(UINT_PTR nIDEvent);
-    afx_msg void OnDestroy();
     afx_msg void OnReset();
 
     DECLARE_MESSAGE_MAP()

@@ -5,18 +5,18 @@
 #pragma once
 
 class CCardAdapter;
-class CUtilityDlg;
+class CPageHost;
 
 class CPageWiring {
 public:
-    void Attach(CCardAdapter* adapter, CUtilityDlg* mainDlg)
+    void Attach(CCardAdapter* adapter, CPageHost* host)
     {
         m_pAdapter = adapter;
-        m_pMainDlg = mainDlg;
+        m_pHost = host;
     }
 
     CCardAdapter* m_pAdapter = nullptr;
-    CUtilityDlg* m_pMainDlg = nullptr;
+    CPageHost* m_pHost = nullptr;
 
 protected:
     // Only as a base of a page: the wiring is never deleted through this type.

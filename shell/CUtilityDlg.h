@@ -13,6 +13,7 @@
 #include "pages/CRadio.h"
 #include "pages/CScanResult.h"
 #include "pages/CStatistics.h"
+#include "pages/PageHost.h"
 #include "platform/framework/ComboBox.h"
 #include "platform/framework/Dialog.h"
 #include "platform/framework/PropertySheet.h"
@@ -22,7 +23,7 @@
 #include <vector>
 
 
-class CUtilityDlg : public CDialog {
+class CUtilityDlg : public CDialog, public CPageHost {
 public:
     enum { IDD = 102 };
 
@@ -39,13 +40,16 @@ public:
 
     // Started with --engineering: the register and EEPROM pages are offered as well.
     void SetEngineering(BOOL engineering) { m_bEngineering = engineering; }
-    BOOL IsEngineering() const { return m_bEngineering; }
+
+    // The pages' host.
+    void EndUtility() override { OnOK(); }
+    BOOL IsEngineering() const override { return m_bEngineering; }
+    CProfileDlg* GetProfileDlg() const override { return m_pProfileDlg.get(); }
 
     // What a caller outside the dialog may look at (tests, the engineering pages).
     const CString& GetAdapterName() const { return m_strAdapterName; }
     CCardAdapter* GetAdapter() const { return m_pAdapter.get(); }
     CPropertySheet& GetSheet() { return m_Sheet; }
-    CProfileDlg* GetProfileDlg() const { return m_pProfileDlg.get(); }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

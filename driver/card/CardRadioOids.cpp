@@ -5,6 +5,7 @@
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
+#include "platform/ndis/RecordOffsets.h"
 
 namespace driver {
 
@@ -21,7 +22,6 @@ using Out = std::span<std::uint8_t>;
 constexpr std::uint32_t kMinFragThreshold = 256;
 constexpr std::uint32_t kMaxFragThreshold = 2346;
 constexpr std::uint32_t kMaxRtsThreshold = 2347;
-constexpr std::uint32_t kHoppingLength = 16;
 
 std::uint32_t Word(Out out, std::uint32_t value)
 {
@@ -41,21 +41,21 @@ std::uint32_t SetRadio(CardModel& card, In in, std::uint32_t)
 std::uint32_t QueryConfiguration(CardModel& card, In, Out out)
 {
     put_le32(out, 0, static_cast<std::uint32_t>(ndis::CONFIGURATION_LENGTH));
-    put_le32(out, 4, card.beaconPeriod);
-    put_le32(out, 8, card.atimWindow);
-    put_le32(out, 12, card.FrequencyKhz());
-    put_le32(out, 16, kHoppingLength);
+    put_le32(out, ndis::CONFIG_BEACON_AT, card.beaconPeriod);
+    put_le32(out, ndis::CONFIG_ATIM_AT, card.atimWindow);
+    put_le32(out, ndis::CONFIG_FREQUENCY_AT, card.FrequencyKhz());
+    put_le32(out, ndis::CONFIG_HOPPING_AT, ndis::CONFIG_HOPPING_LENGTH);
     return NDIS_STATUS_SUCCESS;
 }
 
 // Sets the channel (by its frequency), beacon period and ATIM window of the ad hoc cell the card starts.
 std::uint32_t SetConfiguration(CardModel& card, In in, std::uint32_t)
 {
-    const int channel = CardModel::ChannelOfFrequency(get_le32(in, 12));
+    const int channel = CardModel::ChannelOfFrequency(get_le32(in, ndis::CONFIG_FREQUENCY_AT));
     if (channel == 0)
         return NDIS_STATUS_INVALID_DATA;
-    card.beaconPeriod = get_le32(in, 4);
-    card.atimWindow = get_le32(in, 8);
+    card.beaconPeriod = get_le32(in, ndis::CONFIG_BEACON_AT);
+    card.atimWindow = get_le32(in, ndis::CONFIG_ATIM_AT);
     card.settings().channel = channel;
     return NDIS_STATUS_SUCCESS;
 }

@@ -5,6 +5,7 @@
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
+#include "platform/ndis/RecordOffsets.h"
 
 namespace driver {
 
@@ -19,18 +20,14 @@ using ndis::put_le32;
 using In = std::span<const std::uint8_t>;
 using Out = std::span<std::uint8_t>;
 
-constexpr std::uint8_t kWrite = 0;
-constexpr std::uint8_t kRead = 1;
-constexpr std::uint8_t kTargetSize = 0;
-constexpr std::uint8_t kTargetWord = 1;
 
 std::uint32_t SetBaseband(CardModel& card, In in, std::uint32_t)
 {
     const std::uint8_t operation = in[0];
     const std::uint8_t index = in[1];
-    if (operation > kRead || !card.registers().ReadBaseband(index))
+    if (operation > ndis::REGISTER_READ || !card.registers().ReadBaseband(index))
         return NDIS_STATUS_INVALID_DATA;
-    if (operation == kWrite)
+    if (operation == ndis::REGISTER_WRITE)
         card.registers().WriteBaseband(index, in[2]);
     card.selections().basebandOperation = operation;
     card.selections().basebandIndex = index;
@@ -49,11 +46,11 @@ std::uint32_t QueryBaseband(CardModel& card, In, Out out)
 std::uint32_t SetMac(CardModel& card, In in, std::uint32_t)
 {
     const std::uint8_t operation = in[0];
-    const std::uint32_t address = get_le32(in, 4);
-    if (operation > kRead || !card.registers().ReadMac(address))
+    const std::uint32_t address = get_le32(in, ndis::MCR_ADDRESS_AT);
+    if (operation > ndis::REGISTER_READ || !card.registers().ReadMac(address))
         return NDIS_STATUS_INVALID_DATA;
-    if (operation == kWrite)
-        card.registers().WriteMac(address, get_le32(in, 8));
+    if (operation == ndis::REGISTER_WRITE)
+        card.registers().WriteMac(address, get_le32(in, ndis::MCR_VALUE_AT));
     card.selections().macAddress = address;
     return NDIS_STATUS_SUCCESS;
 }
@@ -61,15 +58,15 @@ std::uint32_t SetMac(CardModel& card, In in, std::uint32_t)
 std::uint32_t QueryMac(CardModel& card, In, Out out)
 {
     const std::uint32_t address = card.selections().macAddress;
-    out[0] = kRead;
-    put_le32(out, 4, address);
-    put_le32(out, 8, card.registers().ReadMac(address).value_or(0));
+    out[0] = ndis::REGISTER_READ;
+    put_le32(out, ndis::MCR_ADDRESS_AT, address);
+    put_le32(out, ndis::MCR_VALUE_AT, card.registers().ReadMac(address).value_or(0));
     return NDIS_STATUS_SUCCESS;
 }
 
 std::uint32_t SetAux(CardModel& card, In in, std::uint32_t)
 {
-    card.registers().WriteAux(in[0], get_le32(in, 4));
+    card.registers().WriteAux(in[0], get_le32(in, ndis::AUX_VALUE_AT));
     return NDIS_STATUS_SUCCESS;
 }
 
@@ -78,7 +75,7 @@ std::uint32_t QueryAux(CardModel& card, In in, Out out)
 {
     const std::uint8_t address = in.empty() ? 0 : in[0];
     out[0] = address;
-    put_le32(out, 4, card.registers().ReadAux(address));
+    put_le32(out, ndis::AUX_VALUE_AT, card.registers().ReadAux(address));
     return NDIS_STATUS_SUCCESS;
 }
 
@@ -87,12 +84,12 @@ std::uint32_t SetEeprom(CardModel& card, In in, std::uint32_t)
     const std::uint8_t operation = in[0];
     const std::uint8_t target = in[1];
     const std::uint8_t index = in[2];
-    if (operation > kRead || target > kTargetWord || (operation == kWrite && target == kTargetSize))
+    if (operation > ndis::REGISTER_READ || target > ndis::EEPROM_TARGET_WORD || (operation == ndis::REGISTER_WRITE && target == ndis::EEPROM_TARGET_SIZE))
         return NDIS_STATUS_INVALID_DATA;
-    if (target == kTargetWord && !card.registers().ReadEeprom(index))
+    if (target == ndis::EEPROM_TARGET_WORD && !card.registers().ReadEeprom(index))
         return NDIS_STATUS_INVALID_DATA;
-    if (operation == kWrite)
-        card.registers().WriteEeprom(index, get_le16(in, 4));
+    if (operation == ndis::REGISTER_WRITE)
+        card.registers().WriteEeprom(index, get_le16(in, ndis::EEPROM_DATA_AT));
     Selections& s = card.selections();
     s.eepromOperation = operation;
     s.eepromTarget = target;
@@ -106,9 +103,9 @@ std::uint32_t QueryEeprom(CardModel& card, In, Out out)
     out[0] = s.eepromOperation;
     out[1] = s.eepromTarget;
     out[2] = s.eepromIndex;
-    const std::uint16_t data = s.eepromTarget == kTargetSize ? card.registers().EepromBytes()
+    const std::uint16_t data = s.eepromTarget == ndis::EEPROM_TARGET_SIZE ? card.registers().EepromBytes()
                                                              : card.registers().ReadEeprom(s.eepromIndex).value_or(0);
-    put_le16(out, 4, data);
+    put_le16(out, ndis::EEPROM_DATA_AT, data);
     return NDIS_STATUS_SUCCESS;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
+#include "platform/ndis/RecordOffsets.h"
 
 namespace driver {
 
@@ -40,7 +41,7 @@ std::uint32_t QueryStatistics(CardModel& card, In, Out out)
     const TrafficCounters counters = card.Counters();
     put_le32(out, 0, static_cast<std::uint32_t>(ndis::STATISTICS_LENGTH));
     for (std::size_t i = 0; i < counters.wlan.size(); ++i)
-        put_le64(out, 8 + 8 * i, counters.wlan[i]);
+        put_le64(out, ndis::StatisticsCounterAt(i), counters.wlan[i]);
     return NDIS_STATUS_SUCCESS;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
+#include "platform/ndis/RecordOffsets.h"
 
 #include <algorithm>
 
@@ -20,12 +21,7 @@ using In = std::span<const std::uint8_t>;
 using Out = std::span<std::uint8_t>;
 
 constexpr std::uint32_t kNetworkTypeDs = 1;
-constexpr std::uint32_t kConfigurationLength = 32;
-constexpr std::uint32_t kHoppingLength = 16;
 // A read of an indexed record carries this marker at byte 9.
-constexpr std::size_t kRecordReadMarkerAt = 9;
-constexpr std::uint8_t kRecordReadMarker = 0xFF;
-constexpr std::size_t kKeyLength = 16;
 
 std::uint32_t QueryInfrastructureMode(CardModel& card, In, Out out)
 {
@@ -78,11 +74,11 @@ void PutRecord(Out record, const ScenarioNetwork& network, int rssi)
     put_le32(record, 48, network.privacy ? 1 : 0);
     put_le32(record, 52, static_cast<std::uint32_t>(rssi));
     put_le32(record, 56, kNetworkTypeDs);
-    put_le32(record, 60, kConfigurationLength);
+    put_le32(record, 60, static_cast<std::uint32_t>(ndis::CONFIGURATION_LENGTH));
     put_le32(record, 64, CardModel::kBeaconPeriod);
     put_le32(record, 68, 0);
     put_le32(record, 72, CardModel::NetworkFrequencyKhz(network));
-    put_le32(record, 76, kHoppingLength);
+    put_le32(record, 76, ndis::CONFIG_HOPPING_LENGTH);
     put_le32(record, 92, network.mode == NetworkMode::Infrastructure ? 1 : 0);
     std::copy(network.rates.begin(), network.rates.end(), record.begin() + 96);
 }
@@ -134,11 +130,11 @@ std::uint32_t SetWepSwitch(CardModel& card, In in, std::uint32_t)
 // Mode 0 writes the key; mode 1 asks for it back. The reply carries the key in both cases.
 std::uint32_t SetKeyBlock(CardModel& card, In in, std::uint32_t)
 {
-    const std::uint8_t mode = in[kKeyLength];
+    const std::uint8_t mode = in[ndis::KEY_MODE_AT];
     if (mode > 1)
         return NDIS_STATUS_INVALID_DATA;
     if (mode == 0) {
-        std::copy_n(in.begin(), kKeyLength, card.key.begin());
+        std::copy_n(in.begin(), ndis::KEY_DATA_LENGTH, card.key.begin());
         card.keyWritten = true;
     }
     card.selections().keyMode = mode;
@@ -148,14 +144,14 @@ std::uint32_t SetKeyBlock(CardModel& card, In in, std::uint32_t)
 std::uint32_t QueryKeyBlock(CardModel& card, In, Out out)
 {
     std::copy(card.key.begin(), card.key.end(), out.begin());
-    out[kKeyLength] = card.selections().keyMode;
+    out[ndis::KEY_MODE_AT] = card.selections().keyMode;
     return NDIS_STATUS_SUCCESS;
 }
 
 bool IsRecordRead(In in)
 {
     for (std::size_t i = 4; i < in.size(); ++i) {
-        const std::uint8_t expected = i == kRecordReadMarkerAt ? kRecordReadMarker : 0;
+        const std::uint8_t expected = i == ndis::INDEXED_READ_MARKER_AT ? ndis::INDEXED_READ_MARKER : 0;
         if (in[i] != expected)
             return false;
     }

@@ -1,5 +1,6 @@
 #include "platform/forms/Types.h"
 #include "platform/forms/detail/Widget.h"
+#include "platform/framework/detail/QtConversions.h"
 
 namespace forms {
 

@@ -1,6 +1,7 @@
 #include "platform/forms/TBitBtn.h"
 
 #include "platform/forms/detail/Widget.h"
+#include "platform/framework/detail/QtConversions.h"
 
 #include <QIcon>
 #include <QImage>

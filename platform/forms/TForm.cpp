@@ -4,6 +4,7 @@
 #include "platform/forms/FormLoader.h"
 #include "platform/forms/TApplication.h"
 #include "platform/forms/detail/Widget.h"
+#include "platform/framework/detail/QtConversions.h"
 
 #include <QCloseEvent>
 #include <QWidget>

@@ -4,6 +4,7 @@
 #include "platform/framework/Resources.h"
 #include "platform/framework/detail/BitmapData.h"
 #include "platform/framework/detail/DcState.h"
+#include "platform/framework/detail/QtConversions.h"
 #include "platform/framework/detail/Window.h"
 
 CBitmap::CBitmap() = default;

@@ -6,6 +6,8 @@
 #include "platform/framework/Wnd.h"
 #include "platform/framework/detail/BitmapData.h"
 #include "platform/framework/detail/DcState.h"
+#include "platform/framework/detail/DialogStyle.h"
+#include "platform/framework/detail/QtConversions.h"
 #include "platform/framework/detail/Window.h"
 
 #include <QFontMetrics>

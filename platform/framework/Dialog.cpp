@@ -4,6 +4,7 @@
 #include "platform/framework/EventLoop.h"
 #include "platform/framework/WinApp.h"
 #include "platform/framework/detail/DialogWindow.h"
+#include "platform/framework/detail/Dispatch.h"
 #include "platform/framework/detail/ModalDepth.h"
 
 #include <QWidget>

@@ -1,5 +1,6 @@
 #include "platform/framework/FileDialog.h"
 
+#include "platform/framework/detail/QtConversions.h"
 #include "platform/framework/detail/QtFileDialog.h"
 #include "platform/framework/detail/Window.h"
 

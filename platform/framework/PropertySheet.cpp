@@ -3,6 +3,7 @@
 #include "platform/framework/DialogTemplate.h"
 #include "platform/framework/WinApp.h"
 #include "platform/framework/detail/DialogWindow.h"
+#include "platform/framework/detail/QtConversions.h"
 #include "platform/framework/detail/SheetWindow.h"
 
 #include <QTabBar>

@@ -1,6 +1,7 @@
 #include "platform/framework/Resources.h"
 
 #include "platform/framework/Image.h"
+#include "platform/framework/detail/QtConversions.h"
 #include "platform/framework/detail/Window.h"
 
 #include <QImage>

@@ -1,5 +1,6 @@
 #include "platform/framework/VirtualLoop.h"
 
+#include "platform/framework/detail/Dispatch.h"
 #include "platform/framework/detail/Window.h"
 
 #include <algorithm>

@@ -5,6 +5,8 @@
 #include "platform/framework/FileDialog.h"
 #include "platform/framework/VirtualLoop.h"
 #include "platform/framework/Wnd.h"
+#include "platform/framework/detail/DialogStyle.h"
+#include "platform/framework/detail/QtConversions.h"
 #include "platform/framework/detail/QtLoop.h"
 #include "platform/framework/detail/Window.h"
 #include "platform/win/Prompt.h"

@@ -88,7 +88,7 @@ constexpr std::size_t RATE_LIST_LENGTH = 8;
 constexpr std::size_t AP_INFO_LENGTH = 20;
 constexpr std::size_t BSSID_RECORD_LENGTH = 104;
 constexpr std::size_t BSSID_LIST_MAX_RECORDS = 32;
-constexpr std::size_t BSSID_LIST_LENGTH = 4 + BSSID_LIST_MAX_RECORDS * BSSID_RECORD_LENGTH; // 3332
+constexpr std::size_t BSSID_LIST_LENGTH = 4 + BSSID_LIST_MAX_RECORDS * BSSID_RECORD_LENGTH;
 constexpr std::size_t KEY_BLOCK_LENGTH = 17;
 constexpr std::size_t INDEXED_RECORD_LENGTH = 48;
 constexpr std::size_t CONFIGURATION_LENGTH = 32;
@@ -128,7 +128,7 @@ inline constexpr OidInfo OID_TABLE[] = {
     {OID_802_11_NETWORK_TYPE_IN_USE, OidKind::Query, 4, "u32 network type; success marks an 802.11 adapter"},
 
     {OID_PRIV_BSSID, OidKind::Query, 6, "BSSID of the association, first byte first"},
-    {OID_PRIV_SSID, OidKind::QuerySet, 36, "u32 SSID length 0..32, then 32 SSID bytes"},
+    {OID_PRIV_SSID, OidKind::QuerySet, SSID_RECORD_LENGTH, "u32 SSID length 0..32, then 32 SSID bytes"},
     {OID_PRIV_RSSI, OidKind::Query, 4, "s32 received signal strength in dBm"},
     {OID_PRIV_SUPPORTED_RATES, OidKind::Query, 8, "rate codes in 500 kbit/s, one per byte, unused 0"},
     {OID_PRIV_DESIRED_RATES, OidKind::QuerySet, 8, "rate codes in 500 kbit/s, one per byte, unused 0"},
@@ -140,7 +140,7 @@ inline constexpr OidInfo OID_TABLE[] = {
     {OID_PRIV_DEVICE_ROLE, OidKind::QuerySet, 4, "u32 1 station, 2 access point"},
     {OID_PRIV_DISASSOCIATE, OidKind::Set, 0, "command without data"},
     {OID_PRIV_BSSID_LIST_SCAN, OidKind::Set, 0, "command without data: starts a site survey"},
-    {OID_PRIV_BSSID_LIST, OidKind::Query, 3332, "u32 count, then 32 records of 104 bytes"},
+    {OID_PRIV_BSSID_LIST, OidKind::Query, BSSID_LIST_LENGTH, "u32 count, then 32 records of 104 bytes"},
     {OID_PRIV_AUTH_MODE, OidKind::QuerySet, 4, "u32 authentication mode 0, 1 or 2"},
     {OID_PRIV_WEP_STATUS, OidKind::Query, 4, "u32 0 WEP enabled, 1 or 2 not enabled"},
     {OID_PRIV_WEP_SWITCH, OidKind::Set, 4, "u32 0 enable WEP, 1 disable"},
@@ -149,7 +149,7 @@ inline constexpr OidInfo OID_TABLE[] = {
     {OID_PRIV_OPTION_FLAGS, OidKind::QuerySet, 8, "two u32 flags, each 0 or 1"},
 
     {OID_PRIV_RADIO_SWITCH, OidKind::Set, 4, "u32 1 radio on, 0 off"},
-    {OID_PRIV_CONFIGURATION, OidKind::QuerySet, 32, "length, beacon, ATIM, frequency kHz, 16 bytes FH"},
+    {OID_PRIV_CONFIGURATION, OidKind::QuerySet, CONFIGURATION_LENGTH, "length, beacon, ATIM, frequency kHz, 16 bytes FH"},
     {OID_PRIV_POWER_MODE, OidKind::QuerySet, 4, "u32 0 off, 2 maximum saving, 1 fast"},
     {OID_PRIV_PREAMBLE_TYPE, OidKind::QuerySet, 4, "u32 preamble type"},
     {OID_PRIV_FRAG_THRESHOLD, OidKind::QuerySet, 4, "u32 fragmentation threshold in bytes"},
@@ -161,7 +161,7 @@ inline constexpr OidInfo OID_TABLE[] = {
     {OID_PRIV_OPTION_WORD, OidKind::Set, 4, "u32 driver word"},
 
     {OID_PRIV_STATUS_WORD, OidKind::Query, 4, "u32 driver status word"},
-    {OID_PRIV_STATISTICS, OidKind::Query, 104, "u32 length, 4 pad, twelve u64 802.11 counters"},
+    {OID_PRIV_STATISTICS, OidKind::Query, STATISTICS_LENGTH, "u32 length, 4 pad, twelve u64 802.11 counters"},
     {OID_PRIV_BYTES_SENT, OidKind::Query, 8, "u64 bytes sent"},
     {OID_PRIV_BYTES_RECEIVED, OidKind::Query, 8, "u64 bytes received"},
     {OID_PRIV_INFO_BLOCK, OidKind::Query, 724, "driver information block"},

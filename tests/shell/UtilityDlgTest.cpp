@@ -47,7 +47,7 @@ TEST_F(UtilityDlgTest, OneWirelessAdapterShowsTheSheetOnStatusAtOnce)
     CPropertySheet& sheet = dlg.GetSheet();
     ASSERT_NE(sheet.GetSafeHwnd(), nullptr);
     EXPECT_EQ(sheet.GetParent(), &dlg);
-    EXPECT_EQ(sheet.GetStyle() & 0x50000000u, 0x50000000u);
+    EXPECT_EQ(sheet.GetStyle() & (WS_CHILD | WS_VISIBLE), WS_CHILD | WS_VISIBLE);
     EXPECT_EQ(automation::ActivePageCaption(&dlg), CString(u"Status"));
 
     // The sheet covers the list and its button.

@@ -3,6 +3,7 @@
 
 #include "platform/forms/TControl.h"
 #include "platform/forms/Types.h"
+#include "platform/framework/detail/QtConversions.h"
 
 #include <QColor>
 #include <QFont>

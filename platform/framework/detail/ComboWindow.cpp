@@ -1,5 +1,6 @@
 #include "platform/framework/detail/ComboWindow.h"
 
+#include "platform/framework/detail/QtConversions.h"
 #include "platform/framework/detail/Timers.h"
 
 #include <QComboBox>

@@ -1,5 +1,8 @@
 #include "platform/framework/detail/DialogWindow.h"
 
+#include "platform/framework/detail/DialogStyle.h"
+#include "platform/framework/detail/QtConversions.h"
+
 #include <QWidget>
 
 namespace fw::detail {

@@ -1,6 +1,8 @@
 #include "platform/framework/detail/SheetWindow.h"
 
 #include "platform/framework/PropertySheet.h"
+#include "platform/framework/detail/DialogStyle.h"
+#include "platform/framework/detail/QtConversions.h"
 #include "platform/framework/detail/Timers.h"
 
 #include <QPalette>

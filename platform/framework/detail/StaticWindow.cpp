@@ -2,6 +2,7 @@
 
 #include "platform/framework/Image.h"
 #include "platform/framework/Resources.h"
+#include "platform/framework/detail/QtConversions.h"
 
 #include <QLabel>
 

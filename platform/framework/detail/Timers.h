@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/framework/AfxTypes.h"
+#include "platform/framework/detail/Dispatch.h"
 
 #include <cstdint>
 
@@ -13,14 +14,5 @@ void StartTimer(Window* window, UINT_PTR id, UINT period);
 bool StopTimer(Window* window, UINT_PTR id);
 void StopWindowTimers(Window* window);
 bool IsTimerRunning(const Window* window, UINT_PTR id);
-
-// Marks a delivery in progress for its lifetime (see DispatchDepth).
-class DispatchScope {
-public:
-    DispatchScope();
-    ~DispatchScope();
-    DispatchScope(const DispatchScope&) = delete;
-    DispatchScope& operator=(const DispatchScope&) = delete;
-};
 
 } // namespace fw::detail

@@ -3,17 +3,23 @@
 #include "platform/framework/DC.h"
 #include "platform/framework/DialogTemplate.h"
 #include "platform/framework/Wnd.h"
+#include "platform/framework/detail/Dispatch.h"
+#include "platform/framework/detail/QtConversions.h"
+#include "platform/framework/detail/SanitizerDefaults.h"
 #include "platform/framework/detail/Timers.h"
+#include "platform/framework/detail/WindowEventFilter.h"
 
-#include <QApplication>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QProxyStyle>
 
 #include <algorithm>
 #include <unordered_set>
+
+#ifdef WLAN_FRAMEWORK_ASAN
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+#endif
 
 namespace fw::detail {
 
@@ -31,51 +37,7 @@ std::vector<Window*>& TopLevelList()
     return list;
 }
 
-int g_dispatchDepth = 0;
-
 const char* const kWindowProperty = "fwWindow";
-
-// Routes the widget events that belong to the window's messages: paint of a self-painting window, and
-// the user closing a top-level window.
-class WindowEventFilter final : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Paint && event->type() != QEvent::Close)
-            return false;
-        auto* widget = qobject_cast<QWidget*>(watched);
-        Window* window = widget ? Window::FromWidget(widget) : nullptr;
-        if (!window || window->IsDestroying())
-            return false;
-        if (event->type() == QEvent::Paint && window->PaintsItself())
-            return PaintWindow(window, widget);
-        if (event->type() == QEvent::Close && window->IsTopLevel()) {
-            event->ignore();
-            DispatchScope scope;
-            window->Send(WM_CLOSE);
-            return true;
-        }
-        return false;
-    }
-
-private:
-    static bool PaintWindow(Window* window, QWidget* widget)
-    {
-        DispatchScope scope;
-        window->PaintSelf();
-        if (Window::IsLive(window)) {
-            QPainter painter(widget);
-            painter.drawImage(0, 0, window->LastPaint());
-        }
-        return true;
-    }
-};
-
-WindowEventFilter& EventFilter()
-{
-    static auto* filter = new WindowEventFilter;
-    return *filter;
-}
 
 void Erase(std::vector<Window*>& list, const Window* window)
 {
@@ -83,23 +45,6 @@ void Erase(std::vector<Window*>& list, const Window* window)
 }
 
 } // namespace
-
-DispatchScope::DispatchScope() { ++g_dispatchDepth; }
-DispatchScope::~DispatchScope() { --g_dispatchDepth; }
-
-int DispatchDepth() { return g_dispatchDepth; }
-
-void FlushDestroyedWidgets()
-{
-    if (g_dispatchDepth == 0 && QCoreApplication::instance())
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void FlushQtEvents()
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::sendPostedEvents();
-}
 
 Window::Window(WindowClass cls, Window* parent, int id, DWORD style, DWORD exStyle)
     : m_class(cls), m_id(id), m_style(style), m_exStyle(exStyle), m_parent(parent)
@@ -181,7 +126,7 @@ void Window::SetWidget(QWidget* widget)
 {
     m_widget = widget;
     widget->setProperty(kWindowProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
-    widget->installEventFilter(&EventFilter());
+    widget->installEventFilter(&WindowEvents());
     widget->setEnabled(IsEnabled());
 }
 
@@ -207,7 +152,7 @@ void Window::ForgetWidget()
     QWidget* widget = Widget();
     if (!widget)
         return;
-    widget->removeEventFilter(&EventFilter());
+    widget->removeEventFilter(&WindowEvents());
     widget->setProperty(kWindowProperty, QVariant());
     QObject::disconnect(widget, nullptr, nullptr, nullptr);
     for (QObject* child : widget->findChildren<QObject*>(Qt::FindDirectChildrenOnly))
@@ -343,7 +288,7 @@ void Window::DestroyTree()
     QWidget* widget = Widget();
     if (widget && !parentDeletesWidget) {
         widget->hide();
-        if (g_dispatchDepth == 0)
+        if (DispatchDepth() == 0)
             delete widget;
         else
             widget->deleteLater();
@@ -358,101 +303,6 @@ void Window::DestroyTree()
     delete this;
     if (owner && owner != permanent.get())
         owner->PostNcDestroy();
-}
-
-QColor ToQColor(COLORREF colour)
-{
-    return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
-}
-
-COLORREF FromQColor(const QColor& colour)
-{
-    return RGB(colour.red(), colour.green(), colour.blue());
-}
-
-Image ToImage(const QImage& source)
-{
-    if (source.isNull())
-        return Image();
-    const QImage image = source.convertToFormat(QImage::Format_RGB32);
-    const int width = image.width();
-    const int height = image.height();
-    Image result(width, height);
-    COLORREF* out = result.pixels.data();
-    for (int y = 0; y < height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        // 0xAARRGGBB to 0x00BBGGRR.
-        for (int x = 0; x < width; ++x, ++out) {
-            const QRgb p = line[x];
-            *out = ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
-        }
-    }
-    return result;
-}
-
-QImage ToQImage(const Image& source)
-{
-    if (source.IsNull())
-        return QImage();
-    QImage image(source.width, source.height, QImage::Format_RGB32);
-    auto in = source.pixels.begin();
-    for (int y = 0; y < source.height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < source.width; ++x, ++in)
-            line[x] = qRgb(GetRValue(*in), GetGValue(*in), GetBValue(*in));
-    }
-    return image;
-}
-
-QFont DialogFont()
-{
-    QFont font;
-    font.setPixelSize(10 * GetScale());
-    return font;
-}
-
-namespace {
-
-// The platform's own look, with the parts it draws at a fixed pixel size (check and radio marks, scroll
-// bars, the sheet's tab arrows) grown with the user's scale, and tabs as narrow as a handheld's: a few
-// pixels either side of the caption, so that the five captions of a page-wide sheet fit without arrows.
-class DialogStyle : public QProxyStyle {
-public:
-    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
-    {
-        const int base = QProxyStyle::pixelMetric(metric, option, widget);
-        switch (metric) {
-        case PM_TabBarTabHSpace:
-            return 10 * GetScale();
-        case PM_IndicatorWidth:
-        case PM_IndicatorHeight:
-        case PM_ExclusiveIndicatorWidth:
-        case PM_ExclusiveIndicatorHeight:
-        case PM_ScrollBarExtent:
-        case PM_ScrollBarSliderMin:
-        case PM_TabBarScrollButtonWidth:
-            return base * GetScale();
-        default:
-            return base;
-        }
-    }
-};
-
-} // namespace
-
-void InstallDialogStyle()
-{
-    QApplication::setStyle(new DialogStyle);
-}
-
-CString FromQString(const QString& text)
-{
-    return CString(std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
-}
-
-QString ToQString(const CString& text)
-{
-    return QString::fromUtf16(text.c_str(), text.GetLength());
 }
 
 } // namespace fw::detail

@@ -116,26 +116,5 @@ DWORD ControlStyle(const DlgControl& control);
 // Dialog units to a pixel rectangle at the current scale.
 QRect DluRect(int x, int y, int cx, int cy);
 
-// Counts message deliveries in progress; 0 means control is back at the top (a safe point).
-int DispatchDepth();
-// Deletes the widgets of destroyed windows when no delivery is in progress.
-void FlushDestroyedWidgets();
-// Delivers the events Qt posts to its widgets (repaints, layout, accessibility updates), all but deferred
-// deletes. A loop that is not Qt's own must: left queued they pile up with every change of a widget, and
-// Qt compares each new one with all of them.
-void FlushQtEvents();
-
-// COLORREF and QColor.
-QColor ToQColor(COLORREF colour);
-COLORREF FromQColor(const QColor& colour);
-Image ToImage(const QImage& image);
-QImage ToQImage(const Image& image);
-
-// The dialog font at the current scale.
-QFont DialogFont();
-// Makes the application's style the dialogs' own (see DialogStyle); once, after the application exists.
-void InstallDialogStyle();
-CString FromQString(const QString& text);
-QString ToQString(const CString& text);
 
 } // namespace fw::detail
