@@ -39,7 +39,7 @@ declare -A allowed=(
   [engineering]="pages adapter platform resources shell/CProgressMsgDlg.h"
   [shell]="pages engineering adapter platform resources"
   [installer]="platform"
-  [tools]="platform/win platform/ndis"
+  [tools]="platform/win platform/ndis platform/pcandis4 driver programs/commandline"
 )
 project_folders="adapter bench driver engineering fuzz installer pages platform programs resources shell tests tools"
 
