@@ -367,7 +367,7 @@ void DaemonServer::Drop(ConnectionId id, const char* why)
         Call close;
         close.op = Op::CloseAdapter;
         close.adapter = adapter;
-        host_->Handle(close, [](Reply) {});
+        host_->Handle(close, [](const Reply&) {});
     }
     connections_.erase(it);
     clientCount_.store(connections_.size());

@@ -60,9 +60,9 @@ void AppendName(std::vector<std::uint8_t>& out, const std::u16string& name)
 void SendOpenQueries(Miniport& miniport)
 {
     MiniportRequest size{ndis::NDIS_REQUEST_QUERY, ndis::OID_GEN_MAXIMUM_TOTAL_SIZE, 4, std::vector<std::uint8_t>(4)};
-    miniport.Request(size, [](MiniportReply) {});
+    miniport.Request(size, [](const MiniportReply&) {});
     MiniportRequest address{ndis::NDIS_REQUEST_QUERY, ndis::OID_802_3_CURRENT_ADDRESS, 8, std::vector<std::uint8_t>(8)};
-    miniport.Request(address, [](MiniportReply) {});
+    miniport.Request(address, [](const MiniportReply&) {});
 }
 
 } // namespace

@@ -47,9 +47,9 @@ std::unique_ptr<MetricsEndpoint> MetricsEndpoint::Start(const std::string& host,
     server.set_write_timeout(kTimeoutSeconds, 0);
     server.set_keep_alive_max_count(1);
     server.Get(kPath, [scrape = std::move(scrape)](const httplib::Request&, httplib::Response& response) {
-        Scraped scraped = scrape();
+        const Scraped scraped = scrape();
         response.status = scraped.status;
-        response.set_content(std::move(scraped.body), scraped.status == 200 ? kExpositionType : "text/plain");
+        response.set_content(scraped.body, scraped.status == 200 ? kExpositionType : "text/plain");
     });
     const httplib::Server::Handler refuse = Refuse;
     server.Get(".*", refuse).Post(".*", refuse).Put(".*", refuse).Patch(".*", refuse).Delete(".*", refuse)

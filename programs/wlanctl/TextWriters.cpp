@@ -12,9 +12,17 @@ namespace {
 // Columns of a live table cannot be measured in advance: they get at least this width.
 constexpr std::size_t kStreamColumnWidth = 10;
 
+// The columns a UTF-8 text takes on a terminal: one per character, not per byte ("Café" takes four).
+std::size_t Columns(const std::string& text)
+{
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 void Pad(std::ostream& out, const std::string& text, std::size_t width, bool right)
 {
-    const std::string fill(width > text.size() ? width - text.size() : 0, ' ');
+    const std::size_t columns = Columns(text);
+    const std::string fill(width > columns ? width - columns : 0, ' ');
     out << (right ? fill + text : text + fill);
 }
 
@@ -50,7 +58,7 @@ void WriteTableList(const Report& report, std::ostream& out)
         widths.push_back(field.title.size());
     for (const Record& record : report.records)
         for (std::size_t i = 0; i < record.size() && i < widths.size(); ++i)
-            widths[i] = std::max(widths[i], ValueText(record[i].value).size());
+            widths[i] = std::max(widths[i], Columns(ValueText(record[i].value)));
     WriteTableLine(out, first, widths, true);
     for (const Record& record : report.records)
         WriteTableLine(out, record, widths, false);

@@ -236,7 +236,9 @@ TEST_F(EepromPageTest, AFileThatCannotBeOpenedOrIsNoRegularFileIsReportedAndWrit
     for (std::string const name : {"missing.txt", "pipe.txt", "folder.txt"}) {
         SCOPED_TRACE(name);
         prompts.texts.clear();
-        std::string const path = folder + "/" + name;
+        std::string path = folder;
+        path += "/";
+        path += name;
         files.answers.push_back(CString::FromUtf8(path));
         ASSERT_TRUE(Click(kFromFile));
 

@@ -19,10 +19,10 @@ void RecordScene(std::shared_ptr<StandInKernel> kernel, std::shared_ptr<std::ost
         for (const ndis::OidInfo& info : ndis::OID_TABLE) {
             driver::MiniportRequest request{ndis::NDIS_REQUEST_QUERY, info.oid, info.length, std::vector<std::uint8_t>(info.length)};
             if (ndis::IsQueryKind(info.kind))
-                miniport.Request(request, [](driver::MiniportReply) {});
+                miniport.Request(request, [](const driver::MiniportReply&) {});
         }
         const driver::MiniportRequest scan{ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_BSSID_LIST_SCAN, 0, {}};
-        miniport.Request(scan, [](driver::MiniportReply) {});
+        miniport.Request(scan, [](const driver::MiniportReply&) {});
     }
 }
 

@@ -21,7 +21,7 @@ void RecordingMiniport::Reply(std::uint32_t oid, driver::MiniportReply reply)
 void RecordingMiniport::Keep(std::uint32_t oid)
 {
     std::lock_guard lock(mutex_);
-    kept_oids_.push_back(oid);
+    m_keptOids.push_back(oid);
 }
 
 std::size_t RecordingMiniport::KeptCount() const
@@ -56,7 +56,7 @@ void RecordingMiniport::Request(const driver::MiniportRequest& request, driver::
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(request);
-        if (std::find(kept_oids_.begin(), kept_oids_.end(), request.oid) != kept_oids_.end()) {
+        if (std::find(m_keptOids.begin(), m_keptOids.end(), request.oid) != m_keptOids.end()) {
             kept_.push_back(std::move(complete));
             return;
         }

@@ -32,7 +32,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::uint32_t, std::vector<std::uint8_t>> answers_;
     std::map<std::uint32_t, driver::MiniportReply> replies_;
-    std::vector<std::uint32_t> kept_oids_;
+    std::vector<std::uint32_t> m_keptOids;
     std::deque<driver::Completion> kept_;
     std::vector<driver::MiniportRequest> requests_;
 };

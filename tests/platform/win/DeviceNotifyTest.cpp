@@ -36,7 +36,7 @@ Received Read(UINT event, const void* header)
 
 class Listener {
 public:
-    explicit Listener(win::DeviceListener extra = {})
+    explicit Listener(const win::DeviceListener& extra = {})
         : m_token(win::SubscribeDeviceChanges([this, extra](UINT event, const void* header) {
               received.push_back(Read(event, header));
               if (extra)

@@ -4,6 +4,7 @@
 #include "adapter/CCardAdapter.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
+#include "programs/wlanctl/Writers.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +12,7 @@
 
 #include <fstream>
 #include <optional>
+#include <sstream>
 
 namespace test {
 namespace {
@@ -295,6 +297,20 @@ TEST_F(WlanctlTest, HelpAndVersionEndTheRunSuccessfully)
     const CommandResult version = Run({"--version"});
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.out, "wlanctl 1.05.00.2005\n");
+}
+
+TEST(WlanctlTableTest, ColumnsAlignByCharactersNotBytes)
+{
+    wlanctl::Report report;
+    report.list = true;
+    report.listName = "networks";
+    for (const char* ssid : {"Caf\xC3\xA9", "plain"})
+        report.records.push_back({{"ssid", "SSID", std::string(ssid)}, {"channel", "CH", std::int64_t{6}}});
+    std::ostringstream out;
+    wlanctl::WriteReport(wlanctl::Format::Table, report, out);
+    EXPECT_EQ(out.str(), "SSID   CH\n"
+                         "Caf\xC3\xA9    6\n"
+                         "plain   6\n");
 }
 
 } // namespace
