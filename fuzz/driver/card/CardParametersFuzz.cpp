@@ -43,7 +43,7 @@ void UseFreshStore()
 // Records of [name index][type index][length][bytes]; what is left over is the last value's bytes.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const driver::Scenario scenario = driver::DefaultScenario();
+    static const driver::Scenario scenario = driver::DefaultScenario().value();
     static const bool ready = [] {
         UseFreshStore();
         return true;
