@@ -1,5 +1,6 @@
 #include "WlanctlFixture.h"
 
+#include "driver/host/DefaultSetup.h"
 #include "programs/wlanctl/CommandLine.h"
 #include "programs/wlanctl/Run.h"
 
@@ -53,6 +54,17 @@ void WlanctlTest::StartCard(const std::string& scenario)
     m_host.emplace(setup.value().host);
 }
 
+void WlanctlTest::StartReplay(const std::string& recording)
+{
+    driver::DefaultSetupOptions options;
+    options.card = {driver::CardChoice::Kind::Replay, recording};
+    options.storePath = m_store.Path();
+    options.notice = [this](const std::string& notice) { notices.push_back(notice); };
+    const driver::CardSetup setup = driver::MakeDefaultHost(options);
+    ASSERT_TRUE(setup.ok()) << setup.error().Message();
+    m_host.emplace(setup.value().host);
+}
+
 void WlanctlTest::TearDown()
 {
     m_host.reset();
@@ -72,7 +84,8 @@ CommandResult WlanctlTest::Run(std::vector<std::string> args)
         waits.push_back(ms);
         waitedMs += ms;
         clock->Advance(ms);
-        card->Poll();
+        if (card)
+            card->Poll();
     });
     std::ostringstream out;
     std::ostringstream notes;

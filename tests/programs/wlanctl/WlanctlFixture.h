@@ -1,5 +1,6 @@
 // wlanctl's commands run in this process on the simulated card, whose clock moves only when a command
-// waits: a wait advances it and lets the card catch up.
+// waits: a wait advances it and lets the card catch up. Or on the kernel's card answered from a recording,
+// which has no clock of its own.
 #pragma once
 
 #include "driver/card/CardSetup.h"
@@ -25,6 +26,8 @@ class WlanctlTest : public ::testing::Test {
 protected:
     // The built-in scenario unless scenario (JSON text) is given.
     void StartCard(const std::string& scenario = {});
+    // The kernel's card answered from a recording; what it tells the user goes to notices.
+    void StartReplay(const std::string& recording);
     void TearDown() override;
 
     // Parses args as the program does and runs the command; the output and the one error line.
@@ -34,6 +37,7 @@ protected:
     std::shared_ptr<driver::SimulatedCard> card;
     std::uint64_t waitedMs = 0;
     std::vector<std::uint64_t> waits;
+    std::vector<std::string> notices;
 
 private:
     TempStore m_store;

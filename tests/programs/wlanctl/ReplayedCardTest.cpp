@@ -1,0 +1,77 @@
+// wlanctl's commands in this process on the kernel's card answered from the example recordings: the
+// values the recorded kernel gives, in the writers' shapes.
+#include "WlanctlFixture.h"
+
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using nlohmann::ordered_json;
+
+const std::string kAssociated = std::string(WLAN_RECORDINGS_DIR) + "/associated-laptop.jsonl";
+const std::string kIdle = std::string(WLAN_RECORDINGS_DIR) + "/idle-interface.jsonl";
+
+// 54 Mbps is none of the card's four rates, and the kernel has no link quality: both stay empty.
+TEST_F(WlanctlTest, StatusOfTheRecordedLink)
+{
+    StartReplay(kAssociated);
+    const CommandResult result = Run({"--json", "status"});
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(ordered_json::parse(result.out), ordered_json::parse(R"({"adapter":"wlan0","state":"connected",
+        "connected":true,"ssid":"Café","bssid":"00-11-22-33-44-55","type":"Infrastructure Station","channel":6,
+        "rate":"","rate_mbps":null,"signal_percent":72,"signal_dbm":-51,"quality":null,"mac":"00-21-6A-11-22-33"})"));
+    EXPECT_THAT(notices, ::testing::IsEmpty());
+}
+
+TEST_F(WlanctlTest, ScanListsTheRecordedNetworks)
+{
+    StartReplay(kAssociated);
+    const CommandResult result = Run({"--json", "scan"});
+    ASSERT_EQ(result.code, 0) << result.err;
+    const ordered_json survey = ordered_json::parse(result.out);
+    std::vector<std::string> rows;
+    for (const ordered_json& network : survey["networks"])
+        rows.push_back(network.dump());
+    EXPECT_THAT(rows, ElementsAre(
+        R"({"ssid":"Café","bssid":"00-11-22-33-44-55","mode":"AP","wep":true,"channel":6,"signal_percent":70,"signal_dbm":-52,"rates":"1M*, 2M*, 5.5M*, 11M*, , , , "})",
+        R"({"ssid":"","bssid":"00-11-22-33-44-66","mode":"AP","wep":true,"channel":11,"signal_percent":22,"signal_dbm":-71,"rates":"1M*, 2M*, 5.5M*, 11M*, , , , "})",
+        R"({"ssid":"adhoc-lab","bssid":"02-1a-2b-3c-4d-5e","mode":"Ad hoc","wep":false,"channel":1,"signal_percent":37,"signal_dbm":-65,"rates":"1M*, 2M*, 5.5M, 11M"})",
+        R"({"ssid":"Office-5G","bssid":"00-11-22-33-44-77","mode":"AP","wep":true,"channel":null,"signal_percent":40,"signal_dbm":-64,"rates":"*, , *, , *, , , "})",
+        R"({"ssid":"norates","bssid":"00-0f-66-01-02-03","mode":"AP","wep":false,"channel":6,"signal_percent":1,"signal_dbm":-88,"rates":""})"));
+}
+
+TEST_F(WlanctlTest, StatsAreTheRecordedInterfaceCounters)
+{
+    StartReplay(kAssociated);
+    const CommandResult result = Run({"--json", "stats"});
+    ASSERT_EQ(result.code, 0) << result.err;
+    const ordered_json stats = ordered_json::parse(result.out);
+    EXPECT_EQ(stats["tx_success"], 80021);
+    EXPECT_EQ(stats["rx_success"], 120034);
+    EXPECT_EQ(stats["rx_crc_error"], 12);
+    EXPECT_EQ(stats["bytes_sent"], 9800000);
+    EXPECT_EQ(stats["bytes_received"], 153600000);
+}
+
+TEST_F(WlanctlTest, AScanRefusedForLackOfRightsFailsAndIsToldOnce)
+{
+    StartReplay(kIdle);
+    for (int i = 0; i < 2; ++i) {
+        const CommandResult result = Run({"scan"});
+        EXPECT_NE(result.code, 0);
+        EXPECT_THAT(result.err, HasSubstr("the card did not start a survey"));
+        EXPECT_EQ(result.out, "");
+    }
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_THAT(notices[0], HasSubstr("CAP_NET_ADMIN"));
+    EXPECT_EQ(ordered_json::parse(Run({"--json", "status"}).out)["connected"], false);
+}
+
+} // namespace
+} // namespace test
