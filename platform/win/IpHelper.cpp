@@ -102,6 +102,10 @@ std::vector<AdapterEntry> Adapters()
     }
     if (hostListed) {
         auto host = HostInterfaces();
+        // A card that is one of the host's own interfaces (the kernel's wlan0) has its address there.
+        std::erase_if(entries, [&host](const AdapterEntry& card) {
+            return std::any_of(host.begin(), host.end(), [&card](const AdapterEntry& h) { return h.name == card.name; });
+        });
         entries.insert(entries.end(), host.begin(), host.end());
     }
     return entries;

@@ -49,7 +49,8 @@ struct IP_ADAPTER_INFO {
 // Fills buffer with one record per adapter and returns ERROR_SUCCESS. With no buffer, or *size too
 // small, returns ERROR_BUFFER_OVERFLOW and sets *size to the bytes needed; ERROR_NO_DATA when there is
 // no adapter; ERROR_INVALID_PARAMETER without size. The records lie in the buffer, each Next pointing
-// to the following one (null in the last), card interfaces first.
+// to the following one (null in the last), card interfaces first; a card interface that the host lists
+// itself under the same name (the kernel's own interface) is listed once, as the host has it.
 ULONG GetAdaptersInfo(IP_ADAPTER_INFO* buffer, ULONG* size);
 
 namespace win {

@@ -5,6 +5,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +39,54 @@ protected:
 Rows RowsOf(const nlohmann::json& dump)
 {
     return MainControlOf(dump, 1047).value("rows", Rows{});
+}
+
+struct HostInterface {
+    std::string name;
+    std::string address;
+};
+
+// A network interface of this machine with an IPv4 address whose name is as long as "wlan0" or up to
+// two bytes longer, so that it takes the same room in a netlink attribute.
+std::optional<HostInterface> HostInterfaceLikeWlan0()
+{
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0)
+        return std::nullopt;
+    std::optional<HostInterface> found;
+    for (const ifaddrs* it = list; it && !found; it = it->ifa_next) {
+        if (!it->ifa_addr || it->ifa_addr->sa_family != AF_INET || (it->ifa_flags & IFF_LOOPBACK))
+            continue;
+        const std::string name = it->ifa_name;
+        char text[INET_ADDRSTRLEN] = {};
+        const auto* in = reinterpret_cast<const sockaddr_in*>(it->ifa_addr);
+        if (name.size() >= 4 && name.size() <= 7 && ::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text))
+            found = HostInterface{name, text};
+    }
+    ::freeifaddrs(list);
+    return found;
+}
+
+// The recording with its interface "wlan0" renamed: the name attribute (length 10, padded to 12 bytes)
+// keeps its room, so only its length and bytes change.
+std::string Renamed(const std::string& recording, const std::string& name)
+{
+    constexpr char kDigits[] = "0123456789abcdef";
+    std::string attribute;
+    const std::string bytes = std::string(1, static_cast<char>(4 + name.size() + 1)) + std::string(1, '\0');
+    for (unsigned char c : bytes + std::string("\x04\x00", 2) + name + std::string(8 - name.size(), '\0')) {
+        attribute.push_back(kDigits[c >> 4]);
+        attribute.push_back(kDigits[c & 0xF]);
+    }
+    std::ifstream in(recording);
+    std::string text;
+    for (std::string line; std::getline(in, line);) {
+        const std::string wlan0 = "0a000400776c616e30000000";
+        for (std::size_t at = line.find(wlan0); at != std::string::npos; at = line.find(wlan0, at))
+            line.replace(at, wlan0.size(), attribute);
+        text += line + "\n";
+    }
+    return text;
 }
 
 std::size_t Occurrences(const std::string& text, const std::string& part)
@@ -110,6 +165,23 @@ TEST_F(ReplayedCardTest, AScanRefusedForLackOfRightsIsToldOnceAndTheListStaysEmp
     EXPECT_EQ(MainControlOf(status, 1004)["text"], "Disconnected.");
     EXPECT_EQ(MainControlOf(status, 1011)["position"], 0);
     EXPECT_EQ(Occurrences(run.err, kRightsMessage), 1u) << run.err;
+}
+
+// On a real machine the kernel's interface has its address in the host's own listing; the Status page
+// shows that one, not a placeholder of the driver's.
+TEST_F(ReplayedCardTest, TheStatusPageShowsTheAddressTheHostGivesTheInterface)
+{
+    const std::optional<HostInterface> host = HostInterfaceLikeWlan0();
+    if (!host)
+        GTEST_SKIP() << "this machine has no interface with an IPv4 address and a name of 4 to 7 bytes";
+    const std::filesystem::path recording = runner.Folder() / "renamed.jsonl";
+    std::ofstream(recording) << Renamed(kAssociated, host->name);
+    const ProgramRun run = Run(recording.string(), "dump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.dumps.size(), 1u) << run.out;
+    EXPECT_EQ(MainControlOf(run.dumps[0], 1000)["items"], nlohmann::json::array({host->name}));
+    EXPECT_EQ(MainControlOf(run.dumps[0], 1003)["text"], "Caf\xC3\xA9");
+    EXPECT_EQ(MainControlOf(run.dumps[0], 1014)["text"], host->address);
 }
 
 } // namespace
