@@ -46,8 +46,8 @@ struct HostInterface {
     std::string address;
 };
 
-// A network interface of this machine with an IPv4 address whose name is as long as "wlan0" or up to
-// two bytes longer, so that it takes the same room in a netlink attribute.
+// A network interface of this machine with an IPv4 address and a name of 4 to 7 bytes, which takes the
+// same 12 bytes in a netlink attribute as "wlan0" does.
 std::optional<HostInterface> HostInterfaceLikeWlan0()
 {
     ifaddrs* list = nullptr;
@@ -72,17 +72,19 @@ std::optional<HostInterface> HostInterfaceLikeWlan0()
 std::string Renamed(const std::string& recording, const std::string& name)
 {
     constexpr char kDigits[] = "0123456789abcdef";
+    // Length (header, name and its zero), NL80211_ATTR_IFNAME, the name, zeros up to the 12 bytes.
+    std::string bytes = {static_cast<char>(4 + name.size() + 1), 0, 4, 0};
+    bytes += name + std::string(8 - name.size(), '\0');
     std::string attribute;
-    const std::string bytes = std::string(1, static_cast<char>(4 + name.size() + 1)) + std::string(1, '\0');
-    for (unsigned char c : bytes + std::string("\x04\x00", 2) + name + std::string(8 - name.size(), '\0')) {
+    for (const unsigned char c : bytes) {
         attribute.push_back(kDigits[c >> 4]);
         attribute.push_back(kDigits[c & 0xF]);
     }
+    const std::string wlan0 = "0a000400776c616e30000000";
     std::ifstream in(recording);
     std::string text;
     for (std::string line; std::getline(in, line);) {
-        const std::string wlan0 = "0a000400776c616e30000000";
-        for (std::size_t at = line.find(wlan0); at != std::string::npos; at = line.find(wlan0, at))
+        for (std::size_t at = line.find(wlan0); at != std::string::npos; at = line.find(wlan0, at + attribute.size()))
             line.replace(at, wlan0.size(), attribute);
         text += line + "\n";
     }
