@@ -7,9 +7,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,30 +25,43 @@ using ::testing::StartsWith;
 const std::string kAssociated = std::string(WLAN_RECORDINGS_DIR) + "/associated-laptop.jsonl";
 constexpr int kExitUsage = 2;
 
-// One program run the way a user starts it with a card option.
+// One program run the way a user starts it with a card option, in folder.
 struct Program {
     const char* name;
-    std::vector<std::string> (*argv)(const fs::path& folder, const std::string& card);
+    ProgramRun (*run)(const fs::path& folder, const std::string& card);
 };
 
-std::vector<std::string> UtilArgs(const fs::path& folder, const std::string& card)
+ProgramRun RunUtil(const fs::path& folder, const std::string& card)
 {
     std::ofstream(folder / "dump.script") << "dump\n";
-    return {WLANUTIL_PROGRAM, "--headless", "--store", (folder / "util.db").string(), "--script",
-            (folder / "dump.script").string(), "--card", card};
+    return RunProgram({WLANUTIL_PROGRAM, "--headless", "--store", (folder / "util.db").string(), "--script",
+                       (folder / "dump.script").string(), "--card", card},
+                      ProgramEnvironment(folder), folder);
 }
 
-std::vector<std::string> CtlArgs(const fs::path& folder, const std::string& card)
+ProgramRun RunCtl(const fs::path& folder, const std::string& card)
 {
-    return {WLANCTL_PROGRAM, "--store", (folder / "ctl.db").string(), "--card", card, "list"};
+    return RunProgram({WLANCTL_PROGRAM, "--store", (folder / "ctl.db").string(), "--card", card, "list"},
+                      ProgramEnvironment(folder), folder);
 }
 
-std::vector<std::string> DaemonArgs(const fs::path& folder, const std::string& card)
+// A daemon that gets ready counts as status 0 and is stopped again, so that one serving by mistake fails
+// the test instead of holding it.
+ProgramRun RunDaemon(const fs::path&, const std::string& card)
 {
-    return {WLAN_DRIVERD_PATH, "--socket", (folder / "runtime" / "driverd.sock").string(), "--card", card};
+    DaemonProcess daemon;
+    ProgramRun run;
+    if (daemon.Start({"--card", card})) {
+        run.status = 0;
+    } else {
+        const int status = daemon.Wait();
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    run.err = daemon.Log();
+    return run;
 }
 
-const Program kPrograms[] = {{"wlanutil", UtilArgs}, {"wlanctl", CtlArgs}, {"wlan-driverd", DaemonArgs}};
+const Program kPrograms[] = {{"wlanutil", RunUtil}, {"wlanctl", RunCtl}, {"wlan-driverd", RunDaemon}};
 
 std::string FirstLine(const std::string& text)
 {
@@ -80,10 +94,7 @@ std::string Joined(const std::vector<std::string>& lines)
 
 class ProgramsCardChoiceTest : public ::testing::Test {
 protected:
-    ProgramRun Run(const Program& program, const std::string& card)
-    {
-        return RunProgram(program.argv(m_folder.path(), card), ProgramEnvironment(m_folder.path()), m_folder.path());
-    }
+    ProgramRun Run(const Program& program, const std::string& card) { return program.run(m_folder.path(), card); }
 
     // A recording of this text in the test's folder; its path.
     std::string Recording(const std::string& name, const std::string& text)
