@@ -217,7 +217,7 @@ void ScriptRunner::Card(const Step& step)
 {
     auto const& action = step.kind == StepKind::CardRemove ? m_card.remove : m_card.insert;
     if (!action)
-        return Fail(step, "the card is not in this process (the driver runs in a daemon)");
+        return Fail(step, "only the simulated card hosted in this process can be taken out or put back");
     action();
 }
 

@@ -169,6 +169,18 @@ TEST_F(ReplayedCardTest, AScanRefusedForLackOfRightsIsToldOnceAndTheListStaysEmp
     EXPECT_EQ(Occurrences(run.err, kRightsMessage), 1u) << run.err;
 }
 
+// Only the simulated card has a slot the script can take it out of; the kernel's card, replayed here, has none.
+TEST_F(ReplayedCardTest, TakingTheKernelsCardOutIsAScriptErrorThatSaysWhy)
+{
+    for (const char* step : {"card remove\n", "card insert\n"}) {
+        SCOPED_TRACE(step);
+        const ProgramRun run = Run(kAssociated, step);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "wlanutil: script line 1: only the simulated card hosted in this process can be taken out "
+                           "or put back\n");
+    }
+}
+
 // On a real machine the kernel's interface has its address in the host's own listing; the Status page
 // shows that one, not a placeholder of the driver's.
 TEST_F(ReplayedCardTest, TheStatusPageShowsTheAddressTheHostGivesTheInterface)
