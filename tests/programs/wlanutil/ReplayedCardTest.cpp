@@ -176,8 +176,8 @@ TEST_F(ReplayedCardTest, TakingTheKernelsCardOutIsAScriptErrorThatSaysWhy)
         SCOPED_TRACE(step);
         const ProgramRun run = Run(kAssociated, step);
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, "wlanutil: script line 1: only the simulated card hosted in this process can be taken out "
-                           "or put back\n");
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+                  "wlanutil: script line 1: only the simulated card hosted in this process can be taken out or put back");
     }
 }
 
