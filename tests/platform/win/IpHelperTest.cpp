@@ -117,4 +117,27 @@ TEST_F(IpHelperTest, HostInterfacesCarryDottedAddresses)
     }
 }
 
+// A card that is one of the host's own interfaces (the kernel's) would hide the host's address for it
+// behind the driver's placeholder: it is listed once, as the host has it.
+TEST_F(IpHelperTest, ACardTheHostListsItselfHasTheHostsAddress)
+{
+    win::SetHostInterfacesListed(true);
+    const auto host = List();
+    if (host.empty())
+        GTEST_SKIP() << "this machine has no interface with an IPv4 address";
+    const std::string name = host[0].AdapterName;
+    const std::string address = host[0].IpAddressList.IpAddress.String;
+    Register(CString::FromUtf8(name), "0.0.0.0", {0x00, 0x21, 0x6A, 0x11, 0x22, 0x33});
+    const auto records = List();
+    ASSERT_EQ(records.size(), host.size());
+    int named = 0;
+    for (const IP_ADAPTER_INFO& record : records) {
+        if (record.AdapterName != name)
+            continue;
+        ++named;
+        EXPECT_EQ(record.IpAddressList.IpAddress.String, address);
+    }
+    EXPECT_EQ(named, 1);
+}
+
 } // namespace
