@@ -163,14 +163,15 @@ TEST_F(ProgramsCardChoiceTest, ARecordingThatCannotBeReplayedIsRefusedWithItsFil
     struct Case {
         const char* name;
         std::string text;
-        std::string error;   // after "PROGRAM: FILE"
+        std::string error; // after "PROGRAM: FILE"
     };
     const Case cases[] = {
         {"not-json", with(4, "{\"dir\":\"reply\",\"hex\":"), ":5: not a recording line (a JSON object with \"dir\")"},
         {"not-an-object", with(0, "[1, 2]"), ":1: not a recording line (a JSON object with \"dir\")"},
         {"unknown-dir", with(3, R"({"dir":"answer","hex":"00"})"), ":4: unknown \"dir\" \"answer\""},
         {"short-hex", with(4, R"({"dir":"reply","hex":"2800000010"})"), ":5: \"hex\" is not a whole netlink message"},
-        {"request-inside-answer", with(5, R"({"dir":"request","protocol":16,"hex":"140000001c000003000000000000000005000000"})"),
+        {"request-inside-answer",
+         with(5, R"({"dir":"request","protocol":16,"hex":"140000001c000003000000000000000005000000"})"),
          ":6: a request before the answer to line 4 ended"},
         {"positive-error", replaced(2, R"({"dir":"done","error":5})"), ":3: \"error\" must be 0 or a negative errno"},
         {"truncated", Joined({lines.begin(), lines.begin() + 5}), ":5: the recording ends inside the answer to line 4"},
@@ -192,7 +193,8 @@ TEST_F(ProgramsCardChoiceTest, ARecordingThatCannotBeReplayedIsRefusedWithItsFil
         const std::string missing = (Folder() / "missing.jsonl").string();
         const ProgramRun run = Run(program, "replay:" + missing);
         EXPECT_EQ(run.status, kExitUsage) << run.err;
-        EXPECT_EQ(FirstLine(run.err), std::string(program.name) + ": " + missing + ": cannot be read: No such file or directory");
+        EXPECT_EQ(FirstLine(run.err),
+                  std::string(program.name) + ": " + missing + ": cannot be read: No such file or directory");
     }
 }
 
@@ -235,8 +237,9 @@ TEST_F(ProgramsCardChoiceTest, ARecordingWithoutTheStationEntryStillShowsTheLink
     }
     ASSERT_LT(kept.size(), LinesOf(kAssociated).size());
     const std::string path = Recording("no-station.jsonl", Joined(kept));
-    const ProgramRun util = RunWlanutil(WLANUTIL_PROGRAM, Folder(),
-                                        {"dump\nwait 6000\ndump\n", Folder() / "util.db", {}, {"--card", "replay:" + path}});
+    const ProgramRun util =
+        RunWlanutil(WLANUTIL_PROGRAM, Folder(),
+                    {"dump\nwait 6000\ndump\n", Folder() / "util.db", {}, {"--card", "replay:" + path}});
     ASSERT_EQ(util.status, 0) << util.err;
     ASSERT_EQ(util.dumps.size(), 2u) << util.out;
     for (const nlohmann::json& dump : util.dumps) {

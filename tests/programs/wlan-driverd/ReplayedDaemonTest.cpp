@@ -51,8 +51,9 @@ private:
     {
         const std::filesystem::path file = m_folder.path() / "steps.script";
         std::ofstream(file) << script;
-        card.insert(card.begin(), {WLANUTIL_PROGRAM, "--headless", "--store", (m_folder.path() / "util.db").string(),
-                                   "--script", file.string()});
+        card.insert(card.begin(),
+                    {WLANUTIL_PROGRAM, "--headless", "--store", (m_folder.path() / "util.db").string(), "--script",
+                     file.string()});
         return RunProgram(card, ProgramEnvironment(m_folder.path()), m_folder.path());
     }
 

@@ -38,12 +38,14 @@ TEST_F(WlanctlTest, ScanListsTheRecordedNetworks)
     std::vector<std::string> rows;
     for (const ordered_json& network : survey["networks"])
         rows.push_back(network.dump());
-    EXPECT_THAT(rows, ElementsAre(
-        R"({"ssid":"Café","bssid":"00-11-22-33-44-55","mode":"AP","wep":true,"channel":6,"signal_percent":70,"signal_dbm":-52,"rates":"1M*, 2M*, 5.5M*, 11M*, , , , "})",
-        R"({"ssid":"","bssid":"00-11-22-33-44-66","mode":"AP","wep":true,"channel":11,"signal_percent":22,"signal_dbm":-71,"rates":"1M*, 2M*, 5.5M*, 11M*, , , , "})",
-        R"({"ssid":"adhoc-lab","bssid":"02-1a-2b-3c-4d-5e","mode":"Ad hoc","wep":false,"channel":1,"signal_percent":37,"signal_dbm":-65,"rates":"1M*, 2M*, 5.5M, 11M"})",
-        R"({"ssid":"Office-5G","bssid":"00-11-22-33-44-77","mode":"AP","wep":true,"channel":null,"signal_percent":40,"signal_dbm":-64,"rates":"*, , *, , *, , , "})",
-        R"({"ssid":"norates","bssid":"00-0f-66-01-02-03","mode":"AP","wep":false,"channel":6,"signal_percent":1,"signal_dbm":-88,"rates":""})"));
+    EXPECT_THAT(
+        rows,
+        ElementsAre(
+            R"({"ssid":"Café","bssid":"00-11-22-33-44-55","mode":"AP","wep":true,"channel":6,"signal_percent":70,"signal_dbm":-52,"rates":"1M*, 2M*, 5.5M*, 11M*, , , , "})",
+            R"({"ssid":"","bssid":"00-11-22-33-44-66","mode":"AP","wep":true,"channel":11,"signal_percent":22,"signal_dbm":-71,"rates":"1M*, 2M*, 5.5M*, 11M*, , , , "})",
+            R"({"ssid":"adhoc-lab","bssid":"02-1a-2b-3c-4d-5e","mode":"Ad hoc","wep":false,"channel":1,"signal_percent":37,"signal_dbm":-65,"rates":"1M*, 2M*, 5.5M, 11M"})",
+            R"({"ssid":"Office-5G","bssid":"00-11-22-33-44-77","mode":"AP","wep":true,"channel":null,"signal_percent":40,"signal_dbm":-64,"rates":"*, , *, , *, , , "})",
+            R"({"ssid":"norates","bssid":"00-0f-66-01-02-03","mode":"AP","wep":false,"channel":6,"signal_percent":1,"signal_dbm":-88,"rates":""})"));
 }
 
 TEST_F(WlanctlTest, StatsAreTheRecordedInterfaceCounters)

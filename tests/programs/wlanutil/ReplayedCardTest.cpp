@@ -151,7 +151,8 @@ TEST_F(ReplayedCardTest, ARescanListsTheRecordedNetworks)
 // on, and the user is told once which right is missing.
 TEST_F(ReplayedCardTest, AScanRefusedForLackOfRightsIsToldOnceAndTheListStaysEmpty)
 {
-    const ProgramRun run = Run(kIdle, "tab 2\nclick 1048\nwait 3500\ndump\nclick 1048\nwait 3500\ndump\ntab 0\nwait 3500\ndump\n");
+    const ProgramRun run =
+        Run(kIdle, "tab 2\nclick 1048\nwait 3500\ndump\nclick 1048\nwait 3500\ndump\ntab 0\nwait 3500\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 3u) << run.out;
     for (std::size_t i = 0; i < 2; ++i) {
@@ -176,8 +177,9 @@ TEST_F(ReplayedCardTest, TakingTheKernelsCardOutIsAScriptErrorThatSaysWhy)
         SCOPED_TRACE(step);
         const ProgramRun run = Run(kAssociated, step);
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
-                  "wlanutil: script line 1: only the simulated card hosted in this process can be taken out or put back");
+        EXPECT_EQ(
+            run.err.substr(0, run.err.find('\n')),
+            "wlanutil: script line 1: only the simulated card hosted in this process can be taken out or put back");
     }
 }
 
