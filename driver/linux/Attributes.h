@@ -20,14 +20,14 @@ public:
     AttributeTable(const nlattr* parent, int maxType);
 
     const nlattr* operator[](int type) const;
-    bool ok() const { return ok_; }
+    bool ok() const { return m_ok; }
 
 private:
     void Parse(const void* data, std::size_t length, int maxType);
 
-    std::vector<std::uint32_t> storage_;     // an aligned copy of the stream
-    std::vector<nlattr*> table_;
-    bool ok_ = false;
+    std::vector<std::uint32_t> m_storage;     // an aligned copy of the stream
+    std::vector<nlattr*> m_table;
+    bool m_ok = false;
 };
 
 template <typename T>
