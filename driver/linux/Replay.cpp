@@ -140,7 +140,8 @@ ReplayPort::Loaded ReplayPort::Parse(const std::string& name, std::istream& in, 
             return refused("not a recording line (a JSON object with \"dir\")");
         const std::string dir = entry["dir"].get<std::string>();
         if (open && dir != "reply" && dir != "done")
-            return refused("a " + dir + " before the answer to line " + std::to_string(open->line) + " ended");
+            return refused((dir == "request" ? std::string("a request") : "a \"" + dir + "\" line") + " before the answer to line " +
+                           std::to_string(open->line) + " ended");
         if (dir == "request") {
             const auto protocol = Integer(entry, "protocol", 0, std::numeric_limits<std::int32_t>::max());
             const auto hex = Text(entry, "hex");
