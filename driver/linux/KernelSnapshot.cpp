@@ -43,9 +43,12 @@ Answer<InterfaceInfo> KernelSnapshot::Interface()
     return Kept(m_interface, [&] { return m_kernel->Interface(m_ifindex); });
 }
 
-Answer<std::vector<ScanEntry>> KernelSnapshot::Scan()
+Answer<KernelSnapshot::ScanList> KernelSnapshot::Scan()
 {
-    return Kept(m_scan, [&] { return m_kernel->Scan(m_ifindex); });
+    return Kept(m_scan, [&] {
+        auto scan = m_kernel->Scan(m_ifindex);
+        return Answer<ScanList>{scan.error, std::make_shared<const std::vector<ScanEntry>>(std::move(scan.value))};
+    });
 }
 
 Answer<LinkCounters> KernelSnapshot::Counters()

@@ -24,7 +24,9 @@ public:
     KernelSnapshot(std::shared_ptr<Nl80211> kernel, int ifindex, std::shared_ptr<const Clock> clock);
 
     Answer<InterfaceInfo> Interface();
-    Answer<std::vector<ScanEntry>> Scan();
+    // Shared, not copied: every OID of a refresh looks at the scan dump.
+    using ScanList = std::shared_ptr<const std::vector<ScanEntry>>;
+    Answer<ScanList> Scan();
     Answer<StationInfo> Station(const Mac& peer);
     Answer<LinkCounters> Counters();
     // Forgets every answer: the next request asks the kernel.
@@ -43,7 +45,7 @@ private:
     std::mutex m_mutex;
     std::optional<std::uint64_t> m_takenMs;
     std::optional<InterfaceInfo> m_interface;
-    std::optional<std::vector<ScanEntry>> m_scan;
+    std::optional<ScanList> m_scan;
     std::optional<std::pair<Mac, Answer<StationInfo>>> m_station;
     std::optional<LinkCounters> m_counters;
 };

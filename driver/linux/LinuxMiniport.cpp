@@ -143,9 +143,9 @@ bool LinuxMiniport::ReadLink(Link& link, std::uint32_t& status)
     status = StatusOf(scan.error, "read the scan results");
     if (status != ndis::NDIS_STATUS_SUCCESS)
         return false;
-    for (ScanEntry& entry : scan.value)
+    for (const ScanEntry& entry : *scan.value)
         if (entry.status != BssStatus::None)
-            link.bss = std::move(entry);
+            link.bss = entry;
     std::lock_guard lock(m_mutex);
     if (link.bss && Joined(link.bss->status)) {
         m_wasAssociated = true;
@@ -252,7 +252,7 @@ MiniportReply LinuxMiniport::Query(const MiniportRequest& request)
             m_scanning = false;
         }
         std::vector<std::uint8_t> list(ndis::BSSID_LIST_LENGTH);
-        PutBssidList(list, scan.value);
+        PutBssidList(list, *scan.value);
         return AnswerQuery(request, list);
     }
     case ndis::OID_GEN_VENDOR_DRIVER_VERSION:
