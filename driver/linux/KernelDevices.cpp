@@ -3,6 +3,8 @@
 // Radio page, the About page opening), and a device opened once would miss a change of its permissions.
 #include "driver/linux/KernelPort.h"
 
+#include "platform/pcandis4/UniqueFd.h"
+
 #include <fcntl.h>
 #include <linux/ethtool.h>
 #include <linux/sockios.h>
@@ -28,19 +30,6 @@ constexpr char kPhys[] = "/sys/class/ieee80211";
 constexpr std::string_view kRfkillPrefix = "rfkill";
 // Longer than any rfkill event a kernel writes: a read returns one event and cuts what does not fit.
 constexpr std::size_t kEventRoom = 64;
-
-// Closes a descriptor when it goes out of scope.
-struct Descriptor {
-    explicit Descriptor(int opened) : fd(opened) {}
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int fd;
-};
 
 std::optional<std::uint32_t> Decimal(std::string_view text)
 {
@@ -79,15 +68,15 @@ int SwitchIn(const std::filesystem::path& phy)
 DeviceReply KernelPort::ReadRfkill()
 {
     DeviceReply reply;
-    const Descriptor device(::open(kRfkillDevice, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (device.fd < 0) {
+    const pcandis4::UniqueFd device(::open(kRfkillDevice, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (device.Get() < 0) {
         reply.error = -errno;
         return reply;
     }
     // A reader that has just opened the device is told every switch there is, one event a read.
     for (;;) {
         DeviceRecord event(kEventRoom);
-        const ssize_t length = ::read(device.fd, event.data(), event.size());
+        const ssize_t length = ::read(device.Get(), event.data(), event.size());
         if (length > 0) {
             event.resize(static_cast<std::size_t>(length));
             reply.records.push_back(std::move(event));
@@ -103,10 +92,10 @@ DeviceReply KernelPort::ReadRfkill()
 
 int KernelPort::WriteRfkill(const DeviceRecord& event)
 {
-    const Descriptor device(::open(kRfkillDevice, O_WRONLY | O_CLOEXEC));
-    if (device.fd < 0)
+    const pcandis4::UniqueFd device(::open(kRfkillDevice, O_WRONLY | O_CLOEXEC));
+    if (device.Get() < 0)
         return -errno;
-    const ssize_t written = ::write(device.fd, event.data(), event.size());
+    const ssize_t written = ::write(device.Get(), event.data(), event.size());
     if (written < 0)
         return -errno;
     return static_cast<std::size_t>(written) == event.size() ? 0 : -EIO;
@@ -128,8 +117,8 @@ DeviceReply KernelPort::DriverInfo(const std::string& ifname)
         reply.error = -ENODEV;
         return reply;
     }
-    const Descriptor socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    if (socket.fd < 0) {
+    const pcandis4::UniqueFd socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (socket.Get() < 0) {
         reply.error = -errno;
         return reply;
     }
@@ -138,7 +127,7 @@ DeviceReply KernelPort::DriverInfo(const std::string& ifname)
     ifreq request{};
     std::memcpy(request.ifr_name, ifname.data(), ifname.size());
     request.ifr_data = reinterpret_cast<char*>(&info);
-    if (::ioctl(socket.fd, SIOCETHTOOL, &request) < 0) {
+    if (::ioctl(socket.Get(), SIOCETHTOOL, &request) < 0) {
         reply.error = -errno;
         return reply;
     }
