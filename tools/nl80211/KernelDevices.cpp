@@ -46,8 +46,9 @@ DeviceRecord RfkillEventRecord(const RfkillSwitch& state, std::size_t length)
     event.op = state.op;
     event.soft = state.soft ? 1 : 0;
     event.hard = state.hard ? 1 : 0;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&event);
     DeviceRecord record(length);
-    std::memcpy(record.data(), &event, std::min(length, sizeof event));
+    std::copy_n(bytes, std::min(length, sizeof event), record.begin());
     return record;
 }
 
