@@ -10,28 +10,44 @@ AttributeTable::AttributeTable(std::span<const std::uint8_t> stream, int maxType
 AttributeTable::AttributeTable(const nlattr* parent, int maxType)
 {
     if (parent == nullptr) {
-        table_.assign(static_cast<std::size_t>(maxType) + 1, nullptr);
+        m_table.assign(static_cast<std::size_t>(maxType) + 1, nullptr);
         return;
     }
     Parse(nla_data(parent), static_cast<std::size_t>(nla_len(parent)), maxType);
 }
 
+AttributeTable::AttributeTable(std::span<const std::uint8_t> stream, int outer, int maxType)
+{
+    m_table.assign(static_cast<std::size_t>(maxType) + 1, nullptr);
+    nlattr* head = Store(stream.data(), stream.size());
+    // nla_find walks only as far as the stream's bytes and skips what does not fit.
+    const nlattr* found = nla_find(head, static_cast<int>(stream.size()), outer);
+    if (found == nullptr)
+        return;
+    m_ok = nla_parse(m_table.data(), maxType, static_cast<nlattr*>(nla_data(found)), nla_len(found), nullptr) == 0;
+}
+
+nlattr* AttributeTable::Store(const void* data, std::size_t length)
+{
+    // libnl reads the headers in place: a copy keeps them aligned whatever the source buffer was.
+    m_storage.assign((length + sizeof(std::uint32_t) - 1) / sizeof(std::uint32_t), 0);
+    if (length != 0)
+        std::memcpy(m_storage.data(), data, length);
+    return reinterpret_cast<nlattr*>(m_storage.data());
+}
+
 void AttributeTable::Parse(const void* data, std::size_t length, int maxType)
 {
-    table_.assign(static_cast<std::size_t>(maxType) + 1, nullptr);
-    // libnl reads the headers in place: a copy keeps them aligned whatever the source buffer was.
-    storage_.assign((length + sizeof(std::uint32_t) - 1) / sizeof(std::uint32_t), 0);
-    if (length != 0)
-        std::memcpy(storage_.data(), data, length);
-    ok_ = nla_parse(table_.data(), maxType, reinterpret_cast<nlattr*>(storage_.data()), static_cast<int>(length),
-                    nullptr) == 0;
+    m_table.assign(static_cast<std::size_t>(maxType) + 1, nullptr);
+    nlattr* head = Store(data, length);
+    m_ok = nla_parse(m_table.data(), maxType, head, static_cast<int>(length), nullptr) == 0;
 }
 
 const nlattr* AttributeTable::operator[](int type) const
 {
-    if (type < 0 || static_cast<std::size_t>(type) >= table_.size())
+    if (type < 0 || static_cast<std::size_t>(type) >= m_table.size())
         return nullptr;
-    return table_[static_cast<std::size_t>(type)];
+    return m_table[static_cast<std::size_t>(type)];
 }
 
 } // namespace driver::kernel

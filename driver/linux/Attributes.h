@@ -18,16 +18,21 @@ public:
     AttributeTable(std::span<const std::uint8_t> stream, int maxType);
     // The attributes nested in `parent`; empty when parent is null.
     AttributeTable(const nlattr* parent, int maxType);
+    // The attributes nested in the first attribute of type `outer` in a stream; empty when it has none.
+    // Only the one table is built: a message's top level can have hundreds of types.
+    AttributeTable(std::span<const std::uint8_t> stream, int outer, int maxType);
 
     const nlattr* operator[](int type) const;
-    bool ok() const { return ok_; }
+    bool ok() const { return m_ok; }
 
 private:
     void Parse(const void* data, std::size_t length, int maxType);
+    // Copies the stream where its headers are aligned; its first attribute.
+    nlattr* Store(const void* data, std::size_t length);
 
-    std::vector<std::uint32_t> storage_;     // an aligned copy of the stream
-    std::vector<nlattr*> table_;
-    bool ok_ = false;
+    std::vector<std::uint32_t> m_storage;     // an aligned copy of the stream
+    std::vector<nlattr*> m_table;
+    bool m_ok = false;
 };
 
 template <typename T>

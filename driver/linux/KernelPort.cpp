@@ -1,11 +1,16 @@
 #include "driver/linux/KernelPort.h"
 
 #include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <netlink/genl/ctrl.h>
 #include <netlink/msg.h>
 #include <netlink/netlink.h>
 #include <netlink/socket.h>
 
+#include <sys/socket.h>
+
 #include <cerrno>
+#include <functional>
 #include <memory>
 
 namespace driver::kernel {
@@ -16,6 +21,45 @@ struct Gathering {
     NetlinkReply reply;
     bool done = false;
 };
+
+constexpr char kFamilyName[] = "nl80211";
+constexpr char kConfigGroup[] = "config";
+// Room for a burst of notifications; a message that does not fit is cut by the kernel and then skipped.
+constexpr std::size_t kNotificationRoom = 32 * 1024;
+
+// A socket that hears a multicast group and never blocks; null when it cannot be had.
+nl_sock* Listener(int protocol, const std::function<int(nl_sock*)>& group)
+{
+    nl_sock* socket = nl_socket_alloc();
+    if (socket == nullptr)
+        return nullptr;
+    nl_socket_disable_seq_check(socket);
+    const int chosen = nl_connect(socket, protocol) == 0 ? group(socket) : -1;
+    if (chosen < 0 || nl_socket_add_membership(socket, chosen) != 0 || nl_socket_set_nonblocking(socket) != 0) {
+        nl_socket_free(socket);
+        return nullptr;
+    }
+    return socket;
+}
+
+// The whole messages waiting on a listener.
+void Drain(nl_sock* socket, int protocol, std::vector<std::pair<int, NetlinkMessage>>& into)
+{
+    if (socket == nullptr)
+        return;
+    std::vector<std::uint8_t> buffer(kNotificationRoom);
+    for (;;) {
+        const ssize_t length = ::recv(nl_socket_get_fd(socket), buffer.data(), buffer.size(), MSG_DONTWAIT);
+        if (length <= 0)
+            return;
+        int left = static_cast<int>(length);
+        for (auto* header = reinterpret_cast<const nlmsghdr*>(buffer.data()); NLMSG_OK(header, left);
+             header = NLMSG_NEXT(header, left)) {
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(header);
+            into.emplace_back(protocol, NetlinkMessage(bytes, bytes + header->nlmsg_len));
+        }
+    }
+}
 
 int OnValid(nl_msg* message, void* arg)
 {
@@ -44,13 +88,15 @@ int OnError(sockaddr_nl*, nlmsgerr* error, void* arg)
 
 KernelPort::~KernelPort()
 {
-    nl_socket_free(generic_);
-    nl_socket_free(route_);
+    nl_socket_free(m_generic);
+    nl_socket_free(m_route);
+    nl_socket_free(m_genericEvents);
+    nl_socket_free(m_routeEvents);
 }
 
 nl_sock* KernelPort::Socket(int protocol)
 {
-    nl_sock*& socket = protocol == NETLINK_ROUTE ? route_ : generic_;
+    nl_sock*& socket = protocol == NETLINK_ROUTE ? m_route : m_generic;
     if (socket != nullptr)
         return socket;
     nl_sock* fresh = nl_socket_alloc();
@@ -66,7 +112,7 @@ nl_sock* KernelPort::Socket(int protocol)
 
 NetlinkReply KernelPort::Exchange(int protocol, const NetlinkMessage& request)
 {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     NetlinkReply failed;
     failed.error = -EIO;
     if (request.size() < NLMSG_HDRLEN || reinterpret_cast<const nlmsghdr*>(request.data())->nlmsg_len > request.size())
@@ -95,6 +141,23 @@ NetlinkReply KernelPort::Exchange(int protocol, const NetlinkMessage& request)
         }
     }
     return std::move(gathering.reply);
+}
+
+std::vector<std::pair<int, NetlinkMessage>> KernelPort::Notifications()
+{
+    std::lock_guard lock(m_listenMutex);
+    if (!m_listening) {
+        // Subscribed on first use: what happened before is not a notification of ours.
+        m_listening = true;
+        m_genericEvents = Listener(NETLINK_GENERIC, [](nl_sock* socket) {
+            return genl_ctrl_resolve_grp(socket, kFamilyName, kConfigGroup);
+        });
+        m_routeEvents = Listener(NETLINK_ROUTE, [](nl_sock*) { return RTNLGRP_LINK; });
+    }
+    std::vector<std::pair<int, NetlinkMessage>> notifications;
+    Drain(m_genericEvents, NETLINK_GENERIC, notifications);
+    Drain(m_routeEvents, NETLINK_ROUTE, notifications);
+    return notifications;
 }
 
 } // namespace driver::kernel

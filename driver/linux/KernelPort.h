@@ -1,4 +1,6 @@
-// The kernel behind the netlink port: a generic and a route socket of libnl, opened on first use.
+// The kernel behind the netlink port: a generic and a route socket of libnl, opened on first use; two
+// more, subscribed to nl80211's "config" group and rtnetlink's link group, once notifications are asked
+// for; /dev/rfkill, opened for each read or write; sysfs for the phy's rfkill switch; the ethtool ioctl.
 #pragma once
 
 #include "driver/linux/NetlinkPort.h"
@@ -17,13 +19,23 @@ public:
     KernelPort& operator=(const KernelPort&) = delete;
 
     NetlinkReply Exchange(int protocol, const NetlinkMessage& request) override;
+    DeviceReply ReadRfkill() override;
+    int WriteRfkill(const DeviceRecord& event) override;
+    int RfkillOfPhy(std::uint32_t wiphy) override;
+    DeviceReply DriverInfo(const std::string& ifname) override;
+    std::vector<std::pair<int, NetlinkMessage>> Notifications() override;
 
 private:
     nl_sock* Socket(int protocol);
 
-    std::mutex mutex_;
-    nl_sock* generic_ = nullptr;
-    nl_sock* route_ = nullptr;
+    std::mutex m_mutex;
+    nl_sock* m_generic = nullptr;
+    nl_sock* m_route = nullptr;
+
+    std::mutex m_listenMutex;
+    bool m_listening = false;
+    nl_sock* m_genericEvents = nullptr;
+    nl_sock* m_routeEvents = nullptr;
 };
 
 } // namespace driver::kernel

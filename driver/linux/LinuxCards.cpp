@@ -2,10 +2,13 @@
 
 #include "driver/card/CardPresence.h"
 #include "driver/linux/LinuxMiniport.h"
+#include "driver/linux/Notifications.h"
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <mutex>
+#include <vector>
 
 namespace driver::kernel {
 
@@ -30,6 +33,44 @@ struct Presence {
     std::unique_ptr<CardPresence> presence;
 };
 
+// The kernel's notifications, heard before any interface's request: an interface that went away is the
+// card's removal at once, not only once a request of its own fails.
+class Listener {
+public:
+    explicit Listener(std::shared_ptr<NetlinkPort> port) : m_port(std::move(port)) {}
+
+    void Watch(int ifindex, std::weak_ptr<LinuxMiniport> miniport)
+    {
+        std::lock_guard lock(m_mutex);
+        m_miniports[ifindex] = std::move(miniport);
+    }
+
+    void Hear()
+    {
+        std::vector<std::shared_ptr<LinuxMiniport>> gone;
+        {
+            std::lock_guard lock(m_mutex);
+            for (const auto& [protocol, message] : m_port->Notifications()) {
+                const auto ifindex = RemovedInterface(protocol, message);
+                const auto watched = ifindex ? m_miniports.find(*ifindex) : m_miniports.end();
+                if (watched == m_miniports.end())
+                    continue;
+                if (auto miniport = watched->second.lock())
+                    gone.push_back(std::move(miniport));
+                m_miniports.erase(watched);
+            }
+        }
+        // Outside the lock: a removal unbinds, and whoever hears of it may ask again at once.
+        for (const auto& miniport : gone)
+            miniport->Removed();
+    }
+
+private:
+    const std::shared_ptr<NetlinkPort> m_port;
+    std::mutex m_mutex;
+    std::map<int, std::weak_ptr<LinuxMiniport>> m_miniports;
+};
+
 } // namespace
 
 LinuxCards BindLinuxCards(const std::shared_ptr<DriverHost>& host, const LinuxCardsOptions& options)
@@ -47,6 +88,7 @@ LinuxCards BindLinuxCards(const std::shared_ptr<DriverHost>& host, const LinuxCa
                       std::string(std::strerror(-interfaces.error)) + ")";
         return cards;
     }
+    auto listener = std::make_shared<Listener>(options.port);
     for (const InterfaceInfo& interface : interfaces.value) {
         const std::u16string name(interface.name.begin(), interface.name.end());
         auto presence = std::make_shared<Presence>();
@@ -69,7 +111,9 @@ LinuxCards BindLinuxCards(const std::shared_ptr<DriverHost>& host, const LinuxCa
             std::lock_guard lock(presence->mutex);
             presence->presence->Depart();
         };
+        miniportHooks.listen = [listener] { listener->Hear(); };
         auto miniport = std::make_shared<LinuxMiniport>(kernel, interface, std::move(miniportHooks));
+        listener->Watch(interface.ifindex, miniport);
         *slot = miniport;
         {
             std::lock_guard lock(presence->mutex);
@@ -77,6 +121,8 @@ LinuxCards BindLinuxCards(const std::shared_ptr<DriverHost>& host, const LinuxCa
         }
         cards.bindings.push_back(name);
     }
+    // Listening starts now: an interface that goes away from here on is heard of.
+    listener->Hear();
     if (cards.bindings.empty())
         cards.error = "no wireless interface found: the kernel reports none";
     return cards;

@@ -1,6 +1,7 @@
 #include "driver/linux/LinuxMiniport.h"
 
 #include "driver/host/QueryAnswer.h"
+#include "driver/linux/MiniportReplies.h"
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
@@ -39,20 +40,6 @@ constexpr std::uint32_t kModeOfdm = 2;
 // The link speed OID counts 100 bit/s; nl80211 counts 100 kbit/s.
 constexpr std::uint32_t kBitrateScale = 1000;
 
-MiniportReply Status(std::uint32_t status)
-{
-    MiniportReply reply;
-    reply.status = status;
-    return reply;
-}
-
-MiniportReply Word(const MiniportRequest& request, std::uint32_t word)
-{
-    std::uint8_t value[4] = {};
-    put_le32(value, 0, word);
-    return AnswerQuery(request, value);
-}
-
 MiniportReply Wide(const MiniportRequest& request, std::uint64_t value)
 {
     std::uint8_t bytes[8] = {};
@@ -84,13 +71,16 @@ struct LinuxMiniport::Link {
 };
 
 LinuxMiniport::LinuxMiniport(std::shared_ptr<Nl80211> kernel, InterfaceInfo interface, LinuxMiniportHooks hooks)
-    : kernel_(std::move(kernel)), interface_(std::move(interface)), hooks_(std::move(hooks))
+    : m_kernel(kernel), m_interface(std::move(interface)), m_hooks(std::move(hooks)),
+      m_snapshot(std::move(kernel), m_interface.ifindex, m_hooks.clock)
 {
 }
 
 void LinuxMiniport::Request(const MiniportRequest& request, Completion complete)
 {
-    if (removed_) {
+    if (m_hooks.listen)
+        m_hooks.listen();
+    if (m_removed) {
         complete(Status(ndis::NDIS_STATUS_ADAPTER_REMOVED));
         return;
     }
@@ -100,55 +90,66 @@ void LinuxMiniport::Request(const MiniportRequest& request, Completion complete)
 
 MiniportReply LinuxMiniport::Answer(const MiniportRequest& request)
 {
-    return request.type == ndis::NDIS_REQUEST_QUERY ? Query(request) : Set(request);
+    if (request.type == ndis::NDIS_REQUEST_QUERY)
+        return Query(request);
+    // Whatever a set changes in the kernel, the next query must see.
+    MiniportReply reply = Set(request);
+    m_snapshot.Drop();
+    return reply;
 }
 
-std::uint32_t LinuxMiniport::StatusOf(int error, const char* what)
+void LinuxMiniport::Removed()
+{
+    if (!m_removed.exchange(true) && m_hooks.removed)
+        m_hooks.removed();
+}
+
+std::uint32_t LinuxMiniport::StatusOf(int error, const char* what, Right right)
 {
     if (error == 0)
         return ndis::NDIS_STATUS_SUCCESS;
     if (error == -ENODEV) {
-        if (!removed_.exchange(true) && hooks_.removed)
-            hooks_.removed();
+        Removed();
         return ndis::NDIS_STATUS_ADAPTER_REMOVED;
     }
-    if (error == -EPERM || error == -EACCES) {
-        bool tell = false;
-        {
-            std::lock_guard lock(mutex_);
-            tell = !std::exchange(toldRights_, true);
-        }
-        if (tell) {
-            const std::string message = std::string("The kernel refused to ") + what + " on " + interface_.name +
-                                        ": it needs the CAP_NET_ADMIN capability. Run wlan-driverd --card linux "
-                                        "with that capability and start the utility with --daemon.";
-            if (hooks_.notice)
-                hooks_.notice(message);
-            else
-                std::cerr << message << '\n';
-        }
-    }
+    if (error == -EPERM || error == -EACCES)
+        Tell(right.needs, std::string("The kernel refused to ") + what + " on " + m_interface.name + ": it needs " +
+                              right.needs + ". Run wlan-driverd --card linux " + right.how +
+                              " and start the utility with --daemon.");
     return ndis::NDIS_STATUS_FAILURE;
+}
+
+void LinuxMiniport::Tell(const std::string& once, const std::string& message)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_told.insert(once).second)
+            return;
+    }
+    if (m_hooks.notice)
+        m_hooks.notice(message);
+    else
+        std::cerr << message << '\n';
 }
 
 bool LinuxMiniport::ReadLink(Link& link, std::uint32_t& status)
 {
-    auto interface = kernel_->Interface(interface_.ifindex);
+    auto interface = m_snapshot.Interface();
     status = StatusOf(interface.error, "read the interface");
     if (status != ndis::NDIS_STATUS_SUCCESS)
         return false;
     link.interface = std::move(interface.value);
-    auto scan = kernel_->Scan(interface_.ifindex);
+    auto scan = m_snapshot.Scan();
     status = StatusOf(scan.error, "read the scan results");
     if (status != ndis::NDIS_STATUS_SUCCESS)
         return false;
-    for (ScanEntry& entry : scan.value)
+    for (const ScanEntry& entry : *scan.value)
         if (entry.status != BssStatus::None)
-            link.bss = std::move(entry);
-    std::lock_guard lock(mutex_);
+            link.bss = entry;
+    std::lock_guard lock(m_mutex);
     if (link.bss && Joined(link.bss->status)) {
-        wasAssociated_ = true;
-        scanning_ = false;
+        m_wasAssociated = true;
+        m_scanning = false;
     }
     return true;
 }
@@ -161,7 +162,7 @@ MiniportReply LinuxMiniport::Query(const MiniportRequest& request)
     case ndis::OID_GEN_MAXIMUM_TOTAL_SIZE:
         return Word(request, kMaximumTotalSize);
     case ndis::OID_802_3_CURRENT_ADDRESS:
-        return AnswerQuery(request, interface_.mac);
+        return AnswerQuery(request, m_interface.mac);
     case ndis::OID_802_11_NETWORK_TYPE_IN_USE:
         if (!ReadLink(link, status))
             return Status(status);
@@ -173,8 +174,8 @@ MiniportReply LinuxMiniport::Query(const MiniportRequest& request)
     case ndis::OID_PRIV_LINK_STATE: {
         if (!ReadLink(link, status))
             return Status(status);
-        std::lock_guard lock(mutex_);
-        std::uint32_t state = scanning_ ? kStateScanning : (wasAssociated_ ? kStateLost : kStateIdle);
+        std::lock_guard lock(m_mutex);
+        std::uint32_t state = m_scanning ? kStateScanning : (m_wasAssociated ? kStateLost : kStateIdle);
         if (link.bss)
             state = Joined(link.bss->status) ? kStateAssociated : kStateJoining;
         return Word(request, state);
@@ -203,7 +204,7 @@ MiniportReply LinuxMiniport::Query(const MiniportRequest& request)
             return Status(status);
         if (!link.bss)
             return Word(request, 0);
-        const auto station = kernel_->Station(interface_.ifindex, link.bss->bssid);
+        const auto station = m_snapshot.Station(link.bss->bssid);
         const bool known = station.error == 0;
         if (request.oid == ndis::OID_GEN_LINK_SPEED)
             return Word(request, known ? station.value.txBitrate * kBitrateScale : 0);
@@ -235,7 +236,7 @@ MiniportReply LinuxMiniport::Query(const MiniportRequest& request)
         return AnswerQuery(request, record);
     }
     case ndis::OID_PRIV_INFRASTRUCTURE_MODE: {
-        const auto interface = kernel_->Interface(interface_.ifindex);
+        const auto interface = m_snapshot.Interface();
         if (const std::uint32_t failed = StatusOf(interface.error, "read the interface"))
             return Status(failed);
         return Word(request, interface.value.type == NL80211_IFTYPE_ADHOC ? 0 : 1);
@@ -243,24 +244,28 @@ MiniportReply LinuxMiniport::Query(const MiniportRequest& request)
     case ndis::OID_PRIV_BSSID_LIST: {
         if (request.bufferLength < ndis::BSSID_LIST_LENGTH)
             return AnswerQuery(request, std::vector<std::uint8_t>(ndis::BSSID_LIST_LENGTH));
-        const auto scan = kernel_->Scan(interface_.ifindex);
+        const auto scan = m_snapshot.Scan();
         if (const std::uint32_t failed = StatusOf(scan.error, "read the scan results"))
             return Status(failed);
         {
-            std::lock_guard lock(mutex_);
-            scanning_ = false;
+            std::lock_guard lock(m_mutex);
+            m_scanning = false;
         }
         std::vector<std::uint8_t> list(ndis::BSSID_LIST_LENGTH);
-        PutBssidList(list, scan.value);
+        PutBssidList(list, *scan.value);
         return AnswerQuery(request, list);
     }
+    case ndis::OID_GEN_VENDOR_DRIVER_VERSION:
+        return QueryDriverVersion(request);
+    case ndis::OID_PRIV_RADIO_SWITCH:
+        return QueryRadio(request);
     case ndis::OID_PRIV_POWER_MODE: {
-        const auto power = kernel_->PowerSave(interface_.ifindex);
+        const auto power = m_kernel->PowerSave(m_interface.ifindex);
         if (const std::uint32_t failed = StatusOf(power.error, "read power saving"))
             return Status(failed);
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(m_mutex);
         // The kernel knows on or off; which of the two saving words was chosen is remembered here.
-        return Word(request, power.value ? (powerWord_ != kPowerOff ? powerWord_ : kPowerMaximum) : kPowerOff);
+        return Word(request, power.value ? (m_powerWord != kPowerOff ? m_powerWord : kPowerMaximum) : kPowerOff);
     }
     case ndis::OID_GEN_XMIT_OK:
     case ndis::OID_GEN_RCV_OK:
@@ -278,7 +283,7 @@ MiniportReply LinuxMiniport::Query(const MiniportRequest& request)
 
 MiniportReply LinuxMiniport::Counters(const MiniportRequest& request)
 {
-    const auto counters = kernel_->Counters(interface_.ifindex);
+    const auto counters = m_snapshot.Counters();
     if (const std::uint32_t failed = StatusOf(counters.error, "read the interface counters"))
         return Status(failed);
     const LinkCounters& c = counters.value;
@@ -303,7 +308,7 @@ MiniportReply LinuxMiniport::Counters(const MiniportRequest& request)
     Link link;
     std::uint32_t status = ndis::NDIS_STATUS_SUCCESS;
     if (ReadLink(link, status) && link.bss) {
-        const auto answer = kernel_->Station(interface_.ifindex, link.bss->bssid);
+        const auto answer = m_snapshot.Station(link.bss->bssid);
         if (answer.error == 0)
             station = answer.value;
     }
@@ -322,26 +327,25 @@ MiniportReply LinuxMiniport::Set(const MiniportRequest& request)
 {
     switch (request.oid) {
     case ndis::OID_PRIV_BSSID_LIST_SCAN: {
-        if (const std::uint32_t failed = StatusOf(kernel_->TriggerScan(interface_.ifindex), "start a scan"))
+        if (const std::uint32_t failed = StatusOf(m_kernel->TriggerScan(m_interface.ifindex), "start a scan"))
             return Status(failed);
-        std::lock_guard lock(mutex_);
-        scanning_ = true;
+        std::lock_guard lock(m_mutex);
+        m_scanning = true;
         return MiniportReply{};
     }
+    case ndis::OID_PRIV_RADIO_SWITCH:
+        return SetRadio(request);
     case ndis::OID_PRIV_POWER_MODE: {
-        if (request.bufferLength != 4 || request.data.size() < 4) {
-            MiniportReply reply = Status(ndis::NDIS_STATUS_INVALID_LENGTH);
-            reply.bytesNeeded = 4;
-            return reply;
-        }
+        if (auto wrong = WrongLength(request, 4))
+            return *wrong;
         const std::uint32_t word = ndis::get_le32(request.data, 0);
         if (word > kPowerMaximum)
             return Status(ndis::NDIS_STATUS_INVALID_DATA);
-        const int error = kernel_->SetPowerSave(interface_.ifindex, word != kPowerOff);
+        const int error = m_kernel->SetPowerSave(m_interface.ifindex, word != kPowerOff);
         if (const std::uint32_t failed = StatusOf(error, "change power saving"))
             return Status(failed);
-        std::lock_guard lock(mutex_);
-        powerWord_ = word;
+        std::lock_guard lock(m_mutex);
+        m_powerWord = word;
         MiniportReply reply;
         reply.bytesDone = 4;
         return reply;

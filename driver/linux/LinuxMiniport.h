@@ -9,12 +9,17 @@
 #pragma once
 
 #include "driver/Miniport.h"
+#include "driver/card/Clock.h"
+#include "driver/linux/KernelSnapshot.h"
 #include "driver/linux/Nl80211.h"
+#include "driver/linux/Rfkill.h"
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 
 namespace driver::kernel {
@@ -22,6 +27,8 @@ namespace driver::kernel {
 struct LinuxMiniportHooks {
     std::function<void(const std::string&)> notice;   // a message for the user; null: standard error
     std::function<void()> removed;                     // the interface went away
+    std::function<void()> listen;                      // hears the kernel's notifications before each request
+    std::shared_ptr<const Clock> clock;                // how long the kernel's answers stay fresh; null: the host's
 };
 
 class LinuxMiniport final : public Miniport {
@@ -29,6 +36,9 @@ public:
     LinuxMiniport(std::shared_ptr<Nl80211> kernel, InterfaceInfo interface, LinuxMiniportHooks hooks = {});
 
     void Request(const MiniportRequest& request, Completion complete) override;
+    // The interface went away: `removed` runs once, and every later request gets
+    // NDIS_STATUS_ADAPTER_REMOVED.
+    void Removed();
 
 private:
     struct Link;
@@ -39,18 +49,36 @@ private:
     MiniportReply Counters(const MiniportRequest& request);
     // The interface and its associated BSS; false when the kernel did not answer (status set).
     bool ReadLink(Link& link, std::uint32_t& status);
-    std::uint32_t StatusOf(int error, const char* what);
+    // What a request refused for lack of rights needed, and how to run the daemon to have it.
+    struct Right {
+        const char* needs;
+        const char* how;
+    };
+    static constexpr Right kNetAdmin{"the CAP_NET_ADMIN capability", "with that capability"};
 
-    std::shared_ptr<Nl80211> kernel_;
-    const InterfaceInfo interface_;
-    LinuxMiniportHooks hooks_;
+    std::uint32_t StatusOf(int error, const char* what, Right right = kNetAdmin);
+    // Tells the user `message`, the first time only for each `once`.
+    void Tell(const std::string& once, const std::string& message);
 
-    std::mutex mutex_;
-    bool wasAssociated_ = false;
-    bool scanning_ = false;
-    std::uint32_t powerWord_ = 2;
-    bool toldRights_ = false;
-    std::atomic<bool> removed_{false};
+    // The radio switch and the driver's version: LinuxMiniportDevices.cpp.
+    MiniportReply QueryRadio(const MiniportRequest& request);
+    MiniportReply SetRadio(const MiniportRequest& request);
+    // The rfkill switch of the interface's phy as it stands; nothing when the phy has none (status is then
+    // success) or when it could not be read (status says why).
+    std::optional<RfkillEvent> RadioSwitch(std::uint32_t& status);
+    MiniportReply QueryDriverVersion(const MiniportRequest& request);
+
+    std::shared_ptr<Nl80211> m_kernel;
+    const InterfaceInfo m_interface;
+    LinuxMiniportHooks m_hooks;
+    KernelSnapshot m_snapshot;
+
+    std::mutex m_mutex;
+    bool m_wasAssociated = false;
+    bool m_scanning = false;
+    std::uint32_t m_powerWord = 2;
+    std::set<std::string> m_told;
+    std::atomic<bool> m_removed{false};
 };
 
 } // namespace driver::kernel

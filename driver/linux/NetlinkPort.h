@@ -1,9 +1,13 @@
 // The one way the Linux miniport reaches the kernel: send one netlink request, get the messages that
-// answer it. The kernel's sockets, a recorder around them and a replayer of a recording implement it; the
-// tests answer with messages they build themselves.
+// answer it; and the few exchanges that are not netlink (the rfkill device, the ethtool ioctl) and the
+// notifications the kernel sends unasked, so that one recording holds a whole run. The kernel's sockets
+// and devices, a recorder around them and a replayer of a recording implement it; the tests answer with
+// messages they build themselves.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace driver::kernel {
@@ -15,12 +19,34 @@ struct NetlinkReply {
     std::vector<NetlinkMessage> messages;   // the data messages, without the ack or the dump's end
 };
 
+// What a device other than a netlink socket gave: each record as one read returned it.
+using DeviceRecord = std::vector<std::uint8_t>;
+
+struct DeviceReply {
+    int error = 0;                          // 0, or the negative errno of the open, read or ioctl
+    std::vector<DeviceRecord> records;
+};
+
 class NetlinkPort {
 public:
     virtual ~NetlinkPort() = default;
     // protocol: NETLINK_GENERIC or NETLINK_ROUTE. Requests come whole from libnl (sequence number and
     // port id may be left 0 for the port to fill in).
     virtual NetlinkReply Exchange(int protocol, const NetlinkMessage& request) = 0;
+
+    // The rfkill switches as /dev/rfkill tells a reader that has just opened it: one struct rfkill_event
+    // per switch, of whatever length the kernel writes.
+    virtual DeviceReply ReadRfkill() = 0;
+    // Writes one struct rfkill_event to /dev/rfkill: 0 or the negative errno of the open or the write.
+    virtual int WriteRfkill(const DeviceRecord& event) = 0;
+    // The index of the rfkill switch of the wireless phy numbered `wiphy`, or a negative errno (-ENOENT:
+    // the phy has none).
+    virtual int RfkillOfPhy(std::uint32_t wiphy) = 0;
+    // ETHTOOL_GDRVINFO of an interface: one record, the struct ethtool_drvinfo the kernel filled in.
+    virtual DeviceReply DriverInfo(const std::string& ifname) = 0;
+    // The notifications of nl80211's "config" group (protocol NETLINK_GENERIC) and of rtnetlink's link
+    // group (NETLINK_ROUTE) that came since the last call; never waits.
+    virtual std::vector<std::pair<int, NetlinkMessage>> Notifications() = 0;
 };
 
 } // namespace driver::kernel

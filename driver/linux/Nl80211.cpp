@@ -31,6 +31,7 @@ InterfaceInfo ReadInterface(const NetlinkMessage& message)
     if (mac.size() >= info.mac.size())
         std::copy_n(mac.begin(), info.mac.size(), info.mac.begin());
     info.type = Value<std::uint32_t>(attributes[NL80211_ATTR_IFTYPE]).value_or(0);
+    info.wiphy = Value<std::uint32_t>(attributes[NL80211_ATTR_WIPHY]).value_or(0);
     info.frequencyMhz = Value<std::uint32_t>(attributes[NL80211_ATTR_WIPHY_FREQ]).value_or(0);
     const auto ssid = Bytes(attributes[NL80211_ATTR_SSID]);
     info.ssid.assign(ssid.begin(), ssid.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(ssid.size(), 32)));
@@ -52,7 +53,7 @@ NetlinkReply Nl80211::Generic(std::uint8_t command, int flags, int ifindex, cons
     const int family = Family();
     if (family < 0)
         return NetlinkReply{family, {}};
-    return port_->Exchange(NETLINK_GENERIC, GenericRequest(family, command, flags, [&](nl_msg* message) {
+    return m_port->Exchange(NETLINK_GENERIC, GenericRequest(family, command, flags, [&](nl_msg* message) {
         nla_put_u32(message, NL80211_ATTR_IFINDEX, static_cast<std::uint32_t>(ifindex));
         if (more)
             more(message);
@@ -61,10 +62,10 @@ NetlinkReply Nl80211::Generic(std::uint8_t command, int flags, int ifindex, cons
 
 int Nl80211::Family()
 {
-    std::lock_guard lock(mutex_);
-    if (family_)
-        return *family_;
-    const NetlinkReply reply = port_->Exchange(
+    std::lock_guard lock(m_mutex);
+    if (m_family)
+        return *m_family;
+    const NetlinkReply reply = m_port->Exchange(
         NETLINK_GENERIC, GenericRequest(GENL_ID_CTRL, CTRL_CMD_GETFAMILY, 0, [](nl_msg* message) {
             nla_put_string(message, CTRL_ATTR_FAMILY_NAME, kFamilyName);
         }));
@@ -76,7 +77,7 @@ int Nl80211::Family()
     }
     // A kernel without the family answers the same each time; an error of the moment is asked again.
     if (family >= 0 || family == -ENOENT)
-        family_ = family;
+        m_family = family;
     return family;
 }
 
@@ -88,7 +89,7 @@ Answer<std::vector<InterfaceInfo>> Nl80211::Interfaces()
         answer.error = family;
         return answer;
     }
-    const NetlinkReply reply = port_->Exchange(NETLINK_GENERIC, GenericRequest(family, NL80211_CMD_GET_INTERFACE, NLM_F_DUMP, {}));
+    const NetlinkReply reply = m_port->Exchange(NETLINK_GENERIC, GenericRequest(family, NL80211_CMD_GET_INTERFACE, NLM_F_DUMP, {}));
     answer.error = reply.error;
     for (const NetlinkMessage& message : reply.messages) {
         InterfaceInfo info = ReadInterface(message);
@@ -164,7 +165,7 @@ int Nl80211::SetPowerSave(int ifindex, bool on)
 
 Answer<LinkCounters> Nl80211::Counters(int ifindex)
 {
-    const NetlinkReply reply = port_->Exchange(NETLINK_ROUTE, LinkRequest(ifindex));
+    const NetlinkReply reply = m_port->Exchange(NETLINK_ROUTE, LinkRequest(ifindex));
     Answer<LinkCounters> answer{reply.error, {}};
     if (answer.error == 0 && reply.messages.empty())
         answer.error = -ENODEV;

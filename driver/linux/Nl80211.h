@@ -25,6 +25,7 @@ struct InterfaceInfo {
     std::string name;
     Mac mac{};
     std::uint32_t type = 0;             // NL80211_IFTYPE_*
+    std::uint32_t wiphy = 0;            // the number of the interface's phy
     std::uint32_t frequencyMhz = 0;     // 0 while on no channel
     std::vector<std::uint8_t> ssid;     // the SSID of the link, when the kernel names it
 };
@@ -49,7 +50,7 @@ struct Answer {
 
 class Nl80211 {
 public:
-    explicit Nl80211(std::shared_ptr<NetlinkPort> port) : port_(std::move(port)) {}
+    explicit Nl80211(std::shared_ptr<NetlinkPort> port) : m_port(std::move(port)) {}
 
     // The nl80211 family's id (resolved once), or the negative error of a kernel without it.
     int Family();
@@ -61,13 +62,15 @@ public:
     Answer<bool> PowerSave(int ifindex);
     int SetPowerSave(int ifindex, bool on);
     Answer<LinkCounters> Counters(int ifindex);
+    // The port, for the exchanges that are not nl80211's.
+    NetlinkPort& Port() { return *m_port; }
 
 private:
     NetlinkReply Generic(std::uint8_t command, int flags, int ifindex, const std::function<void(nl_msg*)>& more = {});
 
-    std::shared_ptr<NetlinkPort> port_;
-    std::mutex mutex_;
-    std::optional<int> family_;
+    std::shared_ptr<NetlinkPort> m_port;
+    std::mutex m_mutex;
+    std::optional<int> m_family;
 };
 
 } // namespace driver::kernel

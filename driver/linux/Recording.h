@@ -1,21 +1,28 @@
-// Recordings of a run's netlink traffic, for bug reports and for tests. A recording is a text file of
-// JSON lines, one object per line, in the order things happened:
-//   {"dir":"request","time_ms":T,"protocol":P,"hex":"…"}   a request sent (P: 16 generic, 0 route)
+// Recordings of a run's exchanges with the kernel, for bug reports and for tests. A recording is a text
+// file of JSON lines, one object per line, in the order things happened:
+//   {"dir":"request","time_ms":T,"protocol":P,"hex":"…"}   a netlink request sent (P: 16 generic, 0 route)
 //   {"dir":"reply","time_ms":T,"hex":"…"}                   one message that answered it
 //   {"dir":"done","time_ms":T,"error":E}                    the answer's end: 0 or the negative errno
-// T counts milliseconds from the start of the recording; the hex is the whole message, netlink header
-// first. driver/linux/README.md describes it with an example.
+//   {"dir":"rfkill-read","time_ms":T,"error":E,"events":["…",…]}   the events /dev/rfkill gave a reader
+//   {"dir":"rfkill-write","time_ms":T,"hex":"…","error":E}          one event written to /dev/rfkill
+//   {"dir":"rfkill-phy","time_ms":T,"wiphy":W,"answer":N}           the rfkill switch of phy W (or -errno)
+//   {"dir":"ethtool-drvinfo","time_ms":T,"ifname":"…","error":E,"hex":"…"}   ETHTOOL_GDRVINFO's record
+//   {"dir":"notification","time_ms":T,"protocol":P,"hex":"…"}      a netlink notification heard
+// T counts milliseconds from the start of the recording; a netlink hex is the whole message, header
+// first; the other hex is the bytes the device gave or took. driver/linux/README.md describes it.
 #pragma once
 
 #include "driver/linux/NetlinkPort.h"
 
 #include <cstdint>
-#include <istream>
-#include <ostream>
 #include <functional>
+#include <istream>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace driver::kernel {
@@ -26,13 +33,18 @@ public:
     // now: milliseconds of some monotonic clock.
     RecordingPort(std::shared_ptr<NetlinkPort> inner, std::shared_ptr<std::ostream> out, std::function<std::uint64_t()> now);
     NetlinkReply Exchange(int protocol, const NetlinkMessage& request) override;
+    DeviceReply ReadRfkill() override;
+    int WriteRfkill(const DeviceRecord& event) override;
+    int RfkillOfPhy(std::uint32_t wiphy) override;
+    DeviceReply DriverInfo(const std::string& ifname) override;
+    std::vector<std::pair<int, NetlinkMessage>> Notifications() override;
 
 private:
-    std::shared_ptr<NetlinkPort> inner_;
-    std::shared_ptr<std::ostream> out_;
-    std::function<std::uint64_t()> now_;
-    std::uint64_t start_;
-    std::mutex mutex_;
+    std::shared_ptr<NetlinkPort> m_inner;
+    std::shared_ptr<std::ostream> m_out;
+    std::function<std::uint64_t()> m_now;
+    std::uint64_t m_start;
+    std::mutex m_mutex;
 };
 
 struct RecordedExchange {
@@ -43,10 +55,30 @@ struct RecordedExchange {
     int error = 0;
 };
 
+// One exchange with a device other than netlink: what was asked (the event written, the phy's number,
+// the interface's name; empty for a read) and what came back.
+struct RecordedDeviceExchange {
+    std::size_t line = 0;
+    std::string key;
+    int error = 0;                          // or, for rfkill-phy, the answer
+    std::vector<DeviceRecord> records;
+};
+
+struct RecordedNotification {
+    std::size_t line = 0;
+    std::size_t after = 0;                  // the netlink exchanges recorded before it
+    int protocol = 0;
+    NetlinkMessage message;
+};
+
 // Answers from a recording: a request gets the answer of the next recorded request with the same
-// command and attributes (sequence numbers, port ids and the family's number aside). The recording
-// starts over when its end is reached, so that a program that keeps polling keeps running. A request
-// the recording does not hold gets -ENOMSG, and `notice` hears which, naming the file and line.
+// command and attributes (sequence numbers, port ids and the family's number aside); a device exchange
+// the next recorded one of its kind that asked the same. The recording starts over when its end is
+// reached, so that a program that keeps polling keeps running. A notification is heard once, when the run
+// has made as many netlink exchanges as the recording had before it. A request the recording does not
+// hold gets -ENOMSG, and `notice` hears which, naming the file and line. A recording without any device
+// exchange of a kind (one made before they were recorded) answers that kind as a host without the
+// device would.
 class ReplayPort final : public NetlinkPort {
 public:
     struct Loaded {
@@ -57,17 +89,43 @@ public:
     static Loaded Parse(const std::string& name, std::istream& in, std::function<void(const std::string&)> notice = {});
 
     NetlinkReply Exchange(int protocol, const NetlinkMessage& request) override;
+    DeviceReply ReadRfkill() override;
+    int WriteRfkill(const DeviceRecord& event) override;
+    int RfkillOfPhy(std::uint32_t wiphy) override;
+    DeviceReply DriverInfo(const std::string& ifname) override;
+    std::vector<std::pair<int, NetlinkMessage>> Notifications() override;
+
+    // The recorded device exchanges of one kind, in the order of the recording, and where the replay stands.
+    struct DeviceKind {
+        std::vector<RecordedDeviceExchange> exchanges;
+        std::size_t next = 0;
+    };
+    struct Contents {
+        std::vector<RecordedExchange> exchanges;
+        std::map<std::string, DeviceKind> devices;   // by "dir"
+        std::vector<RecordedNotification> notifications;
+    };
 
 private:
-    ReplayPort(std::string name, std::vector<RecordedExchange> exchanges, std::function<void(const std::string&)> notice);
+    ReplayPort(std::string name, Contents contents, std::function<void(const std::string&)> notice);
+    // The next recorded exchange of `kind` that asked `key`; `absent` when the recording has none of the
+    // kind, -ENOMSG (told) when it has none that asked the same.
+    DeviceReply Device(const std::string& kind, const std::string& key, int absent);
 
-    const std::string name_;
-    const std::vector<RecordedExchange> exchanges_;
-    std::function<void(const std::string&)> notice_;
-    std::mutex mutex_;
-    std::size_t next_ = 0;
+    const std::string m_name;
+    Contents m_contents;
+    std::function<void(const std::string&)> m_notice;
+    // Where each request (by RequestKey) was recorded, in the order of the recording.
+    std::unordered_map<std::string, std::vector<std::size_t>> m_index;
+    std::mutex m_mutex;
+    std::size_t m_next = 0;
+    std::size_t m_answered = 0;             // netlink exchanges answered so far
+    std::size_t m_heard = 0;                // notifications handed out so far
 };
 
+// What names a request for replay: its protocol, message type (not a generic family's number), whether it
+// dumps, and everything after the netlink header. Empty for bytes too short to be a request.
+std::string RequestKey(int protocol, const NetlinkMessage& request);
 // Whether two requests ask the same: protocol, command and attributes.
 bool SameRequest(int protocol, const NetlinkMessage& a, const NetlinkMessage& b);
 

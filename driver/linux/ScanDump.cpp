@@ -80,10 +80,7 @@ void ReadElements(std::span<const std::uint8_t> elements, ScanEntry& entry)
 
 std::optional<ScanEntry> ParseScanEntry(std::span<const std::uint8_t> attributes)
 {
-    const AttributeTable top(attributes, NL80211_ATTR_MAX);
-    if (!top.ok() || top[NL80211_ATTR_BSS] == nullptr)
-        return std::nullopt;
-    const AttributeTable bss(top[NL80211_ATTR_BSS], NL80211_BSS_MAX);
+    const AttributeTable bss(attributes, NL80211_ATTR_BSS, NL80211_BSS_MAX);
     const auto bssid = Bytes(bss[NL80211_BSS_BSSID]);
     if (!bss.ok() || bssid.size() < 6)
         return std::nullopt;

@@ -68,7 +68,7 @@ NetlinkMessage InterfaceReply(const Interface& interface)
     nla_put_string(message.get(), NL80211_ATTR_IFNAME, interface.name.c_str());
     nla_put(message.get(), NL80211_ATTR_MAC, 6, interface.mac.data());
     nla_put_u32(message.get(), NL80211_ATTR_IFTYPE, interface.type);
-    nla_put_u32(message.get(), NL80211_ATTR_WIPHY, 0);
+    nla_put_u32(message.get(), NL80211_ATTR_WIPHY, interface.wiphy);
     if (interface.frequencyMhz != 0)
         nla_put_u32(message.get(), NL80211_ATTR_WIPHY_FREQ, interface.frequencyMhz);
     if (!interface.ssid.empty())
@@ -155,7 +155,7 @@ NetlinkMessage LinkReply(const Counters& counters, int ifindex)
 
 NetlinkReply StandInKernel::Exchange(int protocol, const NetlinkMessage& request)
 {
-    requests_.emplace_back(protocol, request);
+    m_requests.emplace_back(protocol, request);
     int command = -2;
     if (request.size() >= NLMSG_HDRLEN) {
         nlmsghdr header;
@@ -167,8 +167,8 @@ NetlinkReply StandInKernel::Exchange(int protocol, const NetlinkMessage& request
         else
             command = driver::kernel::GenericCommand(request);
     }
-    const auto it = answers_.find({protocol, command});
-    if (it == answers_.end())
+    const auto it = m_answers.find({protocol, command});
+    if (it == m_answers.end())
         return NetlinkReply{-EOPNOTSUPP, {}};
     return it->second;
 }
@@ -176,7 +176,7 @@ NetlinkReply StandInKernel::Exchange(int protocol, const NetlinkMessage& request
 std::vector<int> StandInKernel::Commands() const
 {
     std::vector<int> commands;
-    for (const auto& [protocol, request] : requests_) {
+    for (const auto& [protocol, request] : m_requests) {
         nlmsghdr header;
         std::memcpy(&header, request.data(), sizeof header);
         commands.push_back(protocol == NETLINK_ROUTE ? header.nlmsg_type

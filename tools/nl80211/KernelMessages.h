@@ -6,6 +6,8 @@
 #include "driver/linux/NetlinkPort.h"
 
 #include <array>
+#include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -27,6 +29,7 @@ struct Interface {
     std::string name = "wlan0";
     Mac mac{0x00, 0x21, 0x6A, 0x11, 0x22, 0x33};
     std::uint32_t type = 2;                      // NL80211_IFTYPE_STATION
+    std::uint32_t wiphy = 0;
     std::uint32_t frequencyMhz = 0;
     std::vector<std::uint8_t> ssid;
 };
@@ -75,6 +78,25 @@ std::vector<std::uint8_t> ScanAttributes(const Bss& bss, int ifindex = 3);
 NetlinkMessage StationReply(const Station& station, const Mac& peer, int ifindex = 3);
 NetlinkMessage PowerSaveReply(bool on);
 NetlinkMessage LinkReply(const Counters& counters, int ifindex = 3);
+// The notifications of an interface that went away: nl80211's and rtnetlink's.
+NetlinkMessage DelInterfaceNotification(int ifindex = 3, const std::string& name = "wlan0");
+NetlinkMessage DelLinkNotification(int ifindex = 3);
+
+// Records of the devices that are not netlink.
+using driver::kernel::DeviceRecord;
+using driver::kernel::DeviceReply;
+struct RfkillSwitch {
+    std::uint32_t index = 1;
+    std::uint8_t type = 1;                       // RFKILL_TYPE_WLAN
+    std::uint8_t op = 0;                         // RFKILL_OP_ADD
+    bool soft = false;
+    bool hard = false;
+};
+// An rfkill event of `length` bytes (8 is the first version; the kernel writes longer ones now, and a
+// shorter one is what a broken device would give).
+DeviceRecord RfkillEventRecord(const RfkillSwitch& state, std::size_t length = 8);
+// A struct ethtool_drvinfo naming the driver and its version.
+DeviceRecord DriverInfoRecord(const std::string& driver, const std::string& version);
 
 // Answers requests by protocol and command (generic: the genl command, or kFamilyRequest for the family;
 // route: the message type) and
@@ -84,16 +106,33 @@ inline constexpr int kFamilyRequest = -1;
 
 class StandInKernel final : public driver::kernel::NetlinkPort {
 public:
-    void Answer(int protocol, int command, NetlinkReply reply) { answers_[{protocol, command}] = std::move(reply); }
+    void Answer(int protocol, int command, NetlinkReply reply) { m_answers[{protocol, command}] = std::move(reply); }
     NetlinkReply Exchange(int protocol, const NetlinkMessage& request) override;
 
-    const std::vector<std::pair<int, NetlinkMessage>>& requests() const { return requests_; }
+    // The rfkill device: what a reader is told, the switch of each phy (none: -ENOENT), and what a write
+    // gets. A write that succeeds changes the switch's soft block, as the kernel's does.
+    DeviceReply rfkillRead{-ENOENT, {}};
+    std::map<std::uint32_t, int> rfkillOfPhy;
+    int rfkillWriteError = 0;
+    std::vector<DeviceRecord> rfkillWrites;
+    // The ethtool driver information of each interface (none: -EOPNOTSUPP).
+    std::map<std::string, DeviceReply> driverInfo;
+    // Notifications to hand out at the next call.
+    std::vector<std::pair<int, NetlinkMessage>> notifications;
+
+    DeviceReply ReadRfkill() override { return rfkillRead; }
+    int WriteRfkill(const DeviceRecord& event) override;
+    int RfkillOfPhy(std::uint32_t wiphy) override;
+    DeviceReply DriverInfo(const std::string& ifname) override;
+    std::vector<std::pair<int, NetlinkMessage>> Notifications() override { return std::exchange(notifications, {}); }
+
+    const std::vector<std::pair<int, NetlinkMessage>>& requests() const { return m_requests; }
     // The commands sent, in order (generic: genl command; route: message type).
     std::vector<int> Commands() const;
 
 private:
-    std::map<std::pair<int, int>, NetlinkReply> answers_;
-    std::vector<std::pair<int, NetlinkMessage>> requests_;
+    std::map<std::pair<int, int>, NetlinkReply> m_answers;
+    std::vector<std::pair<int, NetlinkMessage>> m_requests;
 };
 
 // The stand-in kernel of a laptop associated with "Café" (UTF-8) among four other networks.

@@ -3,6 +3,7 @@
 
 #include <linux/netlink.h>
 #include <linux/nl80211.h>
+#include <linux/rfkill.h>
 #include <linux/rtnetlink.h>
 
 #include <cerrno>
@@ -74,6 +75,11 @@ void AnswerAssociatedLaptop(StandInKernel& kernel)
     counters.rxCrcErrors = 9;
     counters.multicast = 310;
     kernel.Answer(NETLINK_ROUTE, RTM_GETLINK, {0, {LinkReply(counters)}});
+    // A laptop's switches as a kernel of today tells them (9-byte events): Bluetooth, then the phy's.
+    kernel.rfkillOfPhy[0] = 1;
+    kernel.rfkillRead = {0, {RfkillEventRecord({0, RFKILL_TYPE_BLUETOOTH, RFKILL_OP_ADD, true, false}, 9),
+                             RfkillEventRecord({1, RFKILL_TYPE_WLAN, RFKILL_OP_ADD, false, false}, 9)}};
+    kernel.driverInfo["wlan0"] = {0, {DriverInfoRecord("iwlwifi", "6.1.0-13-amd64")}};
 }
 
 void AnswerIdleInterface(StandInKernel& kernel)
@@ -82,6 +88,10 @@ void AnswerIdleInterface(StandInKernel& kernel)
     // Without the right to scan, the kernel says so.
     kernel.Answer(NETLINK_GENERIC, NL80211_CMD_TRIGGER_SCAN, {-EPERM, {}});
     kernel.Answer(NETLINK_ROUTE, RTM_GETLINK, {0, {LinkReply(Counters{})}});
+    // Its radio is switched off, and switching it needs a right the run does not have.
+    kernel.rfkillOfPhy[0] = 0;
+    kernel.rfkillRead = {0, {RfkillEventRecord({0, RFKILL_TYPE_WLAN, RFKILL_OP_ADD, true, false})}};
+    kernel.rfkillWriteError = -EACCES;
 }
 
 } // namespace nlbuild

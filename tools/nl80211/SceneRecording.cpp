@@ -15,7 +15,11 @@ void RecordScene(std::shared_ptr<StandInKernel> kernel, std::shared_ptr<std::ost
     auto nl80211 = std::make_shared<driver::kernel::Nl80211>(port);
     const auto interfaces = nl80211->Interfaces();
     for (const driver::kernel::InterfaceInfo& interface : interfaces.value) {
-        driver::kernel::LinuxMiniport miniport(nl80211, interface, {[](const std::string&) {}, {}});
+        driver::kernel::LinuxMiniportHooks hooks;
+        hooks.notice = [](const std::string&) {};
+        // Time stands still: the whole walk is one burst of requests, answered from one snapshot.
+        hooks.clock = std::make_shared<driver::ManualClock>();
+        driver::kernel::LinuxMiniport miniport(nl80211, interface, hooks);
         for (const ndis::OidInfo& info : ndis::OID_TABLE) {
             driver::MiniportRequest request{ndis::NDIS_REQUEST_QUERY, info.oid, info.length, std::vector<std::uint8_t>(info.length)};
             if (ndis::IsQueryKind(info.kind))
@@ -23,6 +27,8 @@ void RecordScene(std::shared_ptr<StandInKernel> kernel, std::shared_ptr<std::ost
         }
         const driver::MiniportRequest scan{ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_BSSID_LIST_SCAN, 0, {}};
         miniport.Request(scan, [](const driver::MiniportReply&) {});
+        const driver::MiniportRequest radioOn{ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_RADIO_SWITCH, 4, {1, 0, 0, 0}};
+        miniport.Request(radioOn, [](const driver::MiniportReply&) {});
     }
 }
 

@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -74,10 +75,14 @@ struct StatusSetup {
     }
     ~StatusSetup() { sheet.DestroyWindow(); }
 
-    void Refresh(benchmark::State& state)
+    // between: what passes from one refresh to the next.
+    void Refresh(benchmark::State& state, const std::function<void()>& between = {})
     {
-        for (auto _ : state)
+        for (auto _ : state) {
             page.SendMessage(WM_TIMER, CConfig::LINK_TIMER);
+            if (between)
+                between();
+        }
         CString status;
         page.GetDlgItemText(1004, status);
         if (status.Find(u"Connected: ") != 0)
@@ -118,9 +123,13 @@ void BM_StatusRefreshReplayedKernel(benchmark::State& state)
         state.SkipWithError("the recording lists no interface");
         return;
     }
-    auto miniport = std::make_shared<driver::kernel::LinuxMiniport>(nl80211, interfaces.value.front());
+    // Each refresh comes a link-timer period after the last, so each one asks the kernel anew.
+    auto clock = std::make_shared<driver::ManualClock>();
+    driver::kernel::LinuxMiniportHooks hooks;
+    hooks.clock = clock;
+    auto miniport = std::make_shared<driver::kernel::LinuxMiniport>(nl80211, interfaces.value.front(), hooks);
     StatusSetup setup(u"wlan0", miniport);
-    setup.Refresh(state);
+    setup.Refresh(state, [&] { clock->Advance(CConfig::LINK_PERIOD); });
     ReportAim(state, kAimSeconds.at("BM_StatusRefreshReplayedKernel"));
 }
 

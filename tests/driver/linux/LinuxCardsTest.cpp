@@ -62,6 +62,69 @@ TEST(LinuxCardsTest, InterfaceThatWentAwayLeavesTheHost)
     EXPECT_TRUE(host->Bindings().empty());
 }
 
+struct NotificationCase {
+    const char* name;
+    int protocol;
+    driver::kernel::NetlinkMessage message;
+};
+
+class RemovalNotificationTest : public testing::TestWithParam<NotificationCase> {};
+
+// The kernel says an interface went away: the next request of any interface hears it, and that
+// interface leaves the host without a request of its own reaching the kernel.
+TEST_P(RemovalNotificationTest, InterfaceLeavesTheHostWhenTheKernelSaysSo)
+{
+    auto kernel = std::make_shared<nlbuild::StandInKernel>();
+    nlbuild::AnswerAssociatedLaptop(*kernel);
+    nlbuild::Interface second;
+    second.ifindex = 7;
+    second.name = "wlp2s0";
+    kernel->Answer(NETLINK_GENERIC, NL80211_CMD_GET_INTERFACE, {0, {nlbuild::InterfaceReply({}), nlbuild::InterfaceReply(second)}});
+    auto host = std::make_shared<driver::DriverHost>();
+    ASSERT_EQ(BindLinuxCards(host, {kernel, false, {}}).bindings.size(), 2u);
+    const auto opened = [&](const char16_t* name) {
+        std::optional<pcandis4::Reply> reply;
+        pcandis4::Call open;
+        open.op = pcandis4::Op::OpenAdapter;
+        open.name = name;
+        host->Handle(open, [&](pcandis4::Reply r) { reply = std::move(r); });
+        EXPECT_TRUE(reply && reply->result == 0);
+        return reply ? reply->value : 0;
+    };
+    const auto status = [&](std::uint32_t adapter) {
+        std::optional<pcandis4::Reply> answered;
+        pcandis4::Call query;
+        query.op = pcandis4::Op::Request;
+        query.adapter = adapter;
+        query.type = ndis::NDIS_REQUEST_QUERY;
+        query.oid = ndis::OID_GEN_MAXIMUM_TOTAL_SIZE;
+        query.bufferLength = 4;
+        query.data.assign(4, 0);
+        host->Handle(query, [&](pcandis4::Reply reply) { answered = std::move(reply); });
+        return answered ? answered->ndisStatus : 0xDEADBEEF;
+    };
+    const std::uint32_t first = opened(u"wlan0");
+    const std::uint32_t other = opened(u"wlp2s0");
+
+    // Another machine's interface, or one of ours that is still there, changes nothing.
+    kernel->notifications.emplace_back(NETLINK_ROUTE, nlbuild::DelLinkNotification(99));
+    EXPECT_EQ(status(first), ndis::NDIS_STATUS_SUCCESS);
+    EXPECT_EQ(host->Bindings().size(), 2u);
+
+    kernel->notifications.emplace_back(GetParam().protocol, GetParam().message);
+    const std::size_t asked = kernel->requests().size();
+    EXPECT_EQ(status(first), ndis::NDIS_STATUS_SUCCESS);
+    EXPECT_EQ(host->Bindings(), (std::vector<std::u16string>{u"wlan0"}));
+    EXPECT_EQ(status(other), ndis::NDIS_STATUS_ADAPTER_REMOVED);
+    EXPECT_EQ(kernel->requests().size(), asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RemovalNotificationTest,
+    testing::Values(NotificationCase{"Nl80211DelInterface", NETLINK_GENERIC, nlbuild::DelInterfaceNotification(7, "wlp2s0")},
+                    NotificationCase{"RtnetlinkDelLink", NETLINK_ROUTE, nlbuild::DelLinkNotification(7)}),
+    [](const testing::TestParamInfo<NotificationCase>& c) { return c.param.name; });
+
 struct NoCardCase {
     const char* name;
     driver::kernel::NetlinkReply family;

@@ -10,7 +10,9 @@
 
 #include <linux/netlink.h>
 #include <linux/nl80211.h>
+#include <linux/rtnetlink.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -29,6 +31,7 @@ protected:
         driver::kernel::LinuxMiniportHooks hooks;
         hooks.notice = [this](const std::string& text) { notices.push_back(text); };
         hooks.removed = [this] { ++removals; };
+        hooks.clock = clock;
         miniport = std::make_shared<driver::kernel::LinuxMiniport>(nl80211, interfaces.value.front(), hooks);
     }
 
@@ -54,7 +57,17 @@ protected:
         return reply.data.size() == 4 ? ndis::get_le32(reply.data, 0) : 0xDEADBEEF;
     }
 
+    // The kernel's answers stay fresh for a moment: a test that changes them lets that moment pass.
+    void LetTheAnswersGoStale() { clock->Advance(driver::kernel::KernelSnapshot::kFreshMs); }
+
+    std::size_t Asked(int command) const
+    {
+        const auto commands = kernel->Commands();
+        return static_cast<std::size_t>(std::count(commands.begin(), commands.end(), command));
+    }
+
     std::shared_ptr<nlbuild::StandInKernel> kernel = std::make_shared<nlbuild::StandInKernel>();
+    std::shared_ptr<driver::ManualClock> clock = std::make_shared<driver::ManualClock>();
     std::shared_ptr<driver::kernel::LinuxMiniport> miniport;
     std::vector<std::string> notices;
     int removals = 0;
@@ -156,6 +169,7 @@ TEST_F(LinuxMiniportTest, LosingTheLinkReportsLost)
     Start(nlbuild::AnswerAssociatedLaptop);
     EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 7u);
     kernel->Answer(NETLINK_GENERIC, NL80211_CMD_GET_SCAN, {0, {}});
+    LetTheAnswersGoStale();
     EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 8u);
     EXPECT_EQ(QueryWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS), 1u);
 }
@@ -209,6 +223,38 @@ TEST_F(LinuxMiniportTest, InterfaceThatWentAwayIsTheCardsRemoval)
     EXPECT_EQ(Query(ndis::OID_PRIV_SSID, 36).status, ndis::NDIS_STATUS_ADAPTER_REMOVED);
     EXPECT_EQ(Query(ndis::OID_PRIV_BSSID, 6).status, ndis::NDIS_STATUS_ADAPTER_REMOVED);
     EXPECT_EQ(removals, 1);
+}
+
+TEST_F(LinuxMiniportTest, OneRefreshAsksTheKernelOnce)
+{
+    Start(nlbuild::AnswerAssociatedLaptop);
+    const auto refresh = [&] {
+        for (std::uint32_t oid : {ndis::OID_PRIV_INFRASTRUCTURE_MODE, ndis::OID_GEN_MEDIA_CONNECT_STATUS, ndis::OID_PRIV_LINK_STATE,
+                                  ndis::OID_GEN_LINK_SPEED, ndis::OID_PRIV_RSSI, ndis::OID_GEN_XMIT_OK, ndis::OID_GEN_RCV_OK})
+            QueryWord(oid);
+        Query(ndis::OID_PRIV_SSID, 36);
+        Query(ndis::OID_PRIV_BSSID, 6);
+        Query(ndis::OID_PRIV_CONFIGURATION, 32);
+        Query(ndis::OID_PRIV_STATISTICS, 104);
+    };
+    const std::size_t listed = Asked(NL80211_CMD_GET_INTERFACE);   // the listing of the interfaces
+    refresh();
+    EXPECT_EQ(Asked(NL80211_CMD_GET_INTERFACE), listed + 1);
+    EXPECT_EQ(Asked(NL80211_CMD_GET_SCAN), 1u);
+    EXPECT_EQ(Asked(NL80211_CMD_GET_STATION), 1u);
+    EXPECT_EQ(Asked(RTM_GETLINK), 1u);
+
+    // The next refresh comes later and asks again.
+    LetTheAnswersGoStale();
+    refresh();
+    EXPECT_EQ(Asked(NL80211_CMD_GET_SCAN), 2u);
+    EXPECT_EQ(Asked(RTM_GETLINK), 2u);
+
+    // What the miniport changes in the kernel is read back at once.
+    kernel->Answer(NETLINK_GENERIC, NL80211_CMD_SET_POWER_SAVE, {0, {}});
+    ASSERT_EQ(Send(ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_POWER_MODE, Le32({2})).status, ndis::NDIS_STATUS_SUCCESS);
+    QueryWord(ndis::OID_PRIV_LINK_STATE);
+    EXPECT_EQ(Asked(NL80211_CMD_GET_SCAN), 3u);
 }
 
 } // namespace

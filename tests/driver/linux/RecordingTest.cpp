@@ -79,6 +79,79 @@ TEST(RecordingTest, RequestTheRecordingDoesNotHoldIsNamed)
     EXPECT_NE(notices[0].find("does not hold"), std::string::npos);
 }
 
+TEST(RecordingTest, DeviceExchangesReplayAsRecorded)
+{
+    auto kernel = std::make_shared<nlbuild::StandInKernel>();
+    nlbuild::AnswerAssociatedLaptop(*kernel);
+    std::istringstream in(Record(nlbuild::AnswerAssociatedLaptop));
+    std::vector<std::string> notices;
+    const ReplayPort::Loaded loaded = ReplayPort::Parse("laptop.jsonl", in, [&](const std::string& text) { notices.push_back(text); });
+    ASSERT_TRUE(loaded.port) << loaded.error;
+    ReplayPort& replay = *loaded.port;
+
+    EXPECT_EQ(replay.RfkillOfPhy(0), kernel->RfkillOfPhy(0));
+    const auto events = replay.ReadRfkill();
+    EXPECT_EQ(events.error, 0);
+    EXPECT_EQ(events.records, kernel->rfkillRead.records);
+    const auto info = replay.DriverInfo("wlan0");
+    EXPECT_EQ(info.error, 0);
+    EXPECT_EQ(info.records, kernel->DriverInfo("wlan0").records);
+    EXPECT_EQ(replay.WriteRfkill(nlbuild::RfkillEventRecord({1, 1, 2, false, false})), 0);
+    EXPECT_TRUE(notices.empty());
+
+    // What the run did not do while recording is named, as a request is.
+    EXPECT_EQ(replay.WriteRfkill(nlbuild::RfkillEventRecord({1, 1, 2, true, false})), -ENOMSG);
+    EXPECT_EQ(replay.DriverInfo("wlp2s0").error, -ENOMSG);
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0].rfind("laptop.jsonl:", 0), 0u) << notices[0];
+    EXPECT_NE(notices[1].find("ethtool-drvinfo"), std::string::npos) << notices[1];
+}
+
+// A recording made before the devices were recorded answers as a host without them.
+TEST(RecordingTest, RecordingWithoutDeviceLinesAnswersAsAHostWithoutTheDevices)
+{
+    std::istringstream in(R"({"dir":"request","protocol":16,"hex":"140000001c000000000000000000000005010000"})" "\n"
+                          R"({"dir":"done","error":0})" "\n");
+    std::vector<std::string> notices;
+    const ReplayPort::Loaded loaded = ReplayPort::Parse("old.jsonl", in, [&](const std::string& text) { notices.push_back(text); });
+    ASSERT_TRUE(loaded.port) << loaded.error;
+    EXPECT_EQ(loaded.port->ReadRfkill().error, -ENOENT);
+    EXPECT_EQ(loaded.port->RfkillOfPhy(0), -ENOENT);
+    EXPECT_EQ(loaded.port->WriteRfkill({0, 0, 0, 0, 1, 2, 1, 0}), -ENOENT);
+    EXPECT_EQ(loaded.port->DriverInfo("wlan0").error, -EOPNOTSUPP);
+    EXPECT_TRUE(loaded.port->Notifications().empty());
+    EXPECT_TRUE(notices.empty());
+}
+
+// A notification is heard once, when the run has come as far as the recording had.
+TEST(RecordingTest, NotificationsReplayWhereTheyWereHeard)
+{
+    auto kernel = std::make_shared<nlbuild::StandInKernel>();
+    nlbuild::AnswerIdleInterface(*kernel);
+    auto out = std::make_shared<std::ostringstream>();
+    driver::kernel::RecordingPort recorder(kernel, out, [] { return std::uint64_t{0}; });
+    driver::kernel::Nl80211 recorded(std::shared_ptr<driver::kernel::NetlinkPort>(&recorder, [](driver::kernel::NetlinkPort*) {}));
+    EXPECT_TRUE(recorder.Notifications().empty());
+    recorded.Interfaces();
+    kernel->notifications.emplace_back(NETLINK_ROUTE, nlbuild::DelLinkNotification(3));
+    ASSERT_EQ(recorder.Notifications().size(), 1u);
+
+    std::istringstream in(out->str());
+    const ReplayPort::Loaded loaded = ReplayPort::Parse("removed.jsonl", in);
+    ASSERT_TRUE(loaded.port) << loaded.error;
+    driver::kernel::Nl80211 replayed(loaded.port);
+    EXPECT_TRUE(loaded.port->Notifications().empty());
+    replayed.Family();
+    EXPECT_TRUE(loaded.port->Notifications().empty());
+    replayed.Interfaces();
+    const auto heard = loaded.port->Notifications();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].first, NETLINK_ROUTE);
+    EXPECT_EQ(heard[0].second, nlbuild::DelLinkNotification(3));
+    replayed.Interfaces();
+    EXPECT_TRUE(loaded.port->Notifications().empty());
+}
+
 struct BadRecording {
     const char* name;
     std::string text;
@@ -117,7 +190,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecording{"PositiveError", kRequest + R"({"dir":"done","error":5})" "\n", "bad.jsonl:2: \"error\" must be 0 or a negative errno"},
         BadRecording{"UnknownDir", R"({"dir":"sideways"})" "\n", "bad.jsonl:1: unknown \"dir\" \"sideways\""},
         BadRecording{"NoProtocol", R"({"dir":"request","hex":")" + kMessage + "\"}\n", "bad.jsonl:1: a request needs \"protocol\" and \"hex\""},
-        BadRecording{"Empty", "", "bad.jsonl:0: the recording holds no request"}),
+        BadRecording{"Empty", "", "bad.jsonl:0: the recording holds no request"},
+        BadRecording{"DeviceInsideAnswer", kRequest + R"({"dir":"rfkill-read","error":0,"events":[]})" "\n",
+                     "bad.jsonl:2: a \"rfkill-read\" line before the answer to line 1 ended"},
+        BadRecording{"EventsNotAList", R"({"dir":"rfkill-read","error":0,"events":"00"})" "\n",
+                     "bad.jsonl:1: an rfkill-read needs \"events\", a list of hex texts"},
+        BadRecording{"EventNotHex", R"({"dir":"rfkill-read","error":0,"events":["0g"]})" "\n",
+                     "bad.jsonl:1: an rfkill-read needs \"events\", a list of hex texts"},
+        BadRecording{"WriteOddHex", R"({"dir":"rfkill-write","error":0,"hex":"000"})" "\n", "bad.jsonl:1: \"hex\" is not hex"},
+        BadRecording{"WriteNoError", R"({"dir":"rfkill-write","hex":"00"})" "\n",
+                     "bad.jsonl:1: \"error\" must be 0 or a negative errno"},
+        BadRecording{"PhyNegative", R"({"dir":"rfkill-phy","wiphy":-1,"answer":0})" "\n",
+                     "bad.jsonl:1: an rfkill-phy needs \"wiphy\" (a phy's number) and \"answer\" (a switch's index or a negative errno)"},
+        BadRecording{"PhyAnswerTooSmall", R"({"dir":"rfkill-phy","wiphy":0,"answer":-5000})" "\n",
+                     "bad.jsonl:1: an rfkill-phy needs \"wiphy\" (a phy's number) and \"answer\" (a switch's index or a negative errno)"},
+        BadRecording{"DriverInfoNoName", R"({"dir":"ethtool-drvinfo","error":0,"hex":""})" "\n",
+                     "bad.jsonl:1: an ethtool-drvinfo needs \"ifname\", the interface's name"},
+        BadRecording{"DriverInfoHugeError", R"({"dir":"ethtool-drvinfo","ifname":"wlan0","error":-18446744073709551615,"hex":""})" "\n",
+                     "bad.jsonl:1: \"error\" must be 0 or a negative errno"},
+        BadRecording{"NotificationNotAMessage", R"({"dir":"notification","protocol":0,"hex":"00"})" "\n",
+                     "bad.jsonl:1: a notification needs \"protocol\" and \"hex\", a whole netlink message"},
+        BadRecording{"OnlyDevices", R"({"dir":"rfkill-phy","wiphy":0,"answer":-2})" "\n", "bad.jsonl:1: the recording holds no request"}),
     [](const testing::TestParamInfo<BadRecording>& c) { return c.param.name; });
 
 TEST(RecordingTest, MissingFileIsNamed)

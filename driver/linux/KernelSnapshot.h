@@ -1,0 +1,53 @@
+// What the kernel says of one interface, asked once for a burst of requests. One refresh of a page asks
+// for a handful of OIDs, and each would otherwise ask the kernel again for the interface, the whole scan
+// dump and the access point's station entry. An answer is kept for kFreshMs of the clock, far less than
+// the period of any page's timer (3 s and more), so a refresh never sees the answers of the one before;
+// anything the miniport changes in the kernel drops them at once. Failures are never kept.
+#pragma once
+
+#include "driver/card/Clock.h"
+#include "driver/linux/Nl80211.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace driver::kernel {
+
+class KernelSnapshot {
+public:
+    static constexpr std::uint64_t kFreshMs = 500;
+
+    KernelSnapshot(std::shared_ptr<Nl80211> kernel, int ifindex, std::shared_ptr<const Clock> clock);
+
+    Answer<InterfaceInfo> Interface();
+    // Shared, not copied: every OID of a refresh looks at the scan dump.
+    using ScanList = std::shared_ptr<const std::vector<ScanEntry>>;
+    Answer<ScanList> Scan();
+    Answer<StationInfo> Station(const Mac& peer);
+    Answer<LinkCounters> Counters();
+    // Forgets every answer: the next request asks the kernel.
+    void Drop();
+
+private:
+    // Under m_mutex: forgets the answers once they are no longer fresh.
+    void Expire();
+    template <typename T, typename Ask>
+    Answer<T> Kept(std::optional<T>& slot, Ask ask);
+
+    const std::shared_ptr<Nl80211> m_kernel;
+    const int m_ifindex;
+    const std::shared_ptr<const Clock> m_clock;
+
+    std::mutex m_mutex;
+    std::optional<std::uint64_t> m_takenMs;
+    std::optional<InterfaceInfo> m_interface;
+    std::optional<ScanList> m_scan;
+    std::optional<std::pair<Mac, Answer<StationInfo>>> m_station;
+    std::optional<LinkCounters> m_counters;
+};
+
+} // namespace driver::kernel

@@ -1,0 +1,38 @@
+// The Linux miniport's short replies: a status alone, one little-endian word, a set of the wrong length.
+#pragma once
+
+#include "driver/Miniport.h"
+#include "driver/host/QueryAnswer.h"
+#include "platform/ndis/ByteOrder.h"
+#include "platform/ndis/NdisStatus.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace driver::kernel {
+
+inline MiniportReply Status(std::uint32_t status)
+{
+    MiniportReply reply;
+    reply.status = status;
+    return reply;
+}
+
+inline MiniportReply Word(const MiniportRequest& request, std::uint32_t word)
+{
+    std::uint8_t value[4] = {};
+    ndis::put_le32(value, 0, word);
+    return AnswerQuery(request, value);
+}
+
+// The reply to a set whose buffer is not `length` bytes; nothing when it is.
+inline std::optional<MiniportReply> WrongLength(const MiniportRequest& request, std::uint32_t length)
+{
+    if (request.bufferLength == length && request.data.size() >= length)
+        return std::nullopt;
+    MiniportReply reply = Status(ndis::NDIS_STATUS_INVALID_LENGTH);
+    reply.bytesNeeded = length;
+    return reply;
+}
+
+} // namespace driver::kernel
