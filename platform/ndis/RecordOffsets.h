@@ -26,6 +26,7 @@ constexpr std::size_t EEPROM_DATA_AT = 4;
 constexpr std::size_t COUNT_BLOCK_COUNTERS_AT = 4;
 constexpr std::size_t COUNT_BLOCK_COUNTER_COUNT = 3;
 constexpr std::size_t CountBlockCounterAt(std::size_t counter) { return COUNT_BLOCK_COUNTERS_AT + 4 * counter; }
+static_assert(CountBlockCounterAt(COUNT_BLOCK_COUNTER_COUNT) == COUNT_BLOCK_LENGTH);
 
 // ---- SSID record (SSID_RECORD_LENGTH bytes): u32 length, then SSID_MAX_LENGTH bytes ---------------------
 constexpr std::size_t SSID_LENGTH_AT = 0;
@@ -37,6 +38,7 @@ constexpr std::size_t AP_INFO_MODE_AT = 4;
 constexpr std::size_t AP_INFO_CHANNEL_AT = 8;
 constexpr std::size_t AP_INFO_BEACON_AT = 12;
 constexpr std::size_t AP_INFO_STATIONS_AT = 16;
+static_assert(AP_INFO_STATIONS_AT + 4 == AP_INFO_LENGTH);
 
 // ---- NDIS_802_11_CONFIGURATION (CONFIGURATION_LENGTH bytes) -----------------------------------------
 // u32 length, u32 beacon period, u32 ATIM window, u32 frequency in kHz, then the frequency-hopping
