@@ -14,12 +14,6 @@
 
 namespace {
 
-constexpr std::size_t kBbcrLength = 3;
-constexpr std::size_t kMcrLength = 12;
-constexpr std::size_t kAuxLength = 8;
-constexpr std::size_t kEepromLength = 6;
-constexpr std::size_t kCountBlockLength = 16;
-
 // Offsets of the twelve 64-bit counters of the 802.11 statistics block, in the order of their out-values.
 constexpr auto kCounterOffsets = [] {
     std::array<std::size_t, ndis::STATISTICS_COUNTER_COUNT> at{};
@@ -34,9 +28,9 @@ constexpr std::size_t kFramesReceivedOffset = kCounterOffsets[9];
 constexpr std::array<bool, 12> kAlwaysReported = {true,  false, false, false, false, false,
                                                   false, true,  false, true,  false, true};
 
-std::array<BYTE, kEepromLength> EepromRequest(BYTE op, BYTE target, BYTE index, WORD data)
+std::array<BYTE, ndis::EEPROM_REQUEST_LENGTH> EepromRequest(BYTE op, BYTE target, BYTE index, WORD data)
 {
-    std::array<BYTE, kEepromLength> request{op, target, index, 0, 0, 0};
+    std::array<BYTE, ndis::EEPROM_REQUEST_LENGTH> request{op, target, index, 0, 0, 0};
     ndis::put_le16(request, ndis::EEPROM_DATA_AT, data);
     return request;
 }
@@ -46,12 +40,12 @@ std::uint32_t Low32(std::span<const BYTE> block, std::size_t offset)
     return static_cast<std::uint32_t>(ndis::get_le64(block, offset));
 }
 
-// The three counters of a 16-byte count block; the word at offset 0 carries nothing for us.
+// The three counters of a count block; the word before them carries nothing for us.
 void ReadCountBlock(std::span<const BYTE> block, int* a, int* b, int* c)
 {
-    *a = ndis::get_le32s(block, 4);
-    *b = ndis::get_le32s(block, 8);
-    *c = ndis::get_le32s(block, 12);
+    *a = ndis::get_le32s(block, ndis::CountBlockCounterAt(0));
+    *b = ndis::get_le32s(block, ndis::CountBlockCounterAt(1));
+    *c = ndis::get_le32s(block, ndis::CountBlockCounterAt(2));
 }
 
 } // namespace
@@ -60,7 +54,7 @@ void ReadCountBlock(std::span<const BYTE> block, int* a, int* b, int* c)
 
 BOOL CWlanAdapter::ReadBBCR(BYTE index, BYTE* value)
 {
-    std::array<BYTE, kBbcrLength> buffer{ndis::REGISTER_READ, index, 0};
+    std::array<BYTE, ndis::BBCR_REQUEST_LENGTH> buffer{ndis::REGISTER_READ, index, 0};
     if (!SetBuffer(ndis::OID_PRIV_BBCR, buffer)) {
         AfxMessageBox(u"Failed to set configuration");
         return FALSE;
@@ -75,7 +69,7 @@ BOOL CWlanAdapter::ReadBBCR(BYTE index, BYTE* value)
 
 BOOL CWlanAdapter::WriteBBCR(BYTE index, BYTE value)
 {
-    std::array<BYTE, kBbcrLength> buffer{ndis::REGISTER_WRITE, index, value};
+    std::array<BYTE, ndis::BBCR_REQUEST_LENGTH> buffer{ndis::REGISTER_WRITE, index, value};
     if (!SetBuffer(ndis::OID_PRIV_BBCR, buffer)) {
         AfxMessageBox(u"Failed to set configuration");
         return FALSE;
@@ -102,7 +96,7 @@ BOOL CCardAdapter::GetTrafficStatistics(std::uint64_t* bytesSent, std::uint64_t*
 {
     // Each counter is handed out as soon as it has been read, so a later failure keeps the earlier ones.
     auto byteCount = [this](DWORD oid, std::uint64_t* out) {
-        std::array<BYTE, 8> reply{};
+        std::array<BYTE, ndis::COUNTER64_LENGTH> reply{};
         if (!QueryBuffer(oid, reply))
             return false;
         *out = ndis::get_le64(reply, 0);
@@ -157,7 +151,7 @@ BOOL CCardAdapter::GetWlanCounters(int* framesSent, int* multicastSent, int* fai
 
 BOOL CCardAdapter::GetRxErrorCounts(int* a, int* b, int* c)
 {
-    std::array<BYTE, kCountBlockLength> reply{};
+    std::array<BYTE, ndis::COUNT_BLOCK_LENGTH> reply{};
     if (!QueryExact(ndis::OID_PRIV_RX_ERROR_COUNTS, reply))
         return FALSE;
     ReadCountBlock(reply, a, b, c);
@@ -166,7 +160,7 @@ BOOL CCardAdapter::GetRxErrorCounts(int* a, int* b, int* c)
 
 BOOL CCardAdapter::GetDiagCounts(int* a, int* b, int* c)
 {
-    std::array<BYTE, kCountBlockLength> reply{};
+    std::array<BYTE, ndis::COUNT_BLOCK_LENGTH> reply{};
     if (!QueryExact(ndis::OID_PRIV_DIAG_COUNTS, reply))
         return FALSE;
     ReadCountBlock(reply, a, b, c);
@@ -177,7 +171,7 @@ BOOL CCardAdapter::GetDiagCounts(int* a, int* b, int* c)
 
 BOOL CCardAdapter::ReadMCR(DWORD address, DWORD* value)
 {
-    std::array<BYTE, kMcrLength> buffer{ndis::REGISTER_READ};
+    std::array<BYTE, ndis::MCR_REQUEST_LENGTH> buffer{ndis::REGISTER_READ};
     ndis::put_le32(buffer, ndis::MCR_ADDRESS_AT, address);
     if (!SetBuffer(ndis::OID_PRIV_MCR, buffer) || !QueryBuffer(ndis::OID_PRIV_MCR, buffer))
         return FALSE;
@@ -187,7 +181,7 @@ BOOL CCardAdapter::ReadMCR(DWORD address, DWORD* value)
 
 BOOL CCardAdapter::WriteMCR(DWORD address, const DWORD* value)
 {
-    std::array<BYTE, kMcrLength> buffer{ndis::REGISTER_WRITE};
+    std::array<BYTE, ndis::MCR_REQUEST_LENGTH> buffer{ndis::REGISTER_WRITE};
     ndis::put_le32(buffer, ndis::MCR_ADDRESS_AT, address);
     ndis::put_le32(buffer, ndis::MCR_VALUE_AT, *value);
     return SetBuffer(ndis::OID_PRIV_MCR, buffer);
@@ -208,7 +202,7 @@ BOOL CCardAdapter::WriteAuxRegister(BYTE address, DWORD value, BOOL skip)
 {
     if (skip != 0)
         return TRUE;
-    std::array<BYTE, kAuxLength> buffer{address};
+    std::array<BYTE, ndis::AUX_REQUEST_LENGTH> buffer{address};
     ndis::put_le32(buffer, ndis::AUX_VALUE_AT, value);
     return SetBuffer(ndis::OID_PRIV_AUX_REGISTER, buffer);
 }
@@ -217,7 +211,7 @@ BOOL CCardAdapter::ReadAuxRegister(BYTE address, BOOL skip)
 {
     if (skip != 0)
         return TRUE;
-    std::array<BYTE, kAuxLength> buffer{address};
+    std::array<BYTE, ndis::AUX_REQUEST_LENGTH> buffer{address};
     return QueryBuffer(ndis::OID_PRIV_AUX_REGISTER, buffer);
 }
 
@@ -261,7 +255,7 @@ BOOL CCardAdapter::SendDiagCommandF() { return SendCommand(ndis::OID_PRIV_DIAG_C
 
 BOOL CCardAdapter::SetDiagParameters(int first, int second)
 {
-    std::array<BYTE, 8> request{};
+    std::array<BYTE, ndis::WORD_PAIR_LENGTH> request{};
     ndis::put_le32(request, 0, static_cast<std::uint32_t>(first));
     ndis::put_le32(request, 4, static_cast<std::uint32_t>(second));
     return SetBuffer(ndis::OID_PRIV_DIAG_PARAMETERS, request);

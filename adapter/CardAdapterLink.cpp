@@ -4,6 +4,7 @@
 
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/Oids.h"
+#include "platform/ndis/RecordOffsets.h"
 #include "platform/win/SsidText.h"
 
 #include <cstddef>
@@ -95,13 +96,13 @@ BOOL CCardAdapter::GetSsid(CString* ssid)
         return FALSE;
     ssid->Empty();
     // The length word comes from the driver: never copy more than the 32 SSID bytes that follow it.
-    std::size_t length = ndis::get_le32(record, 0);
+    std::size_t length = ndis::get_le32(record, ndis::SSID_LENGTH_AT);
     if (length > ndis::SSID_MAX_LENGTH)
         length = ndis::SSID_MAX_LENGTH;
     std::size_t text = 0;
-    while (text < length && record[4 + text] != 0)
+    while (text < length && record[ndis::SSID_BYTES_AT + text] != 0)
         ++text;
-    *ssid = win::SsidText(std::span<const BYTE>(record + 4, text));
+    *ssid = win::SsidText(std::span<const BYTE>(record + ndis::SSID_BYTES_AT, text));
     return TRUE;
 }
 

@@ -115,8 +115,8 @@ BOOL CWlanAdapter::SetSsid(const CString& ssid, BOOL persist)
     std::string bytes = win::SsidBytes(ssid);
     std::size_t length = std::min(bytes.size(), ndis::SSID_MAX_LENGTH);
     std::array<BYTE, ndis::SSID_RECORD_LENGTH> request{};
-    ndis::put_le32(request, 0, static_cast<std::uint32_t>(length));
-    std::memcpy(request.data() + 4, bytes.data(), length);
+    ndis::put_le32(request, ndis::SSID_LENGTH_AT, static_cast<std::uint32_t>(length));
+    std::memcpy(request.data() + ndis::SSID_BYTES_AT, bytes.data(), length);
     if (!SetBuffer(ndis::OID_PRIV_SSID, request)) {
         AfxMessageBox(u"Failed to set SSID");
         return FALSE;
@@ -140,7 +140,7 @@ BOOL CWlanAdapter::HexToBytes(const CString& hexText, BYTE* out, int count)
 
 BOOL CWlanAdapter::SetOptionFlags(BOOL first, BOOL second)
 {
-    std::array<BYTE, 8> request{};
+    std::array<BYTE, ndis::WORD_PAIR_LENGTH> request{};
     ndis::put_le32(request, 0, first != 0 ? 1U : 0U);
     ndis::put_le32(request, 4, second != 0 ? 1U : 0U);
     return SetBuffer(ndis::OID_PRIV_OPTION_FLAGS, request);
@@ -148,7 +148,7 @@ BOOL CWlanAdapter::SetOptionFlags(BOOL first, BOOL second)
 
 BOOL CWlanAdapter::GetOptionFlags(BOOL* first, BOOL* second)
 {
-    std::array<BYTE, 8> reply{};
+    std::array<BYTE, ndis::WORD_PAIR_LENGTH> reply{};
     if (!QueryExact(ndis::OID_PRIV_OPTION_FLAGS, reply))
         return FALSE;
     *first = ndis::get_le32(reply, 0) != 0 ? TRUE : FALSE;

@@ -3,23 +3,15 @@
 #include "adapter/SignalPercent.h"
 
 #include "platform/ndis/ByteOrder.h"
+#include "platform/ndis/RecordOffsets.h"
 #include "platform/win/SsidText.h"
 
 namespace pages {
 
 namespace {
 
-// Offsets within a record.
-constexpr std::size_t BSSID_AT = 4;
-constexpr std::size_t BSSID_BYTES = 6;
-constexpr std::size_t SSID_AT = 16;
-constexpr std::size_t SSID_BYTES = 32;
-constexpr std::size_t PRIVACY_AT = 48;
-constexpr std::size_t RSSI_AT = 52;
-constexpr std::size_t FREQUENCY_AT = 72;
-constexpr std::size_t INFRASTRUCTURE_AT = 92;
-constexpr std::size_t RATES_AT = 96;
-constexpr std::size_t RATE_BYTES = 8;
+constexpr std::size_t SSID_AT = ndis::BSS_SSID_AT + ndis::SSID_BYTES_AT;
+constexpr std::size_t FREQUENCY_AT = ndis::BSS_CONFIGURATION_AT + ndis::CONFIG_FREQUENCY_AT;
 
 constexpr DWORD MODE_ADHOC = 0;
 constexpr DWORD MODE_INFRASTRUCTURE = 1;
@@ -57,7 +49,7 @@ DWORD ScanListCount(ScanListBytes list)
 
 BssidRecordBytes ScanListRecord(ScanListBytes list, std::size_t k)
 {
-    return list.subspan(4 + k * ndis::BSSID_RECORD_LENGTH).first<ndis::BSSID_RECORD_LENGTH>();
+    return list.subspan(ndis::BssidRecordAt(k)).first<ndis::BSSID_RECORD_LENGTH>();
 }
 
 SurveyRow FormatSurveyRecord(BssidRecordBytes record, const SurveyChannelTable& channels)
@@ -65,18 +57,18 @@ SurveyRow FormatSurveyRecord(BssidRecordBytes record, const SurveyChannelTable& 
     SurveyRow row;
     row[COL_SSID] = SurveySsidText(record);
     row[COL_BSSID] = SurveyBssidText(record);
-    row[COL_MODE] = SurveyModeText(ndis::get_le32(record, INFRASTRUCTURE_AT));
-    row[COL_WEP] = SurveyWepText(ndis::get_le32(record, PRIVACY_AT));
+    row[COL_MODE] = SurveyModeText(ndis::get_le32(record, ndis::BSS_INFRASTRUCTURE_AT));
+    row[COL_WEP] = SurveyWepText(ndis::get_le32(record, ndis::BSS_PRIVACY_AT));
     row[COL_CH] = SurveyChannelText(SurveyFrequency(record), channels);
     row[COL_SIGNAL] = SurveySignalText(SurveyRssi(record));
-    row[COL_RATES] = SurveyRatesText(record.subspan<RATES_AT, RATE_BYTES>());
+    row[COL_RATES] = SurveyRatesText(record.subspan<ndis::BSS_RATES_AT, ndis::RATE_LIST_LENGTH>());
     return row;
 }
 
 // The SSID field need not hold a terminating zero: a 32-byte name fills it.
 CString SurveySsidText(BssidRecordBytes record)
 {
-    const auto field = record.subspan<SSID_AT, SSID_BYTES>();
+    const auto field = record.subspan<SSID_AT, ndis::SSID_MAX_LENGTH>();
     std::size_t length = 0;
     while (length < field.size() && field[length] != 0)
         ++length;
@@ -85,7 +77,7 @@ CString SurveySsidText(BssidRecordBytes record)
 
 CString SurveyBssidText(BssidRecordBytes record)
 {
-    const auto mac = record.subspan<BSSID_AT, BSSID_BYTES>();
+    const auto mac = record.subspan<ndis::BSS_MAC_AT, ndis::MAC_ADDRESS_LENGTH>();
     return FormatString(u"%02x-%02x-%02x-%02x-%02x-%02x", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
 }
 
@@ -116,7 +108,7 @@ CString SurveySignalText(std::int32_t rssiDbm)
 
 std::int32_t SurveyRssi(BssidRecordBytes record)
 {
-    return ndis::get_le32s(record, RSSI_AT);
+    return ndis::get_le32s(record, ndis::BSS_RSSI_AT);
 }
 
 DWORD SurveyFrequency(BssidRecordBytes record)

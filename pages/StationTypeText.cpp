@@ -2,6 +2,7 @@
 
 #include "adapter/CWlanAdapter.h"
 #include "platform/ndis/ByteOrder.h"
+#include "platform/ndis/RecordOffsets.h"
 
 namespace pages {
 
@@ -9,7 +10,6 @@ namespace {
 
 constexpr int NETWORK_ACCESS_POINT = 2;
 constexpr int ADAPTER_KIND_CARD = 2;
-constexpr std::size_t AP_MODE_AT = 4;
 
 } // namespace
 
@@ -39,7 +39,7 @@ CString ReadInitialStationType(CWlanAdapter& adapter, StationType& type)
     if (type.adapterKind == ADAPTER_KIND_CARD && type.networkType == NETWORK_ACCESS_POINT) {
         type.apInfo.fill(0);
         adapter.GetApModeInfo(type.apInfo.data());
-        return AccessPointModeText(ndis::get_le32(type.apInfo, AP_MODE_AT));
+        return AccessPointModeText(ndis::get_le32(type.apInfo, ndis::AP_INFO_MODE_AT));
     }
     return StationTypeText(type.networkType);
 }

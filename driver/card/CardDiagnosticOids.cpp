@@ -5,6 +5,7 @@
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
+#include "platform/ndis/RecordOffsets.h"
 
 #include <algorithm>
 #include <string_view>
@@ -67,9 +68,9 @@ std::uint32_t QueryDiagCounts(CardModel& card, In, Out out)
 {
     const DiagnosticState& d = card.diagnostics();
     put_le32(out, 0, static_cast<std::uint32_t>(out.size()));
-    put_le32(out, 4, d.frameBlocks);
-    put_le32(out, 8, d.commands);
-    put_le32(out, 12, static_cast<std::uint32_t>(d.frameBytes));
+    put_le32(out, ndis::CountBlockCounterAt(0), d.frameBlocks);
+    put_le32(out, ndis::CountBlockCounterAt(1), d.commands);
+    put_le32(out, ndis::CountBlockCounterAt(2), static_cast<std::uint32_t>(d.frameBytes));
     return NDIS_STATUS_SUCCESS;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
+#include "platform/ndis/RecordOffsets.h"
 
 #include <algorithm>
 
@@ -57,17 +58,18 @@ std::uint32_t QuerySsid(CardModel& card, In, Out out)
 {
     const std::string ssid = card.Ssid();
     const std::size_t length = std::min(ssid.size(), ndis::SSID_MAX_LENGTH);
-    put_le32(out, 0, static_cast<std::uint32_t>(length));
-    std::copy_n(ssid.begin(), length, out.begin() + 4);
+    put_le32(out, ndis::SSID_LENGTH_AT, static_cast<std::uint32_t>(length));
+    std::copy_n(ssid.begin(), length, out.begin() + ndis::SSID_BYTES_AT);
     return NDIS_STATUS_SUCCESS;
 }
 
 std::uint32_t SetSsid(CardModel& card, In in, std::uint32_t)
 {
-    const std::uint32_t length = ndis::get_le32(in, 0);
+    const std::uint32_t length = ndis::get_le32(in, ndis::SSID_LENGTH_AT);
     if (length > ndis::SSID_MAX_LENGTH)
         return NDIS_STATUS_INVALID_DATA;
-    card.JoinSsid(std::string(in.begin() + 4, in.begin() + 4 + length));
+    const In bytes = in.subspan(ndis::SSID_BYTES_AT, length);
+    card.JoinSsid(std::string(bytes.begin(), bytes.end()));
     return NDIS_STATUS_SUCCESS;
 }
 
@@ -103,11 +105,11 @@ std::uint32_t SetDesiredRates(CardModel& card, In in, std::uint32_t)
 // The access-point record: role, mode (0: 802.11b), channel, beacon period, associated stations.
 std::uint32_t QueryApInfo(CardModel& card, In, Out out)
 {
-    put_le32(out, 0, card.settings().role);
-    put_le32(out, 4, 0);
-    put_le32(out, 8, static_cast<std::uint32_t>(card.settings().channel));
-    put_le32(out, 12, card.beaconPeriod);
-    put_le32(out, 16, 0);
+    put_le32(out, ndis::AP_INFO_ROLE_AT, card.settings().role);
+    put_le32(out, ndis::AP_INFO_MODE_AT, 0);
+    put_le32(out, ndis::AP_INFO_CHANNEL_AT, static_cast<std::uint32_t>(card.settings().channel));
+    put_le32(out, ndis::AP_INFO_BEACON_AT, card.beaconPeriod);
+    put_le32(out, ndis::AP_INFO_STATIONS_AT, 0);
     return NDIS_STATUS_SUCCESS;
 }
 

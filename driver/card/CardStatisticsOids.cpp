@@ -50,7 +50,7 @@ std::uint32_t QueryRxErrorCounts(CardModel& card, In, Out out)
     const TrafficCounters counters = card.Counters();
     put_le32(out, 0, static_cast<std::uint32_t>(out.size()));
     for (std::size_t i = 0; i < counters.receiveKinds.size(); ++i)
-        put_le32(out, 4 + 4 * i, counters.receiveKinds[i]);
+        put_le32(out, ndis::CountBlockCounterAt(i), counters.receiveKinds[i]);
     return NDIS_STATUS_SUCCESS;
 }
 

@@ -21,7 +21,6 @@ using In = std::span<const std::uint8_t>;
 using Out = std::span<std::uint8_t>;
 
 constexpr std::uint32_t kNetworkTypeDs = 1;
-// A read of an indexed record carries this marker at byte 9.
 
 std::uint32_t QueryInfrastructureMode(CardModel& card, In, Out out)
 {
@@ -68,19 +67,21 @@ std::uint32_t StartSurvey(CardModel& card, In, std::uint32_t)
 void PutRecord(Out record, const ScenarioNetwork& network, int rssi)
 {
     put_le32(record, 0, static_cast<std::uint32_t>(ndis::BSSID_RECORD_LENGTH));
-    std::copy(network.bssid.begin(), network.bssid.end(), record.begin() + 4);
-    put_le32(record, 12, static_cast<std::uint32_t>(network.ssid.size()));
-    std::copy(network.ssid.begin(), network.ssid.end(), record.begin() + 16);
-    put_le32(record, 48, network.privacy ? 1 : 0);
-    put_le32(record, 52, static_cast<std::uint32_t>(rssi));
-    put_le32(record, 56, kNetworkTypeDs);
-    put_le32(record, 60, static_cast<std::uint32_t>(ndis::CONFIGURATION_LENGTH));
-    put_le32(record, 64, CardModel::kBeaconPeriod);
-    put_le32(record, 68, 0);
-    put_le32(record, 72, CardModel::NetworkFrequencyKhz(network));
-    put_le32(record, 76, ndis::CONFIG_HOPPING_LENGTH);
-    put_le32(record, 92, network.mode == NetworkMode::Infrastructure ? 1 : 0);
-    std::copy(network.rates.begin(), network.rates.end(), record.begin() + 96);
+    std::copy(network.bssid.begin(), network.bssid.end(), record.begin() + ndis::BSS_MAC_AT);
+    Out ssid = record.subspan(ndis::BSS_SSID_AT, ndis::SSID_RECORD_LENGTH);
+    put_le32(ssid, ndis::SSID_LENGTH_AT, static_cast<std::uint32_t>(network.ssid.size()));
+    std::copy(network.ssid.begin(), network.ssid.end(), ssid.begin() + ndis::SSID_BYTES_AT);
+    put_le32(record, ndis::BSS_PRIVACY_AT, network.privacy ? 1 : 0);
+    put_le32(record, ndis::BSS_RSSI_AT, static_cast<std::uint32_t>(rssi));
+    put_le32(record, ndis::BSS_NETWORK_TYPE_AT, kNetworkTypeDs);
+    Out configuration = record.subspan(ndis::BSS_CONFIGURATION_AT, ndis::CONFIGURATION_LENGTH);
+    put_le32(configuration, 0, static_cast<std::uint32_t>(ndis::CONFIGURATION_LENGTH));
+    put_le32(configuration, ndis::CONFIG_BEACON_AT, CardModel::kBeaconPeriod);
+    put_le32(configuration, ndis::CONFIG_ATIM_AT, 0);
+    put_le32(configuration, ndis::CONFIG_FREQUENCY_AT, CardModel::NetworkFrequencyKhz(network));
+    put_le32(configuration, ndis::CONFIG_HOPPING_AT, ndis::CONFIG_HOPPING_LENGTH);
+    put_le32(record, ndis::BSS_INFRASTRUCTURE_AT, network.mode == NetworkMode::Infrastructure ? 1 : 0);
+    std::copy(network.rates.begin(), network.rates.end(), record.begin() + ndis::BSS_RATES_AT);
 }
 
 // The count gives every network the survey found; the list holds the first 32 of them.
@@ -90,7 +91,7 @@ std::uint32_t QueryBssidList(CardModel& card, In, Out out)
     put_le32(out, 0, static_cast<std::uint32_t>(found.size()));
     const std::size_t shown = std::min(found.size(), ndis::BSSID_LIST_MAX_RECORDS);
     for (std::size_t i = 0; i < shown; ++i) {
-        Out record = out.subspan(4 + i * ndis::BSSID_RECORD_LENGTH, ndis::BSSID_RECORD_LENGTH);
+        Out record = out.subspan(ndis::BssidRecordAt(i), ndis::BSSID_RECORD_LENGTH);
         PutRecord(record, card.environment().Network(found[i].network), found[i].rssi);
     }
     return NDIS_STATUS_SUCCESS;

@@ -5,13 +5,13 @@
 
 namespace driver {
 
-CompletionQueue::CompletionQueue() : wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+CompletionQueue::CompletionQueue() : m_wake(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
 void CompletionQueue::Post(std::uint64_t connection, pcandis4::Reply reply)
 {
     {
-        std::lock_guard lock(mutex_);
-        entries_.emplace_back(connection, std::move(reply));
+        std::lock_guard lock(m_mutex);
+        m_entries.emplace_back(connection, std::move(reply));
     }
     Wake();
 }
@@ -19,16 +19,16 @@ void CompletionQueue::Post(std::uint64_t connection, pcandis4::Reply reply)
 void CompletionQueue::Wake() noexcept
 {
     const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t ignored = ::write(wake_.Get(), &one, sizeof one);
+    [[maybe_unused]] const ssize_t ignored = ::write(m_wake.Get(), &one, sizeof one);
 }
 
 std::vector<CompletionQueue::Entry> CompletionQueue::Take()
 {
     std::uint64_t count = 0;
-    [[maybe_unused]] const ssize_t ignored = ::read(wake_.Get(), &count, sizeof count);
+    [[maybe_unused]] const ssize_t ignored = ::read(m_wake.Get(), &count, sizeof count);
     std::vector<Entry> taken;
-    std::lock_guard lock(mutex_);
-    taken.swap(entries_);
+    std::lock_guard lock(m_mutex);
+    taken.swap(m_entries);
     return taken;
 }
 

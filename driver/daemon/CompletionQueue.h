@@ -18,7 +18,7 @@ public:
 
     CompletionQueue();
     // Readable when something was posted or Wake was called.
-    int WakeFd() const { return wake_.Get(); }
+    int WakeFd() const { return m_wake.Get(); }
     void Post(std::uint64_t connection, pcandis4::Reply reply);
     // Safe in a signal handler.
     void Wake() noexcept;
@@ -26,9 +26,9 @@ public:
     std::vector<Entry> Take();
 
 private:
-    pcandis4::UniqueFd wake_;
-    std::mutex mutex_;
-    std::vector<Entry> entries_;
+    pcandis4::UniqueFd m_wake;
+    std::mutex m_mutex;
+    std::vector<Entry> m_entries;
 };
 
 } // namespace driver

@@ -22,17 +22,17 @@ bool WouldBlock()
 Connection::~Connection()
 {
     WipeRead();
-    if (secretUnsent_)
-        WipeBytes(unsent_);
+    if (m_secretUnsent)
+        WipeBytes(m_unsent);
 }
 
 bool Connection::Receive(DaemonClock::time_point now)
 {
-    const std::span<std::uint8_t> space = reader_.Space();
-    const ssize_t got = ::recv(fd_.Get(), space.data(), space.size(), 0);
+    const std::span<std::uint8_t> space = m_reader.Space();
+    const ssize_t got = ::recv(m_fd.Get(), space.data(), space.size(), 0);
     if (got > 0) {
-        reader_.Commit(static_cast<std::size_t>(got));
-        lastHeard_ = now;
+        m_reader.Commit(static_cast<std::size_t>(got));
+        m_lastHeard = now;
         return true;
     }
     return got < 0 && WouldBlock();
@@ -40,65 +40,65 @@ bool Connection::Receive(DaemonClock::time_point now)
 
 void Connection::FramesTaken(DaemonClock::time_point now)
 {
-    if (reader_.Empty())
-        partialSince_.reset();
-    else if (!partialSince_)
-        partialSince_ = now;
+    if (m_reader.Empty())
+        m_partialSince.reset();
+    else if (!m_partialSince)
+        m_partialSince = now;
 }
 
 // Everything beyond the unfinished frame: the frames already taken, wherever the reader moved them.
 void Connection::WipeRead()
 {
-    if (!secretRead_)
+    if (!m_secretRead)
         return;
-    const std::span<std::uint8_t> taken = reader_.Space();
+    const std::span<std::uint8_t> taken = m_reader.Space();
     ::explicit_bzero(taken.data(), taken.size());
-    secretRead_ = false;
+    m_secretRead = false;
 }
 
 bool Connection::Send(const std::vector<std::uint8_t>& frame, bool secret)
 {
-    if (!unsent_.empty()) {
-        unsent_.insert(unsent_.end(), frame.begin(), frame.end());
-        secretUnsent_ = secretUnsent_ || secret;
-        return unsent_.size() <= kMaxUnsent;
+    if (!m_unsent.empty()) {
+        m_unsent.insert(m_unsent.end(), frame.begin(), frame.end());
+        m_secretUnsent = m_secretUnsent || secret;
+        return m_unsent.size() <= kMaxUnsent;
     }
-    const ssize_t sent = ::send(fd_.Get(), frame.data(), frame.size(), MSG_NOSIGNAL);
+    const ssize_t sent = ::send(m_fd.Get(), frame.data(), frame.size(), MSG_NOSIGNAL);
     if (sent < 0 && !WouldBlock())
         return false;
     const std::size_t done = sent > 0 ? static_cast<std::size_t>(sent) : 0;
-    unsent_.assign(frame.begin() + static_cast<std::ptrdiff_t>(done), frame.end());
-    secretUnsent_ = secret && !unsent_.empty();
-    if (!unsent_.empty())
-        stalledSince_ = DaemonClock::now();
+    m_unsent.assign(frame.begin() + static_cast<std::ptrdiff_t>(done), frame.end());
+    m_secretUnsent = secret && !m_unsent.empty();
+    if (!m_unsent.empty())
+        m_stalledSince = DaemonClock::now();
     return true;
 }
 
 bool Connection::Flush()
 {
-    while (!unsent_.empty()) {
-        const ssize_t sent = ::send(fd_.Get(), unsent_.data(), unsent_.size(), MSG_NOSIGNAL);
+    while (!m_unsent.empty()) {
+        const ssize_t sent = ::send(m_fd.Get(), m_unsent.data(), m_unsent.size(), MSG_NOSIGNAL);
         if (sent < 0)
             return WouldBlock();
-        unsent_.erase(unsent_.begin(), unsent_.begin() + sent);
+        m_unsent.erase(m_unsent.begin(), m_unsent.begin() + sent);
         // The client takes its replies, however slowly.
-        stalledSince_ = DaemonClock::now();
+        m_stalledSince = DaemonClock::now();
     }
-    stalledSince_.reset();
-    if (secretUnsent_) {
-        WipeBytes(unsent_);
-        secretUnsent_ = false;
+    m_stalledSince.reset();
+    if (m_secretUnsent) {
+        WipeBytes(m_unsent);
+        m_secretUnsent = false;
     }
     return true;
 }
 
 std::optional<DaemonClock::time_point> Connection::Deadline(const DaemonLimits& limits) const
 {
-    if (partialSince_ || stalledSince_)
-        return std::min(partialSince_.value_or(DaemonClock::time_point::max()),
-                        stalledSince_.value_or(DaemonClock::time_point::max())) + limits.readTimeout;
-    if (adapters_.empty() && pending_ == 0 && unsent_.empty())
-        return lastHeard_ + limits.idleTimeout;
+    if (m_partialSince || m_stalledSince)
+        return std::min(m_partialSince.value_or(DaemonClock::time_point::max()),
+                        m_stalledSince.value_or(DaemonClock::time_point::max())) + limits.readTimeout;
+    if (m_adapters.empty() && m_pending == 0 && m_unsent.empty())
+        return m_lastHeard + limits.idleTimeout;
     return std::nullopt;
 }
 

@@ -16,13 +16,13 @@ namespace driver {
 
 class Connection {
 public:
-    Connection(pcandis4::UniqueFd fd, DaemonClock::time_point now) : fd_(std::move(fd)), lastHeard_(now) {}
+    Connection(pcandis4::UniqueFd fd, DaemonClock::time_point now) : m_fd(std::move(fd)), m_lastHeard(now) {}
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    int Fd() const { return fd_.Get(); }
-    pcandis4::FrameReader& Reader() { return reader_; }
+    int Fd() const { return m_fd.Get(); }
+    pcandis4::FrameReader& Reader() { return m_reader; }
 
     // Reads what has arrived; false when the client closed the connection or it failed.
     bool Receive(DaemonClock::time_point now);
@@ -34,40 +34,40 @@ public:
     bool Send(const std::vector<std::uint8_t>& frame, bool secret = false);
     // Sends what was kept; false when the connection failed.
     bool Flush();
-    bool HasUnsent() const { return !unsent_.empty(); }
+    bool HasUnsent() const { return !m_unsent.empty(); }
 
     // A call that carried a key went through the reader: its bytes are wiped once they are taken.
-    void MarkSecretRead() { secretRead_ = true; }
+    void MarkSecretRead() { m_secretRead = true; }
     void WipeRead();
 
-    std::set<std::uint32_t>& Adapters() { return adapters_; }
+    std::set<std::uint32_t>& Adapters() { return m_adapters; }
     // Requests of this client the driver keeps, not completed yet.
-    std::size_t& PendingRequests() { return pending_; }
+    std::size_t& PendingRequests() { return m_pending; }
 
     // When the loop closes this connection unless something happens before: a frame left unfinished,
     // or replies the client has taken none of, for the read deadline; or nothing held and nothing heard
     // for the idle deadline.
     std::optional<DaemonClock::time_point> Deadline(const DaemonLimits& limits) const;
-    bool FrameUnfinished() const { return partialSince_.has_value(); }
-    bool RepliesStalled() const { return stalledSince_.has_value(); }
+    bool FrameUnfinished() const { return m_partialSince.has_value(); }
+    bool RepliesStalled() const { return m_stalledSince.has_value(); }
 
     // Whether the loop waits for room to write on this connection.
-    bool WatchingOutput() const { return watchingOutput_; }
-    void SetWatchingOutput(bool watching) { watchingOutput_ = watching; }
+    bool WatchingOutput() const { return m_watchingOutput; }
+    void SetWatchingOutput(bool watching) { m_watchingOutput = watching; }
 
 private:
-    pcandis4::UniqueFd fd_;
-    pcandis4::FrameReader reader_;
-    std::vector<std::uint8_t> unsent_;
-    std::set<std::uint32_t> adapters_;
-    std::size_t pending_ = 0;
-    DaemonClock::time_point lastHeard_;
-    std::optional<DaemonClock::time_point> partialSince_;
+    pcandis4::UniqueFd m_fd;
+    pcandis4::FrameReader m_reader;
+    std::vector<std::uint8_t> m_unsent;
+    std::set<std::uint32_t> m_adapters;
+    std::size_t m_pending = 0;
+    DaemonClock::time_point m_lastHeard;
+    std::optional<DaemonClock::time_point> m_partialSince;
     // Since when replies have waited without the client taking any of them.
-    std::optional<DaemonClock::time_point> stalledSince_;
-    bool secretRead_ = false;
-    bool secretUnsent_ = false;
-    bool watchingOutput_ = false;
+    std::optional<DaemonClock::time_point> m_stalledSince;
+    bool m_secretRead = false;
+    bool m_secretUnsent = false;
+    bool m_watchingOutput = false;
 };
 
 } // namespace driver

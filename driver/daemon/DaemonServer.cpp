@@ -61,14 +61,14 @@ struct DaemonServer::CallSlot {
 };
 
 DaemonServer::DaemonServer(std::shared_ptr<DriverHost> host, int listener, std::ostream& log, DaemonLimits limits)
-    : host_(std::move(host)),
-      listener_(listener),
-      log_(log, limits.logInterval, limits.logBurst),
-      limits_(limits),
-      completions_(std::make_shared<CompletionQueue>())
+    : m_host(std::move(host)),
+      m_listener(listener),
+      m_log(log, limits.logInterval, limits.logBurst),
+      m_limits(limits),
+      m_completions(std::make_shared<CompletionQueue>())
 {
     // The card's arrival and removal happen here; every client hears of them with its next answer.
-    deviceToken_ = win::SubscribeDeviceChanges([queue = completions_](UINT event, const void* header) {
+    m_deviceToken = win::SubscribeDeviceChanges([queue = m_completions](UINT event, const void* header) {
         const win::DeviceBroadcast broadcast = win::ReadDeviceBroadcast(header);
         if (broadcast.deviceType == DBT_DEVTYP_PORT)
             queue->Post(kEveryClient, pcandis4::DeviceChangeReply(event, broadcast.portName));
@@ -77,26 +77,26 @@ DaemonServer::DaemonServer(std::shared_ptr<DriverHost> host, int listener, std::
 
 DaemonServer::~DaemonServer()
 {
-    win::UnsubscribeDeviceChanges(deviceToken_);
+    win::UnsubscribeDeviceChanges(m_deviceToken);
 }
 
 void DaemonServer::Stop() noexcept
 {
-    stopping_.store(true);
-    completions_->Wake();
+    m_stopping.store(true);
+    m_completions->Wake();
 }
 
 void DaemonServer::Run()
 {
-    epoll_.Reset();
-    epoll_ = pcandis4::UniqueFd(::epoll_create1(EPOLL_CLOEXEC));
-    if (!epoll_ || !Watch(listener_, kListenerToken, false) || !Watch(completions_->WakeFd(), kWakeToken, false)) {
+    m_epoll.Reset();
+    m_epoll = pcandis4::UniqueFd(::epoll_create1(EPOLL_CLOEXEC));
+    if (!m_epoll || !Watch(m_listener, kListenerToken, false) || !Watch(m_completions->WakeFd(), kWakeToken, false)) {
         Log("wlan-driverd: cannot watch the socket");
         return;
     }
     epoll_event events[32];
-    while (!stopping_.load()) {
-        const int ready = ::epoll_wait(epoll_.Get(), events, 32, ExpireDeadlines());
+    while (!m_stopping.load()) {
+        const int ready = ::epoll_wait(m_epoll.Get(), events, 32, ExpireDeadlines());
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
@@ -106,19 +106,19 @@ void DaemonServer::Run()
         for (int i = 0; i < ready; ++i)
             OnEvent(events[i].data.u64, events[i].events);
     }
-    while (!connections_.empty())
-        Drop(connections_.begin()->first, nullptr);
-    log_.Flush(DaemonClock::time_point::max());
+    while (!m_connections.empty())
+        Drop(m_connections.begin()->first, nullptr);
+    m_log.Flush(DaemonClock::time_point::max());
 }
 
 int DaemonServer::ExpireDeadlines()
 {
     const auto now = DaemonClock::now();
-    log_.Flush(now);
+    m_log.Flush(now);
     std::vector<std::pair<ConnectionId, const char*>> expired;
-    std::optional<DaemonClock::time_point> next = log_.NextDue();
-    for (const auto& [id, connection] : connections_) {
-        const auto due = connection->Deadline(limits_);
+    std::optional<DaemonClock::time_point> next = m_log.NextDue();
+    for (const auto& [id, connection] : m_connections) {
+        const auto due = connection->Deadline(m_limits);
         if (!due)
             continue;
         if (*due <= now)
@@ -135,7 +135,7 @@ int DaemonServer::ExpireDeadlines()
 
 void DaemonServer::Log(const std::string& line)
 {
-    log_.Write(line, DaemonClock::now());
+    m_log.Write(line, DaemonClock::now());
 }
 
 void DaemonServer::OnEvent(std::uint64_t token, std::uint32_t events)
@@ -148,8 +148,8 @@ void DaemonServer::OnEvent(std::uint64_t token, std::uint32_t events)
         Accept();
         return;
     }
-    auto it = connections_.find(token);
-    if (it == connections_.end())
+    auto it = m_connections.find(token);
+    if (it == m_connections.end())
         return;   // dropped earlier in the same round
     Connection& connection = *it->second;
     if ((events & EPOLLOUT) && !connection.Flush()) {
@@ -166,7 +166,7 @@ bool DaemonServer::Watch(int fd, std::uint64_t token, bool output)
     epoll_event event{};
     event.events = EPOLLIN | (output ? EPOLLOUT : 0u);
     event.data.u64 = token;
-    return ::epoll_ctl(epoll_.Get(), EPOLL_CTL_ADD, fd, &event) == 0;
+    return ::epoll_ctl(m_epoll.Get(), EPOLL_CTL_ADD, fd, &event) == 0;
 }
 
 // Asks for room to write only while replies wait for it, so an idle client never wakes the loop.
@@ -178,32 +178,32 @@ void DaemonServer::WatchOutput(ConnectionId id, Connection& connection)
     epoll_event event{};
     event.events = EPOLLIN | (wanted ? EPOLLOUT : 0u);
     event.data.u64 = id;
-    ::epoll_ctl(epoll_.Get(), EPOLL_CTL_MOD, connection.Fd(), &event);
+    ::epoll_ctl(m_epoll.Get(), EPOLL_CTL_MOD, connection.Fd(), &event);
     connection.SetWatchingOutput(wanted);
 }
 
 void DaemonServer::Accept()
 {
     for (;;) {
-        pcandis4::UniqueFd fd(::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+        pcandis4::UniqueFd fd(::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
         if (!fd)
             return;
         const std::optional<PeerCredentials> peer = ReadPeerCredentials(fd.Get());
-        if (!peer || !PeerAllowed(*peer, ::geteuid(), access_)) {
-            Log(access_.group ? "wlan-driverd: refused a client of another user outside the daemon's group"
+        if (!peer || !PeerAllowed(*peer, ::geteuid(), m_access)) {
+            Log(m_access.group ? "wlan-driverd: refused a client of another user outside the daemon's group"
                               : "wlan-driverd: refused a client of another user");
             continue;
         }
-        if (connections_.size() >= limits_.maxClients) {
-            Log("wlan-driverd: refused a client: " + std::to_string(limits_.maxClients) +
+        if (m_connections.size() >= m_limits.maxClients) {
+            Log("wlan-driverd: refused a client: " + std::to_string(m_limits.maxClients) +
                 " connections are open, the most one daemon serves");
             continue;
         }
-        const ConnectionId id = nextConnection_++;
+        const ConnectionId id = m_nextConnection++;
         if (!Watch(fd.Get(), id, false))
             continue;
-        connections_[id] = std::make_unique<Connection>(std::move(fd), DaemonClock::now());
-        clientCount_.store(connections_.size());
+        m_connections[id] = std::make_unique<Connection>(std::move(fd), DaemonClock::now());
+        m_clientCount.store(m_connections.size());
     }
 }
 
@@ -250,15 +250,15 @@ bool DaemonServer::HandleCall(ConnectionId id, Connection& connection, const Cal
     const bool onAdapter = call.op == Op::Request || call.op == Op::CloseAdapter;
     if (onAdapter && connection.Adapters().count(call.adapter) == 0)
         return SendReply(connection, Refusal(call.id, ERROR_INVALID_HANDLE));
-    if (call.op == Op::OpenAdapter && connection.Adapters().size() >= limits_.maxAdaptersPerClient) {
+    if (call.op == Op::OpenAdapter && connection.Adapters().size() >= m_limits.maxAdaptersPerClient) {
         Log("wlan-driverd: refused an adapter open: a client may hold " +
-            std::to_string(limits_.maxAdaptersPerClient) + " open adapters");
+            std::to_string(m_limits.maxAdaptersPerClient) + " open adapters");
         return SendReply(connection, Refusal(call.id, ERROR_TOO_MANY_OPEN_FILES));
     }
 
     const bool secret = CarriesKey(call);
     auto slot = std::make_shared<CallSlot>();
-    host_->Handle(call, [completions = completions_, slot, id, callId = call.id](Reply reply) {
+    m_host->Handle(call, [completions = m_completions, slot, id, callId = call.id](Reply reply) {
         reply.id = callId;
         slot->reply = std::move(reply);
         int expected = CallSlot::kInHost;
@@ -295,7 +295,7 @@ Reply DaemonServer::DescribeSelf(const Call& call) const
     Reply reply;
     reply.id = call.id;
     if (call.op == Op::GetStorePath) {
-        reply.data.assign(storePath_.begin(), storePath_.end());
+        reply.data.assign(m_storePath.begin(), m_storePath.end());
         return reply;
     }
     std::vector<pcandis4::CardInterface> cards;
@@ -307,12 +307,12 @@ Reply DaemonServer::DescribeSelf(const Call& call) const
 
 bool DaemonServer::SendReply(Connection& connection, const Reply& reply, bool secret)
 {
-    frame_.clear();
-    if (!pcandis4::EncodeReply(reply, frame_))
-        pcandis4::EncodeReply(Refusal(reply.id, ERROR_GEN_FAILURE), frame_);
-    const bool sent = connection.Send(frame_, secret);
+    m_frame.clear();
+    if (!pcandis4::EncodeReply(reply, m_frame))
+        pcandis4::EncodeReply(Refusal(reply.id, ERROR_GEN_FAILURE), m_frame);
+    const bool sent = connection.Send(m_frame, secret);
     if (secret)
-        WipeBytes(frame_);
+        WipeBytes(m_frame);
     return sent;
 }
 
@@ -320,13 +320,13 @@ bool DaemonServer::SendReply(Connection& connection, const Reply& reply, bool se
 // (only requests the miniport kept), so each one is.
 void DaemonServer::DeliverQueued()
 {
-    for (auto& [id, reply] : completions_->Take()) {
+    for (auto& [id, reply] : m_completions->Take()) {
         if (id == kEveryClient) {
             SendToEveryClient(reply);
             continue;
         }
-        auto it = connections_.find(id);
-        if (it == connections_.end()) {
+        auto it = m_connections.find(id);
+        if (it == m_connections.end()) {
             WipeBytes(reply.data);
             continue;   // the client left before its request completed
         }
@@ -345,7 +345,7 @@ void DaemonServer::DeliverQueued()
 void DaemonServer::SendToEveryClient(const pcandis4::Reply& reply)
 {
     std::vector<ConnectionId> failed;
-    for (auto& [id, connection] : connections_) {
+    for (auto& [id, connection] : m_connections) {
         if (SendReply(*connection, reply))
             WatchOutput(id, *connection);
         else
@@ -357,8 +357,8 @@ void DaemonServer::SendToEveryClient(const pcandis4::Reply& reply)
 
 void DaemonServer::Drop(ConnectionId id, const char* why)
 {
-    auto it = connections_.find(id);
-    if (it == connections_.end())
+    auto it = m_connections.find(id);
+    if (it == m_connections.end())
         return;
     if (why)
         Log(std::string("wlan-driverd: dropped a client: ") + why);
@@ -367,10 +367,10 @@ void DaemonServer::Drop(ConnectionId id, const char* why)
         Call close;
         close.op = Op::CloseAdapter;
         close.adapter = adapter;
-        host_->Handle(close, [](const Reply&) {});
+        m_host->Handle(close, [](const Reply&) {});
     }
-    connections_.erase(it);
-    clientCount_.store(connections_.size());
+    m_connections.erase(it);
+    m_clientCount.store(m_connections.size());
 }
 
 } // namespace driver

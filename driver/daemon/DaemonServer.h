@@ -39,11 +39,11 @@ public:
     // Ends Run from any thread, and from a signal handler.
     void Stop() noexcept;
     // The store the driver reads, told to clients that ask so that they write where it reads.
-    void SetStorePath(std::string path) { storePath_ = std::move(path); }
+    void SetStorePath(std::string path) { m_storePath = std::move(path); }
     // Who besides this user may connect (by default nobody).
-    void SetAccess(SocketAccess access) { access_ = access; }
+    void SetAccess(SocketAccess access) { m_access = access; }
     // Clients connected now.
-    std::size_t ClientCount() const { return clientCount_.load(); }
+    std::size_t ClientCount() const { return m_clientCount.load(); }
 
 private:
     using ConnectionId = std::uint64_t;
@@ -65,20 +65,20 @@ private:
     int ExpireDeadlines();
     void Log(const std::string& line);
 
-    std::shared_ptr<DriverHost> host_;
-    int listener_;
-    LogLimiter log_;
-    DaemonLimits limits_;
-    std::shared_ptr<CompletionQueue> completions_;
-    pcandis4::UniqueFd epoll_;
-    std::atomic<bool> stopping_{false};
-    std::map<ConnectionId, std::unique_ptr<Connection>> connections_;
-    ConnectionId nextConnection_ = 1;
-    std::atomic<std::size_t> clientCount_{0};
-    std::vector<std::uint8_t> frame_;
-    int deviceToken_ = 0;
-    std::string storePath_;
-    SocketAccess access_;
+    std::shared_ptr<DriverHost> m_host;
+    int m_listener;
+    LogLimiter m_log;
+    DaemonLimits m_limits;
+    std::shared_ptr<CompletionQueue> m_completions;
+    pcandis4::UniqueFd m_epoll;
+    std::atomic<bool> m_stopping{false};
+    std::map<ConnectionId, std::unique_ptr<Connection>> m_connections;
+    ConnectionId m_nextConnection = 1;
+    std::atomic<std::size_t> m_clientCount{0};
+    std::vector<std::uint8_t> m_frame;
+    int m_deviceToken = 0;
+    std::string m_storePath;
+    SocketAccess m_access;
 };
 
 } // namespace driver

@@ -123,15 +123,15 @@ std::unique_ptr<ListeningSocket> ListeningSocket::Create(const std::string& path
 }
 
 ListeningSocket::ListeningSocket(pcandis4::UniqueFd fd, std::string path, dev_t device, ino_t inode)
-    : fd_(std::move(fd)), path_(std::move(path)), device_(device), inode_(inode)
+    : m_fd(std::move(fd)), m_path(std::move(path)), m_device(device), m_inode(inode)
 {
 }
 
 ListeningSocket::~ListeningSocket()
 {
     struct stat st {};
-    if (::lstat(path_.c_str(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_)
-        ::unlink(path_.c_str());
+    if (::lstat(m_path.c_str(), &st) == 0 && st.st_dev == m_device && st.st_ino == m_inode)
+        ::unlink(m_path.c_str());
 }
 
 } // namespace driver

@@ -23,8 +23,8 @@ public:
     ListeningSocket(const ListeningSocket&) = delete;
     ListeningSocket& operator=(const ListeningSocket&) = delete;
 
-    int Fd() const { return fd_.Get(); }
-    const std::string& Path() const { return path_; }
+    int Fd() const { return m_fd.Get(); }
+    const std::string& Path() const { return m_path; }
 
     // $XDG_RUNTIME_DIR/sdwlan/driverd.sock; empty without a runtime folder (unset or not absolute). There
     // is no fallback: a predictable folder elsewhere, such as under /tmp, can be made first by another user.
@@ -33,10 +33,10 @@ public:
 private:
     ListeningSocket(pcandis4::UniqueFd fd, std::string path, dev_t device, ino_t inode);
 
-    pcandis4::UniqueFd fd_;
-    std::string path_;
-    dev_t device_;
-    ino_t inode_;
+    pcandis4::UniqueFd m_fd;
+    std::string m_path;
+    dev_t m_device;
+    ino_t m_inode;
 };
 
 } // namespace driver

@@ -5,34 +5,34 @@ namespace driver {
 void LogLimiter::Write(const std::string& line, DaemonClock::time_point now)
 {
     Flush(now);
-    auto it = windows_.try_emplace(line, Window{now + interval_}).first;
+    auto it = m_windows.try_emplace(line, Window{now + m_interval}).first;
     Window& window = it->second;
-    if (window.written >= burst_) {
+    if (window.written >= m_burst) {
         ++window.repeats;
         return;
     }
     ++window.written;
-    out_ << line << '\n';
-    out_.flush();
+    m_out << line << '\n';
+    m_out.flush();
 }
 
 void LogLimiter::Flush(DaemonClock::time_point now)
 {
-    for (auto it = windows_.begin(); it != windows_.end();) {
+    for (auto it = m_windows.begin(); it != m_windows.end();) {
         if (now < it->second.end) {
             ++it;
             continue;
         }
         if (it->second.repeats > 0)
             Summarise(it->first, it->second);
-        it = windows_.erase(it);
+        it = m_windows.erase(it);
     }
 }
 
 std::optional<DaemonClock::time_point> LogLimiter::NextDue() const
 {
     std::optional<DaemonClock::time_point> due;
-    for (const auto& [line, window] : windows_) {
+    for (const auto& [line, window] : m_windows) {
         if (!due || window.end < *due)
             due = window.end;
     }
@@ -41,9 +41,9 @@ std::optional<DaemonClock::time_point> LogLimiter::NextDue() const
 
 void LogLimiter::Summarise(const std::string& line, const Window& window)
 {
-    const auto seconds = std::chrono::duration_cast<std::chrono::milliseconds>(interval_).count() / 1000.0;
-    out_ << line << " (" << window.repeats << " more in " << seconds << " s)\n";
-    out_.flush();
+    const auto seconds = std::chrono::duration_cast<std::chrono::milliseconds>(m_interval).count() / 1000.0;
+    m_out << line << " (" << window.repeats << " more in " << seconds << " s)\n";
+    m_out.flush();
 }
 
 } // namespace driver

@@ -15,7 +15,7 @@ namespace driver {
 class LogLimiter {
 public:
     LogLimiter(std::ostream& out, DaemonClock::duration interval, std::size_t burst)
-        : out_(out), interval_(interval), burst_(burst)
+        : m_out(out), m_interval(interval), m_burst(burst)
     {
     }
 
@@ -34,10 +34,10 @@ private:
     };
     void Summarise(const std::string& line, const Window& window);
 
-    std::ostream& out_;
-    DaemonClock::duration interval_;
-    std::size_t burst_;
-    std::map<std::string, Window> windows_;
+    std::ostream& m_out;
+    DaemonClock::duration m_interval;
+    std::size_t m_burst;
+    std::map<std::string, Window> m_windows;
 };
 
 } // namespace driver

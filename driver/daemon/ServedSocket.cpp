@@ -44,8 +44,8 @@ std::unique_ptr<ServedSocket> ServedSocket::Open(const std::string& path, std::s
         return nullptr;
     }
     if (handed == 0) {
-        served->own_ = ListeningSocket::Create(path, error, access);
-        return served->own_ ? std::move(served) : nullptr;
+        served->m_own = ListeningSocket::Create(path, error, access);
+        return served->m_own ? std::move(served) : nullptr;
     }
     for (int fd = SD_LISTEN_FDS_START; fd < SD_LISTEN_FDS_START + handed; ++fd)
         ::fcntl(fd, F_SETFD, FD_CLOEXEC);
@@ -58,12 +58,12 @@ std::unique_ptr<ServedSocket> ServedSocket::Open(const std::string& path, std::s
         error = "the descriptor the service manager handed over is not a listening Unix stream socket";
         return nullptr;
     }
-    served->handed_ = pcandis4::UniqueFd(SD_LISTEN_FDS_START);
-    if (!MakeNonBlocking(served->handed_.Get())) {
+    served->m_handed = pcandis4::UniqueFd(SD_LISTEN_FDS_START);
+    if (!MakeNonBlocking(served->m_handed.Get())) {
         error = std::string("cannot use the socket handed over: ") + std::strerror(errno);
         return nullptr;
     }
-    served->handedPath_ = BoundPath(served->handed_.Get());
+    served->m_handedPath = BoundPath(served->m_handed.Get());
     return served;
 }
 

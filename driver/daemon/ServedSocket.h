@@ -18,15 +18,15 @@ public:
     static std::unique_ptr<ServedSocket> Open(const std::string& path, std::string& error,
                                               const SocketAccess& access = {});
 
-    int Fd() const { return own_ ? own_->Fd() : handed_.Get(); }
-    const std::string& Path() const { return own_ ? own_->Path() : handedPath_; }
+    int Fd() const { return m_own ? m_own->Fd() : m_handed.Get(); }
+    const std::string& Path() const { return m_own ? m_own->Path() : m_handedPath; }
 
 private:
     ServedSocket() = default;
 
-    std::unique_ptr<ListeningSocket> own_;
-    pcandis4::UniqueFd handed_;
-    std::string handedPath_;
+    std::unique_ptr<ListeningSocket> m_own;
+    pcandis4::UniqueFd m_handed;
+    std::string m_handedPath;
 };
 
 } // namespace driver

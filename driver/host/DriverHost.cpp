@@ -69,28 +69,28 @@ void SendOpenQueries(Miniport& miniport)
 
 void DriverHost::AddBinding(const std::u16string& name, std::shared_ptr<Miniport> miniport)
 {
-    std::lock_guard lock(mutex_);
-    auto it = std::find_if(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return b.name == name; });
-    if (it != bindings_.end())
+    std::lock_guard lock(m_mutex);
+    auto it = std::find_if(m_bindings.begin(), m_bindings.end(), [&](const Binding& b) { return b.name == name; });
+    if (it != m_bindings.end())
         it->miniport = std::move(miniport);
     else
-        bindings_.push_back({name, std::move(miniport)});
+        m_bindings.push_back({name, std::move(miniport)});
 }
 
 bool DriverHost::RemoveBinding(const std::u16string& name)
 {
     std::vector<std::shared_ptr<PendingRequest>> failing;
     {
-        std::lock_guard lock(mutex_);
-        auto it = std::find_if(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return b.name == name; });
-        if (it == bindings_.end())
+        std::lock_guard lock(m_mutex);
+        auto it = std::find_if(m_bindings.begin(), m_bindings.end(), [&](const Binding& b) { return b.name == name; });
+        if (it == m_bindings.end())
             return false;
-        bindings_.erase(it);
-        for (auto& [id, adapter] : adapters_) {
+        m_bindings.erase(it);
+        for (auto& [id, adapter] : m_adapters) {
             if (adapter.binding != name)
                 continue;
             adapter.miniport.reset();
-            for (auto& request : pending_->Take(id))
+            for (auto& request : m_pending->Take(id))
                 failing.push_back(std::move(request));
         }
     }
@@ -100,23 +100,23 @@ bool DriverHost::RemoveBinding(const std::u16string& name)
 
 std::vector<std::u16string> DriverHost::Bindings() const
 {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     std::vector<std::u16string> names;
-    for (const Binding& b : bindings_)
+    for (const Binding& b : m_bindings)
         names.push_back(b.name);
     return names;
 }
 
 void DriverHost::HoldOid(std::uint32_t oid)
 {
-    std::lock_guard lock(mutex_);
-    heldOids_.insert(oid);
+    std::lock_guard lock(m_mutex);
+    m_heldOids.insert(oid);
 }
 
 void DriverHost::SetNextAdapterId(std::uint32_t id)
 {
-    std::lock_guard lock(mutex_);
-    nextAdapter_ = id;
+    std::lock_guard lock(m_mutex);
+    m_nextAdapter = id;
 }
 
 void DriverHost::Handle(const Call& call, ReplyFn done)
@@ -163,13 +163,13 @@ Reply DriverHost::Open(const std::u16string& name)
     std::shared_ptr<Miniport> miniport;
     Reply reply;
     {
-        std::lock_guard lock(mutex_);
-        auto it = std::find_if(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return b.name == name; });
-        if (it == bindings_.end() || !it->miniport)
+        std::lock_guard lock(m_mutex);
+        auto it = std::find_if(m_bindings.begin(), m_bindings.end(), [&](const Binding& b) { return b.name == name; });
+        if (it == m_bindings.end() || !it->miniport)
             return ErrorReply(ERROR_FILE_NOT_FOUND);
         miniport = it->miniport;
         reply.value = TakeAdapterId();
-        adapters_[reply.value] = {name, miniport};
+        m_adapters[reply.value] = {name, miniport};
     }
     SendOpenQueries(*miniport);
     return reply;
@@ -178,19 +178,19 @@ Reply DriverHost::Open(const std::u16string& name)
 // A handle a client still holds after the counter went round must never name another client's adapter.
 std::uint32_t DriverHost::TakeAdapterId()
 {
-    while (nextAdapter_ == 0 || adapters_.count(nextAdapter_) != 0)
-        ++nextAdapter_;
-    return nextAdapter_++;
+    while (m_nextAdapter == 0 || m_adapters.count(m_nextAdapter) != 0)
+        ++m_nextAdapter;
+    return m_nextAdapter++;
 }
 
 Reply DriverHost::Close(std::uint32_t adapter)
 {
     std::vector<std::shared_ptr<PendingRequest>> abandoned;
     {
-        std::lock_guard lock(mutex_);
-        if (adapters_.erase(adapter) == 0)
+        std::lock_guard lock(m_mutex);
+        if (m_adapters.erase(adapter) == 0)
             return ErrorReply(ERROR_INVALID_HANDLE);
-        abandoned = pending_->Take(adapter);
+        abandoned = m_pending->Take(adapter);
     }
     Fail(abandoned, ndis::NDIS_STATUS_REQUEST_ABORTED);
     return Reply{};
@@ -202,9 +202,9 @@ void DriverHost::Request(const Call& call, ReplyFn done)
     auto entry = std::make_shared<PendingRequest>(std::move(done));
     PendingRequests::Key key = 0;
     {
-        std::lock_guard lock(mutex_);
-        auto it = adapters_.find(call.adapter);
-        if (it == adapters_.end()) {
+        std::lock_guard lock(m_mutex);
+        auto it = m_adapters.find(call.adapter);
+        if (it == m_adapters.end()) {
             entry->Fire(ErrorReply(ERROR_INVALID_HANDLE));
             return;
         }
@@ -214,8 +214,8 @@ void DriverHost::Request(const Call& call, ReplyFn done)
         }
         // Kept before the miniport sees it, so that a removal or a close while the miniport has it
         // answers it.
-        key = pending_->Add(call.adapter, entry);
-        if (heldOids_.count(call.oid) != 0)
+        key = m_pending->Add(call.adapter, entry);
+        if (m_heldOids.count(call.oid) != 0)
             return;
         miniport = it->second.miniport;
     }
@@ -226,7 +226,7 @@ void DriverHost::Request(const Call& call, ReplyFn done)
     const std::uint32_t type = call.type;
     const std::uint32_t length = call.bufferLength;
     const std::uint32_t adapter = call.adapter;
-    miniport->Request(request, [entry, type, length, adapter, key, pending = std::weak_ptr(pending_)](MiniportReply answer) {
+    miniport->Request(request, [entry, type, length, adapter, key, pending = std::weak_ptr(m_pending)](MiniportReply answer) {
         entry->Fire(FromMiniport(std::move(answer), type, length));
         if (const auto index = pending.lock())
             index->Remove(adapter, key);

@@ -50,7 +50,7 @@ public:
     // For tests of an id counter that went round: the next open tries `id` first.
     void SetNextAdapterId(std::uint32_t id);
     // Requests passed on or held that have no answer yet.
-    std::size_t PendingCount() const { return pending_->Count(); }
+    std::size_t PendingCount() const { return m_pending->Count(); }
 
     void Handle(const pcandis4::Call& call, pcandis4::ReplyFn done) override;
 
@@ -71,13 +71,13 @@ private:
     std::uint32_t TakeAdapterId();
     static void Fail(const std::vector<std::shared_ptr<PendingRequest>>& requests, std::uint32_t status);
 
-    mutable std::mutex mutex_;
-    std::vector<Binding> bindings_;
-    std::map<std::uint32_t, OpenAdapter> adapters_;
-    std::uint32_t nextAdapter_ = 1;
-    std::set<std::uint32_t> heldOids_;
+    mutable std::mutex m_mutex;
+    std::vector<Binding> m_bindings;
+    std::map<std::uint32_t, OpenAdapter> m_adapters;
+    std::uint32_t m_nextAdapter = 1;
+    std::set<std::uint32_t> m_heldOids;
     // Shared with the completions, which a miniport may call after the host has gone.
-    std::shared_ptr<PendingRequests> pending_ = std::make_shared<PendingRequests>();
+    std::shared_ptr<PendingRequests> m_pending = std::make_shared<PendingRequests>();
 };
 
 } // namespace driver

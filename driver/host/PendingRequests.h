@@ -17,14 +17,14 @@ namespace driver {
 
 class PendingRequest {
 public:
-    explicit PendingRequest(pcandis4::ReplyFn done) : done_(std::move(done)) {}
+    explicit PendingRequest(pcandis4::ReplyFn done) : m_done(std::move(done)) {}
 
     // False when it was answered already.
     bool Fire(pcandis4::Reply reply);
 
 private:
-    pcandis4::ReplyFn done_;
-    std::atomic<bool> fired_{false};
+    pcandis4::ReplyFn m_done;
+    std::atomic<bool> m_fired{false};
 };
 
 class PendingRequests {
@@ -39,10 +39,10 @@ public:
     std::size_t Count() const;
 
 private:
-    mutable std::mutex mutex_;
-    std::map<std::uint32_t, std::map<Key, std::shared_ptr<PendingRequest>>> byAdapter_;
-    std::size_t count_ = 0;
-    Key nextKey_ = 1;
+    mutable std::mutex m_mutex;
+    std::map<std::uint32_t, std::map<Key, std::shared_ptr<PendingRequest>>> m_byAdapter;
+    std::size_t m_count = 0;
+    Key m_nextKey = 1;
 };
 
 } // namespace driver

@@ -24,7 +24,7 @@ MiniportReply AnswerWord(const MiniportRequest& request, std::uint32_t word)
 
 void StandInMiniport::Request(const MiniportRequest& request, Completion complete)
 {
-    const bool wireless = medium_ == Medium::Wireless;
+    const bool wireless = m_medium == Medium::Wireless;
     if (request.type != ndis::NDIS_REQUEST_QUERY) {
         complete(NotSupported());
         return;
@@ -37,7 +37,7 @@ void StandInMiniport::Request(const MiniportRequest& request, Completion complet
         complete(wireless ? AnswerWord(request, kNetworkTypeDs) : NotSupported());
         return;
     case ndis::OID_802_3_CURRENT_ADDRESS:
-        complete(AnswerQuery(request, mac_));
+        complete(AnswerQuery(request, m_mac));
         return;
     default:
         complete(NotSupported());

@@ -20,13 +20,13 @@ public:
     static constexpr Mac kWirelessMac{0x00, 0x0B, 0x6B, 0x01, 0x02, 0x03};
 
     explicit StandInMiniport(Medium medium) : StandInMiniport(medium, medium == Medium::Wired ? kWiredMac : kWirelessMac) {}
-    StandInMiniport(Medium medium, Mac mac) : medium_(medium), mac_(mac) {}
+    StandInMiniport(Medium medium, Mac mac) : m_medium(medium), m_mac(mac) {}
 
     void Request(const MiniportRequest& request, Completion complete) override;
 
 private:
-    Medium medium_;
-    Mac mac_;
+    Medium m_medium;
+    Mac m_mac;
 };
 
 } // namespace driver

@@ -8,13 +8,6 @@
 #include <cstdlib>
 #include <utility>
 
-// The font configuration library that Qt loads keeps caches for the life of the process and never frees
-// them; without this a leak checker reports them at every exit of every program with a form.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 namespace forms {
 
 TApplication* Application = nullptr;

@@ -89,6 +89,13 @@ constexpr std::size_t AP_INFO_LENGTH = 20;
 constexpr std::size_t BSSID_RECORD_LENGTH = 104;
 constexpr std::size_t BSSID_LIST_MAX_RECORDS = 32;
 constexpr std::size_t BSSID_LIST_LENGTH = 4 + BSSID_LIST_MAX_RECORDS * BSSID_RECORD_LENGTH;
+constexpr std::size_t COUNTER64_LENGTH = 8;
+constexpr std::size_t BBCR_REQUEST_LENGTH = 3;
+constexpr std::size_t MCR_REQUEST_LENGTH = 12;
+constexpr std::size_t AUX_REQUEST_LENGTH = 8;
+constexpr std::size_t EEPROM_REQUEST_LENGTH = 6;
+constexpr std::size_t COUNT_BLOCK_LENGTH = 16;
+constexpr std::size_t WORD_PAIR_LENGTH = 8;
 constexpr std::size_t KEY_BLOCK_LENGTH = 17;
 constexpr std::size_t INDEXED_RECORD_LENGTH = 48;
 constexpr std::size_t CONFIGURATION_LENGTH = 32;
@@ -124,17 +131,17 @@ inline constexpr OidInfo OID_TABLE[] = {
     {OID_GEN_RCV_OK, OidKind::Query, 4, "u32 frames received without error"},
     {OID_GEN_XMIT_ERROR, OidKind::Query, 4, "u32 frames not sent because of errors"},
     {OID_GEN_RCV_ERROR, OidKind::Query, 4, "u32 frames received with errors"},
-    {OID_802_3_CURRENT_ADDRESS, OidKind::Query, 6, "MAC address, first byte first (open asks with 8)"},
+    {OID_802_3_CURRENT_ADDRESS, OidKind::Query, MAC_ADDRESS_LENGTH, "MAC address, first byte first (open asks with 8)"},
     {OID_802_11_NETWORK_TYPE_IN_USE, OidKind::Query, 4, "u32 network type; success marks an 802.11 adapter"},
 
-    {OID_PRIV_BSSID, OidKind::Query, 6, "BSSID of the association, first byte first"},
+    {OID_PRIV_BSSID, OidKind::Query, MAC_ADDRESS_LENGTH, "BSSID of the association, first byte first"},
     {OID_PRIV_SSID, OidKind::QuerySet, SSID_RECORD_LENGTH, "u32 SSID length 0..32, then 32 SSID bytes"},
     {OID_PRIV_RSSI, OidKind::Query, 4, "s32 received signal strength in dBm"},
-    {OID_PRIV_SUPPORTED_RATES, OidKind::Query, 8, "rate codes in 500 kbit/s, one per byte, unused 0"},
-    {OID_PRIV_DESIRED_RATES, OidKind::QuerySet, 8, "rate codes in 500 kbit/s, one per byte, unused 0"},
+    {OID_PRIV_SUPPORTED_RATES, OidKind::Query, RATE_LIST_LENGTH, "rate codes in 500 kbit/s, one per byte, unused 0"},
+    {OID_PRIV_DESIRED_RATES, OidKind::QuerySet, RATE_LIST_LENGTH, "rate codes in 500 kbit/s, one per byte, unused 0"},
     {OID_PRIV_LINK_QUALITY, OidKind::Query, 4, "link quality in the low byte"},
     {OID_PRIV_LINK_STATE, OidKind::Query, 4, "s32 link state code; 1 is scanning"},
-    {OID_PRIV_AP_INFO, OidKind::Query, 20, "access-point record; u32 at 4: 1 mixed, 2 11g, else 11b"},
+    {OID_PRIV_AP_INFO, OidKind::Query, AP_INFO_LENGTH, "access-point record; u32 at 4: 1 mixed, 2 11g, else 11b"},
 
     {OID_PRIV_INFRASTRUCTURE_MODE, OidKind::QuerySet, 4, "u32 0 ad hoc, 1 infrastructure"},
     {OID_PRIV_DEVICE_ROLE, OidKind::QuerySet, 4, "u32 1 station, 2 access point"},
@@ -144,9 +151,9 @@ inline constexpr OidInfo OID_TABLE[] = {
     {OID_PRIV_AUTH_MODE, OidKind::QuerySet, 4, "u32 authentication mode 0, 1 or 2"},
     {OID_PRIV_WEP_STATUS, OidKind::Query, 4, "u32 0 WEP enabled, 1 or 2 not enabled"},
     {OID_PRIV_WEP_SWITCH, OidKind::Set, 4, "u32 0 enable WEP, 1 disable"},
-    {OID_PRIV_KEY_BLOCK, OidKind::QuerySet, 17, "16 key bytes, then the mode byte 0 or 1"},
-    {OID_PRIV_INDEXED_RECORD, OidKind::QuerySet, 48, "record; to read: u32 index, 0xFF at byte 9"},
-    {OID_PRIV_OPTION_FLAGS, OidKind::QuerySet, 8, "two u32 flags, each 0 or 1"},
+    {OID_PRIV_KEY_BLOCK, OidKind::QuerySet, KEY_BLOCK_LENGTH, "16 key bytes, then the mode byte 0 or 1"},
+    {OID_PRIV_INDEXED_RECORD, OidKind::QuerySet, INDEXED_RECORD_LENGTH, "record; to read: u32 index, 0xFF at byte 9"},
+    {OID_PRIV_OPTION_FLAGS, OidKind::QuerySet, WORD_PAIR_LENGTH, "two u32 flags, each 0 or 1"},
 
     {OID_PRIV_RADIO_SWITCH, OidKind::Set, 4, "u32 1 radio on, 0 off"},
     {OID_PRIV_CONFIGURATION, OidKind::QuerySet, CONFIGURATION_LENGTH, "length, beacon, ATIM, frequency kHz, 16 bytes FH"},
@@ -162,22 +169,22 @@ inline constexpr OidInfo OID_TABLE[] = {
 
     {OID_PRIV_STATUS_WORD, OidKind::Query, 4, "u32 driver status word"},
     {OID_PRIV_STATISTICS, OidKind::Query, STATISTICS_LENGTH, "u32 length, 4 pad, twelve u64 802.11 counters"},
-    {OID_PRIV_BYTES_SENT, OidKind::Query, 8, "u64 bytes sent"},
-    {OID_PRIV_BYTES_RECEIVED, OidKind::Query, 8, "u64 bytes received"},
-    {OID_PRIV_INFO_BLOCK, OidKind::Query, 724, "driver information block"},
-    {OID_PRIV_MCR, OidKind::QuerySet, 12, "op (1 read), 3 zero, u32 address, u32 value"},
-    {OID_PRIV_BBCR, OidKind::QuerySet, 3, "op (1 read), register index, value"},
-    {OID_PRIV_EEPROM, OidKind::QuerySet, 6, "op (1 read), target (1 word, 0 size), index, 0, u16 data"},
-    {OID_PRIV_AUX_REGISTER, OidKind::QuerySet, 8, "address, 3 zero, u32 value"},
-    {OID_PRIV_RX_ERROR_COUNTS, OidKind::Query, 16, "u32 unused, three u32 receive counters"},
+    {OID_PRIV_BYTES_SENT, OidKind::Query, COUNTER64_LENGTH, "u64 bytes sent"},
+    {OID_PRIV_BYTES_RECEIVED, OidKind::Query, COUNTER64_LENGTH, "u64 bytes received"},
+    {OID_PRIV_INFO_BLOCK, OidKind::Query, INFO_BLOCK_LENGTH, "driver information block"},
+    {OID_PRIV_MCR, OidKind::QuerySet, MCR_REQUEST_LENGTH, "op (1 read), 3 zero, u32 address, u32 value"},
+    {OID_PRIV_BBCR, OidKind::QuerySet, BBCR_REQUEST_LENGTH, "op (1 read), register index, value"},
+    {OID_PRIV_EEPROM, OidKind::QuerySet, EEPROM_REQUEST_LENGTH, "op (1 read), target (1 word, 0 size), index, 0, u16 data"},
+    {OID_PRIV_AUX_REGISTER, OidKind::QuerySet, AUX_REQUEST_LENGTH, "address, 3 zero, u32 value"},
+    {OID_PRIV_RX_ERROR_COUNTS, OidKind::Query, COUNT_BLOCK_LENGTH, "u32 unused, three u32 receive counters"},
     {OID_PRIV_DIAG_COMMAND_A, OidKind::Set, 0, "diagnostic command without data"},
-    {OID_PRIV_FRAME_BLOCK, OidKind::Set, 2360, "u32 length, 2348 data bytes, u32 at 2352, u32 at 2356"},
-    {OID_PRIV_DIAG_RESULT, OidKind::Query, 48, "diagnostic result block"},
+    {OID_PRIV_FRAME_BLOCK, OidKind::Set, FRAME_BLOCK_LENGTH, "u32 length, 2348 data bytes, u32 at 2352, u32 at 2356"},
+    {OID_PRIV_DIAG_RESULT, OidKind::Query, DIAG_RESULT_LENGTH, "diagnostic result block"},
     {OID_PRIV_DIAG_COMMAND_D, OidKind::Set, 0, "diagnostic command without data"},
     {OID_PRIV_DIAG_COMMAND_C, OidKind::Set, 0, "diagnostic command without data"},
     {OID_PRIV_DIAG_COMMAND_B, OidKind::Set, 0, "diagnostic command without data"},
-    {OID_PRIV_DIAG_COUNTS, OidKind::Query, 16, "u32 unused, three u32 counters"},
-    {OID_PRIV_DIAG_PARAMETERS, OidKind::Set, 8, "two u32 parameters"},
+    {OID_PRIV_DIAG_COUNTS, OidKind::Query, COUNT_BLOCK_LENGTH, "u32 unused, three u32 counters"},
+    {OID_PRIV_DIAG_PARAMETERS, OidKind::Set, WORD_PAIR_LENGTH, "two u32 parameters"},
     {OID_PRIV_DIAG_COMMAND_F, OidKind::Set, 0, "diagnostic command without data"},
     {OID_PRIV_DIAG_COMMAND_E, OidKind::Set, 0, "diagnostic command without data"},
 };

@@ -5,25 +5,25 @@ namespace pcandis4 {
 void CallState::Complete(Reply reply)
 {
     {
-        std::lock_guard lock(mutex_);
-        if (complete_)
+        std::lock_guard lock(m_mutex);
+        if (m_complete)
             return;
-        reply_ = std::move(reply);
-        complete_ = true;
+        m_reply = std::move(reply);
+        m_complete = true;
     }
-    completed_.notify_all();
+    m_completed.notify_all();
 }
 
 bool CallState::IsComplete() const
 {
-    std::lock_guard lock(mutex_);
-    return complete_;
+    std::lock_guard lock(m_mutex);
+    return m_complete;
 }
 
 bool CallState::WaitUntil(Clock::time_point deadline)
 {
-    std::unique_lock lock(mutex_);
-    return completed_.wait_until(lock, deadline, [this] { return complete_; });
+    std::unique_lock lock(m_mutex);
+    return m_completed.wait_until(lock, deadline, [this] { return m_complete; });
 }
 
 } // namespace pcandis4

@@ -21,13 +21,13 @@ public:
     // True once complete; false when the deadline came first.
     bool WaitUntil(Clock::time_point deadline);
     // Valid once complete.
-    const Reply& GetReply() const { return reply_; }
+    const Reply& GetReply() const { return m_reply; }
 
 private:
-    mutable std::mutex mutex_;
-    std::condition_variable completed_;
-    bool complete_ = false;
-    Reply reply_;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_completed;
+    bool m_complete = false;
+    Reply m_reply;
 };
 
 } // namespace pcandis4

@@ -8,26 +8,26 @@
 
 namespace pcandis4 {
 
-FrameReader::FrameReader() : buffer_(kFrameHeader + kMaxFrameBody) {}
+FrameReader::FrameReader() : m_buffer(kFrameHeader + kMaxFrameBody) {}
 
 std::span<std::uint8_t> FrameReader::Space()
 {
-    if (start_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + start_, end_ - start_);
-        end_ -= start_;
-        start_ = 0;
+    if (m_start > 0) {
+        std::memmove(m_buffer.data(), m_buffer.data() + m_start, m_end - m_start);
+        m_end -= m_start;
+        m_start = 0;
     }
-    return std::span<std::uint8_t>(buffer_).subspan(end_);
+    return std::span<std::uint8_t>(m_buffer).subspan(m_end);
 }
 
 void FrameReader::Commit(std::size_t received)
 {
-    end_ += std::min(received, buffer_.size() - end_);
+    m_end += std::min(received, m_buffer.size() - m_end);
 }
 
 FrameReader::Status FrameReader::Next(std::span<const std::uint8_t>& body)
 {
-    const std::span<const std::uint8_t> held(buffer_.data() + start_, end_ - start_);
+    const std::span<const std::uint8_t> held(m_buffer.data() + m_start, m_end - m_start);
     if (held.size() < kFrameHeader)
         return Status::NeedMore;
     const std::uint32_t length = ndis::get_le32(held, 0);
@@ -36,7 +36,7 @@ FrameReader::Status FrameReader::Next(std::span<const std::uint8_t>& body)
     if (held.size() - kFrameHeader < length)
         return Status::NeedMore;
     body = held.subspan(kFrameHeader, length);
-    start_ += kFrameHeader + length;
+    m_start += kFrameHeader + length;
     return Status::Frame;
 }
 

@@ -19,12 +19,12 @@ public:
     void Commit(std::size_t received);
     // The next whole body, valid until the next call of any member.
     Status Next(std::span<const std::uint8_t>& body);
-    bool Empty() const { return start_ == end_; }
+    bool Empty() const { return m_start == m_end; }
 
 private:
-    std::vector<std::uint8_t> buffer_;
-    std::size_t start_ = 0;
-    std::size_t end_ = 0;
+    std::vector<std::uint8_t> m_buffer;
+    std::size_t m_start = 0;
+    std::size_t m_end = 0;
 };
 
 } // namespace pcandis4

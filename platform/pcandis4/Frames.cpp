@@ -13,61 +13,61 @@ constexpr std::size_t kReplyFixed = 8 * 4;    // phase .. dataLength
 
 class Writer {
 public:
-    explicit Writer(std::vector<std::uint8_t>& out) : out_(out), start_(out.size())
+    explicit Writer(std::vector<std::uint8_t>& out) : m_out(out), m_start(out.size())
     {
-        out_.resize(start_ + kFrameHeader);
+        m_out.resize(m_start + kFrameHeader);
     }
     void U32(std::uint32_t v)
     {
-        const std::size_t at = out_.size();
-        out_.resize(at + 4);
-        ndis::put_le32(out_, at, v);
+        const std::size_t at = m_out.size();
+        m_out.resize(at + 4);
+        ndis::put_le32(m_out, at, v);
     }
-    void Bytes(std::span<const std::uint8_t> bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
+    void Bytes(std::span<const std::uint8_t> bytes) { m_out.insert(m_out.end(), bytes.begin(), bytes.end()); }
     void Name(const std::u16string& name)
     {
         for (char16_t c : name) {
-            out_.push_back(static_cast<std::uint8_t>(c & 0xFF));
-            out_.push_back(static_cast<std::uint8_t>(c >> 8));
+            m_out.push_back(static_cast<std::uint8_t>(c & 0xFF));
+            m_out.push_back(static_cast<std::uint8_t>(c >> 8));
         }
     }
     // Writes the length in front, or takes everything back when the body is too large.
     bool Finish()
     {
-        const std::size_t body = out_.size() - start_ - kFrameHeader;
+        const std::size_t body = m_out.size() - m_start - kFrameHeader;
         if (body > kMaxFrameBody) {
-            out_.resize(start_);
+            m_out.resize(m_start);
             return false;
         }
-        ndis::put_le32(out_, start_, static_cast<std::uint32_t>(body));
+        ndis::put_le32(m_out, m_start, static_cast<std::uint32_t>(body));
         return true;
     }
 
 private:
-    std::vector<std::uint8_t>& out_;
-    std::size_t start_;
+    std::vector<std::uint8_t>& m_out;
+    std::size_t m_start;
 };
 
 class Reader {
 public:
-    explicit Reader(std::span<const std::uint8_t> body) : body_(body) {}
-    std::size_t Left() const { return body_.size() - at_; }
+    explicit Reader(std::span<const std::uint8_t> body) : m_body(body) {}
+    std::size_t Left() const { return m_body.size() - m_at; }
     std::uint32_t U32()
     {
-        const std::uint32_t v = ndis::get_le32(body_, at_);
-        at_ += 4;
+        const std::uint32_t v = ndis::get_le32(m_body, m_at);
+        m_at += 4;
         return v;
     }
     std::span<const std::uint8_t> Take(std::size_t n)
     {
-        auto part = body_.subspan(at_, n);
-        at_ += n;
+        auto part = m_body.subspan(m_at, n);
+        m_at += n;
         return part;
     }
 
 private:
-    std::span<const std::uint8_t> body_;
-    std::size_t at_ = 0;
+    std::span<const std::uint8_t> m_body;
+    std::size_t m_at = 0;
 };
 
 win::Error Refuse(const char* why)

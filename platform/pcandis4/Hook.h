@@ -12,18 +12,18 @@ class Hook {
 public:
     void Set(Function function)
     {
-        std::lock_guard lock(mutex_);
-        function_ = std::move(function);
+        std::lock_guard lock(m_mutex);
+        m_function = std::move(function);
     }
     Function Get() const
     {
-        std::lock_guard lock(mutex_);
-        return function_;
+        std::lock_guard lock(m_mutex);
+        return m_function;
     }
 
 private:
-    mutable std::mutex mutex_;
-    Function function_;
+    mutable std::mutex m_mutex;
+    Function m_function;
 };
 
 } // namespace pcandis4

@@ -6,7 +6,7 @@ namespace pcandis4 {
 
 void InProcessTransport::Start(Call& call, const std::shared_ptr<CallState>& state)
 {
-    driver_->Handle(call, [state](Reply reply) { state->Complete(std::move(reply)); });
+    m_driver->Handle(call, [state](Reply reply) { state->Complete(std::move(reply)); });
     Wipe(call.data);
 }
 

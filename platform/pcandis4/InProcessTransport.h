@@ -8,13 +8,13 @@ namespace pcandis4 {
 
 class InProcessTransport final : public ClientTransport {
 public:
-    explicit InProcessTransport(std::shared_ptr<DriverEndpoint> driver) : driver_(std::move(driver)) {}
+    explicit InProcessTransport(std::shared_ptr<DriverEndpoint> driver) : m_driver(std::move(driver)) {}
     void Start(Call& call, const std::shared_ptr<CallState>& state) override;
     void Await(CallState& state, Clock::time_point deadline) override;
     bool Alive() override { return true; }
 
 private:
-    std::shared_ptr<DriverEndpoint> driver_;
+    std::shared_ptr<DriverEndpoint> m_driver;
 };
 
 } // namespace pcandis4

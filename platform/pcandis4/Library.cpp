@@ -47,8 +47,8 @@ std::shared_ptr<ClientTransport> Library::Load()
 {
     std::shared_ptr<ClientTransport> current;
     {
-        std::lock_guard lock(mutex_);
-        current = loaded_;
+        std::lock_guard lock(m_mutex);
+        current = m_loaded;
     }
     if (current && current->Alive())
         return current;
@@ -56,10 +56,10 @@ std::shared_ptr<ClientTransport> Library::Load()
     if (current)
         ForgetDaemonCards();
     std::shared_ptr<ClientTransport> fresh = LoadNew();
-    std::lock_guard lock(mutex_);
-    if (loaded_ == current)
-        loaded_ = fresh;
-    return loaded_;
+    std::lock_guard lock(m_mutex);
+    if (m_loaded == current)
+        m_loaded = fresh;
+    return m_loaded;
 }
 
 std::optional<HandleEntry> Library::Reach(HANDLE handle, HandleKind kind)
@@ -80,17 +80,17 @@ std::shared_ptr<ClientTransport> Library::Reconnect()
 {
     Clock::time_point giveUp;
     {
-        std::lock_guard lock(mutex_);
-        if (!lostSince_)
-            lostSince_ = Clock::now();
-        giveUp = *lostSince_ + std::chrono::milliseconds(WaitBoundMs());
+        std::lock_guard lock(m_mutex);
+        if (!m_lostSince)
+            m_lostSince = Clock::now();
+        giveUp = *m_lostSince + std::chrono::milliseconds(WaitBoundMs());
     }
     for (;;) {
         auto transport = Load();
         if (transport && transport->Alive()) {
-            std::lock_guard lock(mutex_);
-            lostSince_.reset();
-            lossTold_.clear();
+            std::lock_guard lock(m_mutex);
+            m_lostSince.reset();
+            m_lossTold.clear();
             return transport;
         }
         const auto now = Clock::now();
@@ -124,8 +124,8 @@ void Library::TellLoss(const HandleEntry& entry)
     if (entry.kind != HandleKind::Adapter)
         return;
     {
-        std::lock_guard lock(mutex_);
-        if (!lossTold_.insert(entry.name).second)
+        std::lock_guard lock(m_mutex);
+        if (!m_lossTold.insert(entry.name).second)
             return;
     }
     NotifyDeviceChange(DBT_DEVICEREMOVECOMPLETE, entry.name);
@@ -133,67 +133,67 @@ void Library::TellLoss(const HandleEntry& entry)
 
 void Library::Replace(HANDLE handle, const HandleEntry& entry)
 {
-    std::lock_guard lock(mutex_);
-    auto it = handles_.find(reinterpret_cast<std::uintptr_t>(handle));
-    if (it != handles_.end() && it->second.kind == entry.kind)
+    std::lock_guard lock(m_mutex);
+    auto it = m_handles.find(reinterpret_cast<std::uintptr_t>(handle));
+    if (it != m_handles.end() && it->second.kind == entry.kind)
         it->second = entry;
 }
 
 bool Library::Unload()
 {
     ForgetDaemonCards();
-    std::lock_guard lock(mutex_);
-    const bool had = loaded_ != nullptr;
-    loaded_.reset();
-    lostSince_.reset();
-    lossTold_.clear();
+    std::lock_guard lock(m_mutex);
+    const bool had = m_loaded != nullptr;
+    m_loaded.reset();
+    m_lostSince.reset();
+    m_lossTold.clear();
     return had;
 }
 
 HANDLE Library::AddHandle(HandleEntry entry)
 {
-    std::lock_guard lock(mutex_);
-    const std::uintptr_t value = nextHandle_++;
-    handles_[value] = std::move(entry);
+    std::lock_guard lock(m_mutex);
+    const std::uintptr_t value = m_nextHandle++;
+    m_handles[value] = std::move(entry);
     return reinterpret_cast<HANDLE>(value);
 }
 
 std::optional<HandleEntry> Library::FindHandle(HANDLE handle, HandleKind kind) const
 {
-    std::lock_guard lock(mutex_);
-    auto it = handles_.find(reinterpret_cast<std::uintptr_t>(handle));
-    if (it == handles_.end() || it->second.kind != kind)
+    std::lock_guard lock(m_mutex);
+    auto it = m_handles.find(reinterpret_cast<std::uintptr_t>(handle));
+    if (it == m_handles.end() || it->second.kind != kind)
         return std::nullopt;
     return it->second;
 }
 
 std::optional<HandleEntry> Library::RemoveHandle(HANDLE handle, HandleKind kind)
 {
-    std::lock_guard lock(mutex_);
-    auto it = handles_.find(reinterpret_cast<std::uintptr_t>(handle));
-    if (it == handles_.end() || it->second.kind != kind)
+    std::lock_guard lock(m_mutex);
+    auto it = m_handles.find(reinterpret_cast<std::uintptr_t>(handle));
+    if (it == m_handles.end() || it->second.kind != kind)
         return std::nullopt;
     HandleEntry entry = std::move(it->second);
-    handles_.erase(it);
+    m_handles.erase(it);
     return entry;
 }
 
 void Library::AddRecord(W32N_REQUEST* record)
 {
-    std::lock_guard lock(mutex_);
-    records_.insert(record);
+    std::lock_guard lock(m_mutex);
+    m_records.insert(record);
 }
 
 bool Library::IsRecord(W32N_REQUEST* record) const
 {
-    std::lock_guard lock(mutex_);
-    return records_.count(record) != 0;
+    std::lock_guard lock(m_mutex);
+    return m_records.count(record) != 0;
 }
 
 bool Library::RemoveRecord(W32N_REQUEST* record)
 {
-    std::lock_guard lock(mutex_);
-    return records_.erase(record) != 0;
+    std::lock_guard lock(m_mutex);
+    return m_records.erase(record) != 0;
 }
 
 } // namespace pcandis4

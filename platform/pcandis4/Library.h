@@ -58,13 +58,13 @@ private:
     void TellLoss(const HandleEntry& entry);
     void Replace(HANDLE handle, const HandleEntry& entry);
 
-    mutable std::mutex mutex_;
-    std::optional<Clock::time_point> lostSince_;   // when a call first found its daemon gone
-    std::set<std::u16string> lossTold_;           // adapters whose removal was told for that loss
-    std::shared_ptr<ClientTransport> loaded_;
-    std::map<std::uintptr_t, HandleEntry> handles_;
-    std::uintptr_t nextHandle_ = 0x100;
-    std::unordered_set<W32N_REQUEST*> records_;
+    mutable std::mutex m_mutex;
+    std::optional<Clock::time_point> m_lostSince;   // when a call first found its daemon gone
+    std::set<std::u16string> m_lossTold;           // adapters whose removal was told for that loss
+    std::shared_ptr<ClientTransport> m_loaded;
+    std::map<std::uintptr_t, HandleEntry> m_handles;
+    std::uintptr_t m_nextHandle = 0x100;
+    std::unordered_set<W32N_REQUEST*> m_records;
 };
 
 } // namespace pcandis4

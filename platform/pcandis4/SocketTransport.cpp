@@ -43,17 +43,17 @@ std::shared_ptr<SocketTransport> SocketTransport::Connect(const std::string& pat
     return std::make_shared<SocketTransport>(std::move(fd));
 }
 
-SocketTransport::SocketTransport(UniqueFd fd) : fd_(std::move(fd))
+SocketTransport::SocketTransport(UniqueFd fd) : m_fd(std::move(fd))
 {
     // Room for the largest frame from the start: a buffer that grew would leave a copy of what it held
     // (a key, perhaps) in memory it gave back.
-    out_.reserve(kFrameHeader + kMaxFrameBody);
+    m_out.reserve(kFrameHeader + kMaxFrameBody);
 }
 
 void SocketTransport::SetDevicesChanged(std::function<void()> changed)
 {
-    std::lock_guard lock(io_);
-    devicesChanged_ = std::move(changed);
+    std::lock_guard lock(m_io);
+    m_devicesChanged = std::move(changed);
 }
 
 // Device changes that came with the replies, passed on outside the lock: whoever hears of them may call
@@ -61,28 +61,28 @@ void SocketTransport::SetDevicesChanged(std::function<void()> changed)
 void SocketTransport::Announce(std::vector<Reply> notices)
 {
     {
-        std::lock_guard lock(announce_);
+        std::lock_guard lock(m_announce);
         for (Reply& notice : notices)
-            toAnnounce_.push_back(std::move(notice));
-        if (announcing_ || toAnnounce_.empty())
+            m_toAnnounce.push_back(std::move(notice));
+        if (m_announcing || m_toAnnounce.empty())
             return;
-        announcing_ = true;
+        m_announcing = true;
     }
     for (;;) {
         Reply notice;
         {
-            std::lock_guard lock(announce_);
-            if (toAnnounce_.empty()) {
-                announcing_ = false;
+            std::lock_guard lock(m_announce);
+            if (m_toAnnounce.empty()) {
+                m_announcing = false;
                 return;
             }
-            notice = std::move(toAnnounce_.front());
-            toAnnounce_.pop_front();
+            notice = std::move(m_toAnnounce.front());
+            m_toAnnounce.pop_front();
         }
         std::function<void()> changed;
         {
-            std::lock_guard lock(io_);
-            changed = devicesChanged_;
+            std::lock_guard lock(m_io);
+            changed = m_devicesChanged;
         }
         if (changed)
             changed();
@@ -94,9 +94,9 @@ void SocketTransport::Start(Call& call, const std::shared_ptr<CallState>& state)
 {
     std::vector<Reply> notices;
     {
-        std::lock_guard lock(io_);
+        std::lock_guard lock(m_io);
         StartLocked(call, state);
-        notices.swap(notices_);
+        notices.swap(m_notices);
     }
     Wipe(call.data);
     Announce(std::move(notices));
@@ -106,9 +106,9 @@ void SocketTransport::Await(CallState& state, Clock::time_point deadline)
 {
     std::vector<Reply> notices;
     {
-        std::lock_guard lock(io_);
+        std::lock_guard lock(m_io);
         AwaitLocked(state, deadline);
-        notices.swap(notices_);
+        notices.swap(m_notices);
     }
     Announce(std::move(notices));
 }
@@ -117,42 +117,42 @@ bool SocketTransport::Alive()
 {
     std::vector<Reply> notices;
     {
-        std::lock_guard lock(io_);
-        if (alive_)
+        std::lock_guard lock(m_io);
+        if (m_alive)
             DrainLocked();
-        notices.swap(notices_);
+        notices.swap(m_notices);
     }
     Announce(std::move(notices));
-    return alive_.load();
+    return m_alive.load();
 }
 
 std::size_t SocketTransport::Outstanding() const
 {
-    std::lock_guard lock(io_);
-    return outstanding_.size();
+    std::lock_guard lock(m_io);
+    return m_outstanding.size();
 }
 
 std::span<const std::uint8_t> SocketTransport::SendBuffer() const
 {
-    return {out_.data(), out_.capacity()};
+    return {m_out.data(), m_out.capacity()};
 }
 
 // Takes in whatever has arrived without waiting: replies, notices, or the end of the connection.
 void SocketTransport::DrainLocked()
 {
     const auto now = Clock::now();
-    while (alive_) {
+    while (m_alive) {
         Reply reply;
         if (ReadOne(now, reply) == Read::Reply) {
             Dispatch(std::move(reply));
             continue;
         }
-        if (!alive_)
+        if (!m_alive)
             return;
-        const std::span<std::uint8_t> space = reader_.Space();
-        const ssize_t got = ::recv(fd_.Get(), space.data(), space.size(), MSG_DONTWAIT);
+        const std::span<std::uint8_t> space = m_reader.Space();
+        const ssize_t got = ::recv(m_fd.Get(), space.data(), space.size(), MSG_DONTWAIT);
         if (got > 0) {
-            reader_.Commit(static_cast<std::size_t>(got));
+            m_reader.Commit(static_cast<std::size_t>(got));
             continue;
         }
         if (got < 0 && errno == EINTR)
@@ -165,30 +165,30 @@ void SocketTransport::DrainLocked()
 
 void SocketTransport::WipeSendBuffer()
 {
-    Wipe(std::span<std::uint8_t>(out_.data(), out_.capacity()));
-    out_.clear();
+    Wipe(std::span<std::uint8_t>(m_out.data(), m_out.capacity()));
+    m_out.clear();
 }
 
 void SocketTransport::StartLocked(Call& call, const std::shared_ptr<CallState>& state)
 {
-    if (!alive_) {
+    if (!m_alive) {
         state->Complete(Failure(W32N_ERROR_DRIVER_GONE));
         return;
     }
-    const std::uint32_t id = nextId_++;
-    if (nextId_ == 0)
-        nextId_ = 1;
+    const std::uint32_t id = m_nextId++;
+    if (m_nextId == 0)
+        m_nextId = 1;
     call.id = id;
-    out_.clear();
-    const bool encoded = EncodeCall(call, out_);
+    m_out.clear();
+    const bool encoded = EncodeCall(call, m_out);
     Wipe(call.data);
     if (!encoded) {
         WipeSendBuffer();
         state->Complete(Failure(ERROR_INVALID_PARAMETER));
         return;
     }
-    outstanding_[id] = state;
-    const bool sent = SendAll(fd_.Get(), out_);
+    m_outstanding[id] = state;
+    const bool sent = SendAll(m_fd.Get(), m_out);
     WipeSendBuffer();
     if (!sent) {
         Die();
@@ -202,7 +202,7 @@ void SocketTransport::StartLocked(Call& call, const std::shared_ptr<CallState>& 
         if (read == Read::Gone)
             return;
         if (read == Read::TimedOut) {
-            outstanding_.erase(id);
+            m_outstanding.erase(id);
             state->Complete(Failure(ERROR_TIMEOUT));
             return;
         }
@@ -226,10 +226,10 @@ void SocketTransport::AwaitLocked(CallState& state, Clock::time_point deadline)
 SocketTransport::Read SocketTransport::ReadOne(Clock::time_point deadline, Reply& reply)
 {
     for (;;) {
-        if (!alive_)
+        if (!m_alive)
             return Read::Gone;
         std::span<const std::uint8_t> body;
-        const FrameReader::Status status = reader_.Next(body);
+        const FrameReader::Status status = m_reader.Next(body);
         if (status == FrameReader::Status::Frame) {
             win::Result<Reply> decoded = DecodeReply(body);
             if (!decoded.ok()) {
@@ -247,10 +247,10 @@ SocketTransport::Read SocketTransport::ReadOne(Clock::time_point deadline, Reply
         if (remaining <= Clock::duration::zero())
             return Read::TimedOut;
         SetReceiveTimeout(remaining);
-        const std::span<std::uint8_t> space = reader_.Space();
-        const ssize_t got = ::recv(fd_.Get(), space.data(), space.size(), 0);
+        const std::span<std::uint8_t> space = m_reader.Space();
+        const ssize_t got = ::recv(m_fd.Get(), space.data(), space.size(), 0);
         if (got > 0) {
-            reader_.Commit(static_cast<std::size_t>(got));
+            m_reader.Commit(static_cast<std::size_t>(got));
             continue;
         }
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
@@ -263,24 +263,24 @@ SocketTransport::Read SocketTransport::ReadOne(Clock::time_point deadline, Reply
 void SocketTransport::Dispatch(Reply reply)
 {
     if (reply.phase == Phase::DeviceChange) {
-        notices_.push_back(std::move(reply));
+        m_notices.push_back(std::move(reply));
         return;
     }
-    auto it = outstanding_.find(reply.id);
-    if (it == outstanding_.end() || reply.phase == Phase::Pending)
+    auto it = m_outstanding.find(reply.id);
+    if (it == m_outstanding.end() || reply.phase == Phase::Pending)
         return;   // a late answer to a call given up on, or the promise of one to come
     std::shared_ptr<CallState> state = std::move(it->second);
-    outstanding_.erase(it);
+    m_outstanding.erase(it);
     state->Complete(std::move(reply));
 }
 
 void SocketTransport::Die()
 {
-    alive_ = false;
-    fd_.Reset();
-    for (auto& [id, state] : outstanding_)
+    m_alive = false;
+    m_fd.Reset();
+    for (auto& [id, state] : m_outstanding)
         state->Complete(Failure(W32N_ERROR_DRIVER_GONE));
-    outstanding_.clear();
+    m_outstanding.clear();
 }
 
 void SocketTransport::SetReceiveTimeout(Clock::duration remaining)
@@ -288,11 +288,11 @@ void SocketTransport::SetReceiveTimeout(Clock::duration remaining)
     // Whole milliseconds, rounded up: a zero time-out would mean "wait for ever".
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(remaining).count();
     const long wanted = std::max<long>(1, static_cast<long>(ms));
-    if (wanted == receiveTimeoutMs_)
+    if (wanted == m_receiveTimeoutMs)
         return;
     const timeval tv = ToTimeval(wanted);
-    ::setsockopt(fd_.Get(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    receiveTimeoutMs_ = wanted;
+    ::setsockopt(m_fd.Get(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    m_receiveTimeoutMs = wanted;
 }
 
 } // namespace pcandis4

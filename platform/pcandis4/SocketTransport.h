@@ -49,21 +49,21 @@ private:
     void Die();
     void SetReceiveTimeout(Clock::duration remaining);
 
-    mutable std::mutex io_;
-    UniqueFd fd_;
-    FrameReader reader_;
-    std::vector<std::uint8_t> out_;
-    std::unordered_map<std::uint32_t, std::shared_ptr<CallState>> outstanding_;
-    std::vector<Reply> notices_;   // device changes read with the replies, passed on once the lock is let go
+    mutable std::mutex m_io;
+    UniqueFd m_fd;
+    FrameReader m_reader;
+    std::vector<std::uint8_t> m_out;
+    std::unordered_map<std::uint32_t, std::shared_ptr<CallState>> m_outstanding;
+    std::vector<Reply> m_notices;   // device changes read with the replies, passed on once the lock is let go
     // Device changes on their way to the handler, in the order the daemon sent them; one caller at a time
     // passes them on, so a call made while hearing of one cannot pass a later one on first.
-    std::mutex announce_;
-    std::deque<Reply> toAnnounce_;
-    bool announcing_ = false;
-    std::uint32_t nextId_ = 1;
-    long receiveTimeoutMs_ = -1;
-    std::atomic<bool> alive_{true};
-    std::function<void()> devicesChanged_;
+    std::mutex m_announce;
+    std::deque<Reply> m_toAnnounce;
+    bool m_announcing = false;
+    std::uint32_t m_nextId = 1;
+    long m_receiveTimeoutMs = -1;
+    std::atomic<bool> m_alive{true};
+    std::function<void()> m_devicesChanged;
 };
 
 } // namespace pcandis4

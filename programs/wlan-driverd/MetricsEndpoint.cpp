@@ -63,18 +63,18 @@ std::unique_ptr<MetricsEndpoint> MetricsEndpoint::Start(const std::string& host,
     return std::unique_ptr<MetricsEndpoint>(new MetricsEndpoint(std::move(impl)));
 }
 
-MetricsEndpoint::MetricsEndpoint(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+MetricsEndpoint::MetricsEndpoint(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 
 MetricsEndpoint::~MetricsEndpoint()
 {
-    impl_->server.stop();
-    if (impl_->thread.joinable())
-        impl_->thread.join();
+    m_impl->server.stop();
+    if (m_impl->thread.joinable())
+        m_impl->thread.join();
 }
 
 int MetricsEndpoint::Port() const
 {
-    return impl_->port;
+    return m_impl->port;
 }
 
 } // namespace driverd

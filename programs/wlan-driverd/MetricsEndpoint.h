@@ -30,7 +30,7 @@ public:
 private:
     struct Impl;
     explicit MetricsEndpoint(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Impl> m_impl;
 };
 
 } // namespace driverd

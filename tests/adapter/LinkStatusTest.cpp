@@ -2,6 +2,7 @@
 // read the replies.
 #include "platform/ndis/Oids.h"
 #include "tests/support/AdapterTest.h"
+#include "tests/support/CardRecords.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 using test::Bytes;
+using test::SsidRecord;
 
 class LinkStatusTest : public test::AdapterTest {
 protected:
@@ -238,14 +240,6 @@ struct SsidCase {
     std::u16string ssid;
 };
 
-Bytes SsidRecord(std::uint32_t length, const std::string& bytes)
-{
-    Bytes record = test::Le32(length);
-    record.insert(record.end(), bytes.begin(), bytes.end());
-    record.resize(36, 0);
-    return record;
-}
-
 class Ssid : public LinkStatusTest, public ::testing::WithParamInterface<SsidCase> {};
 
 TEST_P(Ssid, IsTheReportedBytesUpToTheFirstZeroAsText)
@@ -274,12 +268,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LinkStatusTest, SsidShownAndSetAgainKeepsItsBytes)
 {
     for (const std::string bytes : {"Caf\xc3\xa9", "Caf\xe9"}) {
-        card->Answer(ndis::OID_PRIV_SSID, SsidRecord(static_cast<std::uint32_t>(bytes.size()), bytes));
+        card->Answer(ndis::OID_PRIV_SSID, SsidRecord(bytes));
         CString ssid;
         ASSERT_TRUE(adapter->GetSsid(&ssid));
         ASSERT_TRUE(adapter->SetSsid(ssid, FALSE));
         const auto sets = card->Requests(ndis::OID_PRIV_SSID);
-        EXPECT_EQ(sets.back().data, SsidRecord(static_cast<std::uint32_t>(bytes.size()), bytes));
+        EXPECT_EQ(sets.back().data, SsidRecord(bytes));
     }
 }
 

@@ -4,7 +4,7 @@
 #include "platform/forms/TApplication.h"
 #include "platform/win/DesktopCalls.h"
 #include "platform/win/Launcher.h"
-#include "tests/platform/win_shell/TempFolder.h"
+#include "tests/support/FileFixtures.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -237,7 +237,7 @@ TEST_F(InstallerTest, ADriveRootStartFolderDoublesTheBackslashAndStillCopies)
 
 TEST_F(InstallerTest, AStartFolderOutsideTheDriveAndLongerThanThreeHundredBytesWorks)
 {
-    fs::path start = folders.temp / "outside";
+    fs::path start = folders.temp.File("outside");
     for (int i = 0; i < 12; ++i)
         start /= "a-rather-long-folder-name-" + std::to_string(i);
     WritePackages(start);
@@ -291,11 +291,11 @@ TEST_P(StartedInTempTest, KeepsTheUsersPackages)
     const bool throughLinks = GetParam();
     WritePackages(Temp(), " mine");
     if (throughLinks) {
-        fs::create_directory_symlink(folders.drive(), folders.temp / "drive-link");
-        fs::create_directory_symlink(Temp(), folders.temp / "start-link");
-        win::SetDesktopDriveFolder(folders.temp / "drive-link");
+        fs::create_directory_symlink(folders.drive(), folders.temp.File("drive-link"));
+        fs::create_directory_symlink(Temp(), folders.temp.File("start-link"));
+        win::SetDesktopDriveFolder(folders.temp.File("drive-link"));
     }
-    StartIn(throughLinks ? folders.temp / "start-link" : Temp());
+    StartIn(throughLinks ? folders.temp.File("start-link") : Temp());
     Click("BitBtn1");
     Click("BitBtn2");
     Click("BitBtn3");
@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(ThroughLinks, StartedInTempTest, ::testing::Values(true
 // files elsewhere: it is left alone, and, as with any failed copy, nothing is said.
 TEST_F(InstallerTest, ATemporaryFolderThatIsALinkIsNeitherFilledNorEmptied)
 {
-    const fs::path elsewhere = folders.temp / "elsewhere";
+    const fs::path elsewhere = folders.temp.File("elsewhere");
     WritePackages(elsewhere, " theirs");
     fs::create_directory_symlink(elsewhere, Temp());
     WritePackages(folders.drive() / "pkgs");
@@ -347,7 +347,7 @@ TEST_F(InstallerTest, ATemporaryFolderOfAnotherUserIsNeitherFilledNorEmptied)
 
 TEST_F(InstallerTest, ALinkInPlaceOfACopyIsNotWrittenThroughNorDeleted)
 {
-    const fs::path outside = folders.temp / "outside.ini";
+    const fs::path outside = folders.temp.File("outside.ini");
     fs::create_directories(Temp());
     fs::create_symlink(outside, Temp() / "CVWLAN_11B.ini");
     WritePackages(folders.drive() / "pkgs");

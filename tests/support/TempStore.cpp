@@ -2,11 +2,6 @@
 
 #include "platform/win/Registry.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
-#include <system_error>
-
 namespace test {
 
 namespace {
@@ -23,22 +18,16 @@ public:
 
 } // namespace
 
-TempStore::TempStore()
+TempStore::TempStore() : m_folder(m_temp.Path().string()), m_path(m_temp.File("registry.db").string())
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "wlan-store-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a temporary store folder");
-    m_folder = pattern;
-    m_path = (std::filesystem::path(m_folder) / "registry.db").string();
     win::CloseRegistry();
     win::SetRegistryPath(m_path);
 }
 
+// The store is closed before the folder that holds it goes.
 TempStore::~TempStore()
 {
     win::CloseRegistry();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
 }
 
 std::optional<StoredValue> TempStore::Read(const char16_t* key, const char16_t* name)

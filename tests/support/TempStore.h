@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/win/WinTypes.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstdint>
 #include <optional>
@@ -34,6 +35,7 @@ public:
     static bool WriteText(const char16_t* key, const char16_t* name, const std::u16string& text);
 
 private:
+    TempFolder m_temp;
     std::string m_folder;
     std::string m_path;
 };

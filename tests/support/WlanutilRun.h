@@ -2,7 +2,7 @@
 // lines of its "dump" steps. Shared by the end-to-end tests of the utility and its pages.
 #pragma once
 
-#include "tests/platform/win_shell/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -47,7 +47,7 @@ public:
     // One headless run on scenario (JSON text) and script, with further options.
     ProgramRun Run(const std::string& scenario, const std::string& script, std::vector<std::string> options = {});
 
-    const std::filesystem::path& Folder() const { return m_folder.path(); }
+    const std::filesystem::path& Folder() const { return m_folder.Path(); }
 
 private:
     std::string m_program;

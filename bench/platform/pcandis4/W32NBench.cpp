@@ -84,32 +84,32 @@ public:
     BenchDaemon()
     {
         char pattern[] = "/tmp/pcandis-bench-XXXXXX";
-        folder_ = ::mkdtemp(pattern) ? pattern : "";
+        m_folder = ::mkdtemp(pattern) ? pattern : "";
         std::string error;
-        listener_ = driver::ListeningSocket::Create(folder_ + "/driverd.sock", error);
-        if (!listener_)
+        m_listener = driver::ListeningSocket::Create(m_folder + "/driverd.sock", error);
+        if (!m_listener)
             return;
-        server_ = std::make_unique<driver::DaemonServer>(BenchHost(), listener_->Fd(), log_);
-        thread_ = std::thread([this] { server_->Run(); });
+        m_server = std::make_unique<driver::DaemonServer>(BenchHost(), m_listener->Fd(), m_log);
+        m_thread = std::thread([this] { m_server->Run(); });
     }
     ~BenchDaemon()
     {
-        if (server_)
-            server_->Stop();
-        if (thread_.joinable())
-            thread_.join();
-        listener_.reset();
+        if (m_server)
+            m_server->Stop();
+        if (m_thread.joinable())
+            m_thread.join();
+        m_listener.reset();
         std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
+        std::filesystem::remove_all(m_folder, ignored);
     }
-    std::string Path() const { return listener_ ? listener_->Path() : std::string(); }
+    std::string Path() const { return m_listener ? m_listener->Path() : std::string(); }
 
 private:
-    std::string folder_;
-    std::unique_ptr<driver::ListeningSocket> listener_;
-    std::ostringstream log_;
-    std::unique_ptr<driver::DaemonServer> server_;
-    std::thread thread_;
+    std::string m_folder;
+    std::unique_ptr<driver::ListeningSocket> m_listener;
+    std::ostringstream m_log;
+    std::unique_ptr<driver::DaemonServer> m_server;
+    std::thread m_thread;
 };
 
 void BM_QueryThroughDaemon(benchmark::State& state)

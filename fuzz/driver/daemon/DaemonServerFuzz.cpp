@@ -32,35 +32,35 @@ public:
         char folder[] = "/tmp/wlan-fuzz-daemon-XXXXXX";
         if (!::mkdtemp(folder))
             std::abort();
-        folder_ = folder;
+        m_folder = folder;
         const driver::CardSetup setup = driver::MakeDefaultHost({});
         std::string error;
-        listener_ = driver::ListeningSocket::Create(folder_ + "/driverd.sock", error);
-        if (!setup.ok() || !listener_)
+        m_listener = driver::ListeningSocket::Create(m_folder + "/driverd.sock", error);
+        if (!setup.ok() || !m_listener)
             std::abort();
-        host_ = setup.value().host;
-        server_ = std::make_unique<driver::DaemonServer>(host_, listener_->Fd(), log_);
-        thread_ = std::thread([this] { server_->Run(); });
+        m_host = setup.value().host;
+        m_server = std::make_unique<driver::DaemonServer>(m_host, m_listener->Fd(), m_log);
+        m_thread = std::thread([this] { m_server->Run(); });
     }
     ~Served()
     {
-        server_->Stop();
-        thread_.join();
-        server_.reset();
-        listener_.reset();
+        m_server->Stop();
+        m_thread.join();
+        m_server.reset();
+        m_listener.reset();
         std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
+        std::filesystem::remove_all(m_folder, ignored);
     }
 
-    const std::string& Path() const { return listener_->Path(); }
+    const std::string& Path() const { return m_listener->Path(); }
 
 private:
-    std::string folder_;
-    std::shared_ptr<driver::DriverHost> host_;
-    std::unique_ptr<driver::ListeningSocket> listener_;
-    std::ostringstream log_;
-    std::unique_ptr<driver::DaemonServer> server_;
-    std::thread thread_;
+    std::string m_folder;
+    std::shared_ptr<driver::DriverHost> m_host;
+    std::unique_ptr<driver::ListeningSocket> m_listener;
+    std::ostringstream m_log;
+    std::unique_ptr<driver::DaemonServer> m_server;
+    std::thread m_thread;
 };
 
 Served& Daemon()

@@ -5,7 +5,6 @@
 #include "platform/framework/Wnd.h"
 #include "platform/framework/detail/Dispatch.h"
 #include "platform/framework/detail/QtConversions.h"
-#include "platform/framework/detail/SanitizerDefaults.h"
 #include "platform/framework/detail/Timers.h"
 #include "platform/framework/detail/WindowEventFilter.h"
 
@@ -13,13 +12,6 @@
 
 #include <algorithm>
 #include <unordered_set>
-
-#ifdef WLAN_FRAMEWORK_ASAN
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-#endif
 
 namespace fw::detail {
 

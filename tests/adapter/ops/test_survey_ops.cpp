@@ -2,6 +2,7 @@
 // what they persist and when.
 #include "platform/ndis/Oids.h"
 #include "tests/adapter/ops/OpsTest.h"
+#include "tests/support/CardRecords.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -134,12 +135,6 @@ INSTANTIATE_TEST_SUITE_P(Replies, GetNetworkType,
 
 // ---- SetSsid ---------------------------------------------------------------------------------------------
 
-Bytes SsidRecord(std::uint32_t length, Bytes bytes)
-{
-    bytes.resize(32, 0);
-    return Cat({Le32(length), bytes});
-}
-
 struct SsidCase {
     std::u16string ssid;
     BOOL persist;
@@ -160,16 +155,16 @@ TEST_P(SetSsid, SendsLengthAndCodePageBytesAndPersistsOnlyWhenAsked)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, SetSsid,
-    ::testing::Values(SsidCase{u"HomeNet", TRUE, SsidRecord(7, {'H', 'o', 'm', 'e', 'N', 'e', 't'}), u"HomeNet"},
-                      SsidCase{u"", TRUE, SsidRecord(0, {}), u""},
-                      SsidCase{u"HomeNet", FALSE, SsidRecord(7, {'H', 'o', 'm', 'e', 'N', 'e', 't'}), u"<missing>"},
+    ::testing::Values(SsidCase{u"HomeNet", TRUE, test::SsidRecord("HomeNet"), u"HomeNet"},
+                      SsidCase{u"", TRUE, test::SsidRecord(""), u""},
+                      SsidCase{u"HomeNet", FALSE, test::SsidRecord("HomeNet"), u"<missing>"},
                       // Longer than 32 characters: cut on the card, and stored as sent.
-                      SsidCase{std::u16string(40, u'x'), TRUE, SsidRecord(32, Bytes(32, 'x')),
+                      SsidCase{std::u16string(40, u'x'), TRUE, test::SsidRecord(std::string(32, 'x')),
                                u"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
                       // The card speaks code page 1252: the euro sign is byte 0x80, not the low byte of U+20AC.
-                      SsidCase{u"Caf\u00e9\u20ac", FALSE, SsidRecord(5, {'C', 'a', 'f', 0xE9, 0x80}), u"<missing>"},
+                      SsidCase{u"Caf\u00e9\u20ac", FALSE, test::SsidRecord("Caf\xe9\x80"), u"<missing>"},
                       // The store keeps the bytes sent, one a unit, as the driver reads them back.
-                      SsidCase{u"Caf\u00e9\u20ac", TRUE, SsidRecord(5, {'C', 'a', 'f', 0xE9, 0x80}), u"Caf\u00e9\u0080"}));
+                      SsidCase{u"Caf\u00e9\u20ac", TRUE, test::SsidRecord("Caf\xe9\x80"), u"Caf\u00e9\u0080"}));
 
 TEST_F(OpsTest, SetSsidRefusedByTheDriverShowsItsMessageAndStoresNothing)
 {

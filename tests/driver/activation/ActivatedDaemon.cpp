@@ -36,7 +36,7 @@ void PutDecimal(char* out, long value)
 
 ActivatedDaemon::~ActivatedDaemon()
 {
-    if (pid_ > 0)
+    if (m_pid > 0)
         End(SIGKILL);
 }
 
@@ -51,15 +51,15 @@ bool ActivatedDaemon::Start(const std::vector<int>& fds, bool otherPid)
     const int readyFd = 3 + static_cast<int>(fds.size());
     const std::string ownSocket = OwnSocketPath();
     const std::string readyArg = std::to_string(readyFd);
-    const std::string log = folder_.File("driverd.log");
+    const std::string log = m_folder.File("driverd.log");
     std::array<const char*, 7> argv = {WLAN_DRIVERD_PATH, "--socket", ownSocket.c_str(), "--ready-fd",
                                        readyArg.c_str(), nullptr, nullptr};
     const std::string listenFds = "LISTEN_FDS=" + std::to_string(fds.size());
     std::array<char, 40> listenPid{"LISTEN_PID="};
     std::array<const char*, 4> envp = {listenFds.c_str(), listenPid.data(), "LANG=C", nullptr};
 
-    pid_ = ::fork();
-    if (pid_ == 0) {
+    m_pid = ::fork();
+    if (m_pid == 0) {
         for (std::size_t i = 0; i < parked.size(); ++i)
             ::dup2(parked[i], 3 + static_cast<int>(i));
         ::dup2(ready[1], readyFd);
@@ -72,7 +72,7 @@ bool ActivatedDaemon::Start(const std::vector<int>& fds, bool otherPid)
     for (int fd : parked)
         ::close(fd);
     ::close(ready[1]);
-    if (pid_ < 0) {
+    if (m_pid < 0) {
         ::close(ready[0]);
         return false;
     }
@@ -82,18 +82,18 @@ bool ActivatedDaemon::Start(const std::vector<int>& fds, bool otherPid)
 int ActivatedDaemon::End(int signal)
 {
     int status = 0;
-    if (pid_ > 0) {
+    if (m_pid > 0) {
         if (signal != 0)
-            ::kill(pid_, signal);
-        ::waitpid(pid_, &status, 0);
+            ::kill(m_pid, signal);
+        ::waitpid(m_pid, &status, 0);
     }
-    pid_ = -1;
+    m_pid = -1;
     return status;
 }
 
 std::string ActivatedDaemon::Log() const
 {
-    std::ifstream in(folder_.File("driverd.log"));
+    std::ifstream in(m_folder.File("driverd.log"));
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

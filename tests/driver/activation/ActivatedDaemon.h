@@ -3,7 +3,7 @@
 // "ready" (or ended before it could); its log goes to a file.
 #pragma once
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <sys/types.h>
 
@@ -25,13 +25,13 @@ public:
     // Sends `signal` (0: none) and reaps the daemon; the wait status.
     int End(int signal);
 
-    std::string OwnSocketPath() const { return folder_.File("own.sock"); }
-    const TempFolder& Folder() const { return folder_; }
+    std::string OwnSocketPath() const { return m_folder.File("own.sock"); }
+    const test::TempFolder& Folder() const { return m_folder; }
     std::string Log() const;
 
 private:
-    TempFolder folder_;
-    pid_t pid_ = -1;
+    test::TempFolder m_folder;
+    pid_t m_pid = -1;
 };
 
 } // namespace testing_support

@@ -169,7 +169,7 @@ TEST_F(InProcessCardTest, ATakenOutCardLeavesTheBindingListAndItsOpenAdapterFail
 
 TEST(CardSetupTest, ABadScenarioFileGivesNoHostAndSaysWhere)
 {
-    testing_support::TempFolder folder;
+    test::TempFolder folder;
     const std::string path = folder.File("bad.json");
     std::ofstream(path) << R"({"bindings": [{"name": "W", "wireless": true}], "card": {"eeprom_bytes": 7}})";
     driver::CardSetupOptions options;
@@ -195,7 +195,7 @@ protected:
         return path;
     }
 
-    testing_support::TempFolder scenarioFolder;
+    test::TempFolder scenarioFolder;
     testing_support::DaemonProcess daemon;
 };
 

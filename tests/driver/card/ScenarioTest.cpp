@@ -1,11 +1,11 @@
 // Scenario files: the built-in one, the fields a file can set, and every kind of mistake reported with
 // the file, the JSON path and the field.
 #include "driver/card/Scenario.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -208,24 +208,14 @@ TEST(ScenarioTest, ASyntaxErrorNamesTheDocumentAndTheByte)
 
 class ScenarioFileTest : public ::testing::Test {
 protected:
-    ScenarioFileTest()
-    {
-        char pattern[] = "/tmp/wlan-scenario-XXXXXX";
-        if (const char* made = ::mkdtemp(pattern))
-            folder = made;
-    }
-    ~ScenarioFileTest() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
     std::string Write(const std::string& name, const std::string& text)
     {
-        const std::string path = folder + "/" + name;
+        const std::string path = temp.File(name);
         std::ofstream(path) << text;
         return path;
     }
-    std::string folder;
+    test::TempFolder temp;
+    const std::string folder = temp.Path().string();
 };
 
 TEST_F(ScenarioFileTest, AFileWithAMistakeIsNamedByItsPath)

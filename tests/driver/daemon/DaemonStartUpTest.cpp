@@ -1,6 +1,6 @@
 // wlan-driverd refuses bad input before it makes its socket: nothing is left behind for a utility to find,
 // and the exit code says it was the input (2).
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ struct Ended {
 };
 
 // Runs the daemon to its end with `args`, in this environment less the names in `unset`.
-Ended RunDaemon(const testing_support::TempFolder& folder, std::vector<std::string> args,
+Ended RunDaemon(const test::TempFolder& folder, std::vector<std::string> args,
                 const std::vector<std::string>& unset = {})
 {
     args.insert(args.begin(), WLAN_DRIVERD_PATH);
@@ -87,12 +87,12 @@ TEST(DaemonStartUpTest, BadInputEndsWithCodeTwoBeforeTheSocketExists)
 {
     for (const StartUpCase& c : Cases()) {
         SCOPED_TRACE(c.name);
-        testing_support::TempFolder folder;
+        test::TempFolder folder;
         std::ofstream(folder.File("bad.json")) << "{ not json";
         std::vector<std::string> args;
         for (std::string arg : c.args) {
             if (arg[0] == '@')
-                arg = folder.Path() + arg.substr(1);
+                arg = folder.Path().string() + arg.substr(1);
             args.push_back(arg);
         }
 
@@ -106,7 +106,7 @@ TEST(DaemonStartUpTest, BadInputEndsWithCodeTwoBeforeTheSocketExists)
 
 TEST(DaemonStartUpTest, WithoutARuntimeFolderNothingIsMadeUnderTmp)
 {
-    testing_support::TempFolder folder;
+    test::TempFolder folder;
     const std::string fallback = "/tmp/sdwlan-" + std::to_string(::geteuid());
     const bool before = Exists(fallback);
 

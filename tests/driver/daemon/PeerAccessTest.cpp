@@ -1,7 +1,7 @@
 // Who may use the daemon: the decision on a peer's credentials, the modes and group of the socket and its
 // folder, and the built daemon given a group.
 #include "DaemonProcess.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "driver/daemon/ListeningSocket.h"
 #include "driver/daemon/PeerAccess.h"
 #include "platform/pcandis4/UnixSocket.h"
@@ -79,7 +79,7 @@ TEST(PeerAccessTest, SocketAndFolderAreOwnerOnlyWithoutAGroupAndTheGroupsWithOne
         mode_t socketMode;
     };
     for (const ModeCase& c : {ModeCase{{}, 0700, 0600}, ModeCase{{::getegid()}, 0750, 0660}}) {
-        testing_support::TempFolder folder;
+        test::TempFolder folder;
         const std::string path = folder.File("run/driverd.sock");
         std::string error;
         const auto socket = driver::ListeningSocket::Create(path, error, c.access);
@@ -95,7 +95,7 @@ TEST(PeerAccessTest, SocketAndFolderAreOwnerOnlyWithoutAGroupAndTheGroupsWithOne
 
 TEST(PeerAccessTest, AFolderOpenToOthersIsRefusedEvenWithAGroup)
 {
-    testing_support::TempFolder folder;
+    test::TempFolder folder;
     ASSERT_EQ(::mkdir(folder.File("run").c_str(), 0755), 0);
     ASSERT_EQ(::chmod(folder.File("run").c_str(), 0755), 0);
     std::string error;

@@ -9,39 +9,39 @@
 
 namespace testing_support {
 
-RawClient::RawClient(const std::string& socketPath) : fd_(pcandis4::ConnectUnix(socketPath))
+RawClient::RawClient(const std::string& socketPath) : m_fd(pcandis4::ConnectUnix(socketPath))
 {
     const timeval bound{10, 0};
-    if (fd_)
-        ::setsockopt(fd_.Get(), SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+    if (m_fd)
+        ::setsockopt(m_fd.Get(), SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
 }
 
 bool RawClient::SendBytes(std::span<const std::uint8_t> bytes)
 {
-    return pcandis4::SendAll(fd_.Get(), bytes);
+    return pcandis4::SendAll(m_fd.Get(), bytes);
 }
 
 std::optional<pcandis4::Reply> RawClient::Next()
 {
     for (;;) {
         std::span<const std::uint8_t> body;
-        if (reader_.Next(body) == pcandis4::FrameReader::Status::Frame) {
+        if (m_reader.Next(body) == pcandis4::FrameReader::Status::Frame) {
             auto decoded = pcandis4::DecodeReply(body);
             if (!decoded.ok())
                 return std::nullopt;
             return decoded.value();
         }
-        const auto space = reader_.Space();
-        const ssize_t got = ::recv(fd_.Get(), space.data(), space.size(), 0);
+        const auto space = m_reader.Space();
+        const ssize_t got = ::recv(m_fd.Get(), space.data(), space.size(), 0);
         if (got <= 0)
             return std::nullopt;
-        reader_.Commit(static_cast<std::size_t>(got));
+        m_reader.Commit(static_cast<std::size_t>(got));
     }
 }
 
 std::optional<pcandis4::Reply> RawClient::Ask(pcandis4::Call call)
 {
-    call.id = nextId_++;
+    call.id = m_nextId++;
     std::vector<std::uint8_t> frame;
     if (!pcandis4::EncodeCall(call, frame) || !SendBytes(frame))
         return std::nullopt;
@@ -55,12 +55,12 @@ std::optional<pcandis4::Reply> RawClient::Ask(pcandis4::Call call)
 bool RawClient::ClosedByDaemon()
 {
     std::uint8_t byte = 0;
-    return ::recv(fd_.Get(), &byte, 1, 0) == 0;
+    return ::recv(m_fd.Get(), &byte, 1, 0) == 0;
 }
 
 bool RawClient::HungUpWithoutReading()
 {
-    pollfd waiting{fd_.Get(), POLLRDHUP, 0};
+    pollfd waiting{m_fd.Get(), POLLRDHUP, 0};
     return ::poll(&waiting, 1, 10000) == 1 && (waiting.revents & (POLLRDHUP | POLLHUP)) != 0;
 }
 
@@ -102,7 +102,7 @@ pid_t RawClient::PeerPid() const
 {
     ucred peer{};
     socklen_t size = sizeof peer;
-    if (::getsockopt(fd_.Get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+    if (::getsockopt(m_fd.Get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
         return -1;
     return peer.pid;
 }

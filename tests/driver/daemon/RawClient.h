@@ -20,7 +20,7 @@ class RawClient {
 public:
     explicit RawClient(const std::string& socketPath);
 
-    bool Connected() const { return static_cast<bool>(fd_); }
+    bool Connected() const { return static_cast<bool>(m_fd); }
     bool SendBytes(std::span<const std::uint8_t> bytes);
     // Sends `call` with the next id; its reply, skipping device-change notices (kept for NextNotice).
     std::optional<pcandis4::Reply> Ask(pcandis4::Call call);
@@ -39,9 +39,9 @@ public:
     pid_t PeerPid() const;
 
 private:
-    pcandis4::UniqueFd fd_;
-    pcandis4::FrameReader reader_;
-    std::uint32_t nextId_ = 1;
+    pcandis4::UniqueFd m_fd;
+    pcandis4::FrameReader m_reader;
+    std::uint32_t m_nextId = 1;
 };
 
 pcandis4::Call OpenCall(const std::u16string& binding);

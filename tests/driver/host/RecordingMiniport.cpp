@@ -8,37 +8,37 @@ namespace testing_support {
 
 void RecordingMiniport::Answer(std::uint32_t oid, std::vector<std::uint8_t> value)
 {
-    std::lock_guard lock(mutex_);
-    answers_[oid] = std::move(value);
+    std::lock_guard lock(m_mutex);
+    m_answers[oid] = std::move(value);
 }
 
 void RecordingMiniport::Reply(std::uint32_t oid, driver::MiniportReply reply)
 {
-    std::lock_guard lock(mutex_);
-    replies_[oid] = std::move(reply);
+    std::lock_guard lock(m_mutex);
+    m_replies[oid] = std::move(reply);
 }
 
 void RecordingMiniport::Keep(std::uint32_t oid)
 {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     m_keptOids.push_back(oid);
 }
 
 std::size_t RecordingMiniport::KeptCount() const
 {
-    std::lock_guard lock(mutex_);
-    return kept_.size();
+    std::lock_guard lock(m_mutex);
+    return m_kept.size();
 }
 
 bool RecordingMiniport::CompleteKept(driver::MiniportReply reply)
 {
     driver::Completion complete;
     {
-        std::lock_guard lock(mutex_);
-        if (kept_.empty())
+        std::lock_guard lock(m_mutex);
+        if (m_kept.empty())
             return false;
-        complete = std::move(kept_.front());
-        kept_.pop_front();
+        complete = std::move(m_kept.front());
+        m_kept.pop_front();
     }
     complete(std::move(reply));
     return true;
@@ -46,23 +46,23 @@ bool RecordingMiniport::CompleteKept(driver::MiniportReply reply)
 
 std::vector<driver::MiniportRequest> RecordingMiniport::Requests() const
 {
-    std::lock_guard lock(mutex_);
-    return requests_;
+    std::lock_guard lock(m_mutex);
+    return m_requests;
 }
 
 void RecordingMiniport::Request(const driver::MiniportRequest& request, driver::Completion complete)
 {
     driver::MiniportReply reply;
     {
-        std::lock_guard lock(mutex_);
-        requests_.push_back(request);
+        std::lock_guard lock(m_mutex);
+        m_requests.push_back(request);
         if (std::find(m_keptOids.begin(), m_keptOids.end(), request.oid) != m_keptOids.end()) {
-            kept_.push_back(std::move(complete));
+            m_kept.push_back(std::move(complete));
             return;
         }
-        if (auto it = replies_.find(request.oid); it != replies_.end())
+        if (auto it = m_replies.find(request.oid); it != m_replies.end())
             reply = it->second;
-        else if (auto at = answers_.find(request.oid); at != answers_.end())
+        else if (auto at = m_answers.find(request.oid); at != m_answers.end())
             reply = driver::AnswerQuery(request, at->second);
         else
             reply = driver::NotSupported();

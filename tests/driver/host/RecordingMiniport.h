@@ -29,12 +29,12 @@ public:
     void Request(const driver::MiniportRequest& request, driver::Completion complete) override;
 
 private:
-    mutable std::mutex mutex_;
-    std::map<std::uint32_t, std::vector<std::uint8_t>> answers_;
-    std::map<std::uint32_t, driver::MiniportReply> replies_;
+    mutable std::mutex m_mutex;
+    std::map<std::uint32_t, std::vector<std::uint8_t>> m_answers;
+    std::map<std::uint32_t, driver::MiniportReply> m_replies;
     std::vector<std::uint32_t> m_keptOids;
-    std::deque<driver::Completion> kept_;
-    std::vector<driver::MiniportRequest> requests_;
+    std::deque<driver::Completion> m_kept;
+    std::vector<driver::MiniportRequest> m_requests;
 };
 
 } // namespace testing_support

@@ -4,11 +4,11 @@
 
 #include "platform/framework/Automation.h"
 #include "platform/framework/VirtualLoop.h"
-#include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
 #include "resources/Resources.h"
 #include "tests/support/AdapterTest.h"
+#include "tests/support/CardRecords.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -34,24 +34,6 @@ enum ProfileControl {
 
 constexpr std::uint32_t kChannel6 = 2437000;
 constexpr std::uint32_t kChannel36 = 5180000;
-
-Bytes SsidRecord(const std::string& ssid)
-{
-    Bytes record(ndis::SSID_RECORD_LENGTH, 0);
-    ndis::put_le32(record, 0, static_cast<std::uint32_t>(ssid.size()));
-    for (std::size_t i = 0; i < ssid.size(); ++i)
-        record[4 + i] = static_cast<std::uint8_t>(ssid[i]);
-    return record;
-}
-
-Bytes ConfigurationRecord(std::uint32_t frequencyKhz)
-{
-    Bytes record(ndis::CONFIGURATION_LENGTH, 0);
-    ndis::put_le32(record, 0, static_cast<std::uint32_t>(ndis::CONFIGURATION_LENGTH));
-    ndis::put_le32(record, 4, 100);
-    ndis::put_le32(record, 12, frequencyKhz);
-    return record;
-}
 
 // The card starts as an infrastructure station on "HomeNet", channel 6, desired rate 2 Mbps.
 class ProfileDlgTest : public AdapterTest {

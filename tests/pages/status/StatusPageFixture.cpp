@@ -1,7 +1,6 @@
 #include "StatusPageFixture.h"
 
 #include "platform/framework/Automation.h"
-#include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/Oids.h"
 #include "platform/win/IpHelper.h"
 #include "resources/Resources.h"
@@ -14,31 +13,6 @@ namespace {
 constexpr UINT kOtherTemplate = 129;
 
 } // namespace
-
-Bytes SsidRecord(const std::string& ssid)
-{
-    Bytes record(ndis::SSID_RECORD_LENGTH, 0);
-    ndis::put_le32(record, 0, static_cast<std::uint32_t>(ssid.size()));
-    for (std::size_t i = 0; i < ssid.size() && i < ndis::SSID_MAX_LENGTH; ++i)
-        record[4 + i] = static_cast<std::uint8_t>(ssid[i]);
-    return record;
-}
-
-Bytes ConfigurationRecord(std::uint32_t frequencyKhz)
-{
-    Bytes record(ndis::CONFIGURATION_LENGTH, 0);
-    ndis::put_le32(record, 0, static_cast<std::uint32_t>(ndis::CONFIGURATION_LENGTH));
-    ndis::put_le32(record, 4, 100);
-    ndis::put_le32(record, 12, frequencyKhz);
-    return record;
-}
-
-Bytes ApInfoRecord(std::uint32_t mode)
-{
-    Bytes record(ndis::AP_INFO_LENGTH, 0);
-    ndis::put_le32(record, 4, mode);
-    return record;
-}
 
 StatusPageTest::StatusPageTest() : otherPage(kOtherTemplate)
 {

@@ -8,6 +8,7 @@
 #include "platform/framework/PropertySheet.h"
 #include "platform/framework/VirtualLoop.h"
 #include "tests/support/AdapterTest.h"
+#include "tests/support/CardRecords.h"
 
 #include <cstdint>
 #include <string>
@@ -34,10 +35,6 @@ enum StatusControl {
     kIpField = 1014,
     kSetApButton = 1016,
 };
-
-Bytes SsidRecord(const std::string& ssid);
-Bytes ConfigurationRecord(std::uint32_t frequencyKhz);
-Bytes ApInfoRecord(std::uint32_t mode);
 
 class StatusPageTest : public AdapterTest {
 protected:

@@ -7,10 +7,10 @@
 #include "platform/framework/PropertySheet.h"
 #include "platform/framework/VirtualLoop.h"
 #include "platform/framework/WaitCursor.h"
-#include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/Oids.h"
 #include "resources/Resources.h"
 #include "tests/support/AdapterTest.h"
+#include "tests/support/CardRecords.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,48 +29,7 @@ using test::Bytes;
 constexpr int IDC_NETWORKS = 1047;
 constexpr int IDC_RESCAN = 1048;
 
-// One network as the driver describes it.
-struct Network {
-    std::string ssid;
-    std::array<std::uint8_t, 6> bssid{};
-    std::uint32_t privacy = 0;
-    std::int32_t rssi = -50;
-    std::uint32_t frequency = 2437000;
-    std::uint32_t mode = 1;
-    std::array<std::uint8_t, 8> rates{};
-};
-
-void PutRecord(std::span<std::uint8_t> list, std::size_t k, const Network& n)
-{
-    const std::size_t at = 4 + k * ndis::BSSID_RECORD_LENGTH;
-    ndis::put_le32(list, at, static_cast<std::uint32_t>(ndis::BSSID_RECORD_LENGTH));
-    std::copy(n.bssid.begin(), n.bssid.end(), list.begin() + static_cast<std::ptrdiff_t>(at + 4));
-    ndis::put_le32(list, at + 12, static_cast<std::uint32_t>(n.ssid.size()));
-    std::copy(n.ssid.begin(), n.ssid.end(), list.begin() + static_cast<std::ptrdiff_t>(at + 16));
-    ndis::put_le32(list, at + 48, n.privacy);
-    ndis::put_le32(list, at + 52, static_cast<std::uint32_t>(n.rssi));
-    ndis::put_le32(list, at + 56, 1);
-    ndis::put_le32(list, at + 60, 32);
-    ndis::put_le32(list, at + 64, 100);
-    ndis::put_le32(list, at + 72, n.frequency);
-    ndis::put_le32(list, at + 92, n.mode);
-    std::copy(n.rates.begin(), n.rates.end(), list.begin() + static_cast<std::ptrdiff_t>(at + 96));
-}
-
-// The driver's reply: the count, then the records; the count may claim more than there are.
-Bytes ScanList(const std::vector<Network>& networks, std::uint32_t count)
-{
-    Bytes list(ndis::BSSID_LIST_LENGTH, 0);
-    ndis::put_le32(list, 0, count);
-    for (std::size_t k = 0; k < networks.size() && k < ndis::BSSID_LIST_MAX_RECORDS; ++k)
-        PutRecord(list, k, networks[k]);
-    return list;
-}
-
-Bytes ScanList(const std::vector<Network>& networks)
-{
-    return ScanList(networks, static_cast<std::uint32_t>(networks.size()));
-}
+using Network = test::SurveyNetwork;
 
 std::vector<Network> Numbered(int count)
 {
@@ -152,7 +111,7 @@ TEST_F(ScanResultTest, RescanStartsTheScanWaitsThreeSecondsUnderTheWaitCursorThe
 {
     Open();
     std::vector<std::uint64_t> listReadAt;
-    const Bytes reply = ScanList(Numbered(1));
+    const Bytes reply = test::SurveyList(Numbered(1));
     card->AnswerWith(ndis::OID_PRIV_BSSID_LIST, [&](const driver::MiniportRequest&) {
         listReadAt.push_back(loop.Now());
         return driver::MiniportReply{ndis::NDIS_STATUS_SUCCESS, reply, static_cast<std::uint32_t>(reply.size()), 0};
@@ -186,7 +145,7 @@ class SurveyCellTest : public ScanResultTest, public ::testing::WithParamInterfa
 TEST_P(SurveyCellTest, ShowsTheRecordAsSevenCells)
 {
     Open();
-    Rescan(ScanList({GetParam().network}));
+    Rescan(test::SurveyList({GetParam().network}));
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], GetParam().cells);
@@ -240,7 +199,7 @@ TEST_F(ScanResultTest, UnknownFrequencyAfterAKnownOneShowsAnEmptyChannel)
     networks[0].frequency = 2462000;
     networks[1].frequency = 5180000;
     networks[2].frequency = 0;
-    Rescan(ScanList(networks));
+    Rescan(test::SurveyList(networks));
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0][4], u"11");
@@ -251,7 +210,7 @@ TEST_F(ScanResultTest, UnknownFrequencyAfterAKnownOneShowsAnEmptyChannel)
 TEST_F(ScanResultTest, ListsAllOfThirtyTwoNetworksInTheirOrder)
 {
     Open();
-    Rescan(ScanList(Numbered(32)));
+    Rescan(test::SurveyList(Numbered(32)));
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 32u);
     EXPECT_EQ(rows.front()[0], u"Net0");
@@ -262,13 +221,13 @@ TEST_F(ScanResultTest, ListsAllOfThirtyTwoNetworksInTheirOrder)
 TEST_F(ScanResultTest, MoreThanThirtyTwoGivesTheMessageAnEmptyListAndUnchangedWidths)
 {
     Open();
-    Rescan(ScanList(Numbered(3)));
+    Rescan(test::SurveyList(Numbered(3)));
     ASSERT_EQ(Rows().size(), 3u);
     const std::vector<int> widths = ColumnWidths();
 
     std::vector<Network> wide = Numbered(32);
     wide[0].ssid = std::string(32, 'W');
-    Rescan(ScanList(wide, 33));
+    Rescan(test::SurveyList(wide, 33));
 
     EXPECT_THAT(Rows(), IsEmpty());
     EXPECT_THAT(prompts.texts, ElementsAre(u"listBssid.NumberOfItems > MAX_NUM_SCAN_LIST"));
@@ -281,10 +240,10 @@ TEST_F(ScanResultTest, ColumnsWidenToTheirLongestCell)
     const std::vector<int> headerOnly = ColumnWidths();
     std::vector<Network> networks = Numbered(1);
     networks[0].ssid = std::string(32, 'W');
-    Rescan(ScanList(networks));
+    Rescan(test::SurveyList(networks));
     EXPECT_GT(ColumnWidths()[0], headerOnly[0]);
 
-    Rescan(ScanList({}));
+    Rescan(test::SurveyList({}));
     EXPECT_EQ(ColumnWidths()[0], headerOnly[0]);
 }
 
@@ -292,7 +251,7 @@ TEST_F(ScanResultTest, ColumnsWidenToTheirLongestCell)
 TEST_F(ScanResultTest, FailedListReadEmptiesTheListSilently)
 {
     Open();
-    Rescan(ScanList(Numbered(2)));
+    Rescan(test::SurveyList(Numbered(2)));
     ASSERT_EQ(Rows().size(), 2u);
     const auto fault = card->Fail(ndis::OID_PRIV_BSSID_LIST, ndis::NDIS_STATUS_FAILURE, 2);
 
@@ -307,7 +266,7 @@ TEST_F(ScanResultTest, FailedScanStartStillReadsTheList)
 {
     Open();
     const auto fault = card->Fail(ndis::OID_PRIV_BSSID_LIST_SCAN);
-    Rescan(ScanList(Numbered(2)));
+    Rescan(test::SurveyList(Numbered(2)));
     EXPECT_TRUE(card->Fired(fault));
     EXPECT_EQ(Rows().size(), 2u);
     EXPECT_THAT(prompts.texts, IsEmpty());
@@ -316,7 +275,7 @@ TEST_F(ScanResultTest, FailedScanStartStillReadsTheList)
 TEST_F(ScanResultTest, DoubleClickOnANetworkDoesNothing)
 {
     Open();
-    Rescan(ScanList(Numbered(2)));
+    Rescan(test::SurveyList(Numbered(2)));
     card->ClearRequests();
     EXPECT_TRUE(fw::automation::DoubleClickListRow(&page, IDC_NETWORKS, 1));
     EXPECT_THAT(card->Requests(), IsEmpty());

@@ -8,7 +8,7 @@
 #include "platform/forms/TLabel.h"
 #include "platform/win/DesktopFiles.h"
 #include "platform/win/Prompt.h"
-#include "tests/platform/win_shell/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -264,7 +264,7 @@ TEST_F(FormTest, AShotIsAPictureOfTheClientArea)
     Create();
     form->Show();
     test::TempFolder temp;
-    const std::string file = (temp / "form.png").string();
+    const std::string file = temp.File("form.png").string();
     ASSERT_TRUE(forms::SaveFormImage(*form, file));
     std::ifstream in(file, std::ios::binary);
     std::vector<unsigned char> header(24);
@@ -274,7 +274,7 @@ TEST_F(FormTest, AShotIsAPictureOfTheClientArea)
     const auto be32 = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
     EXPECT_EQ(be32(16), 200);
     EXPECT_EQ(be32(20), 100);
-    EXPECT_FALSE(forms::SaveFormImage(*form, (temp / "no" / "such" / "x.png").string()));
+    EXPECT_FALSE(forms::SaveFormImage(*form, (temp.File("no") / "such" / "x.png").string()));
 }
 
 } // namespace

@@ -1,10 +1,9 @@
 #include "TestTemplates.h"
 
 #include "platform/framework/Automation.h"
+#include "tests/support/TempFolder.h"
 
 #include <filesystem>
-
-#include <unistd.h>
 
 namespace fwtest {
 namespace {
@@ -111,12 +110,10 @@ INSTANTIATE_TEST_SUITE_P(CaptionKinds, CloseWindowTest,
 
 TEST_F(AutomationTest, WindowRendersToPng)
 {
-    std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("framework-shot-" + std::to_string(::getpid()) + ".png");
-    std::filesystem::remove(file);
+    const test::TempFolder folder;
+    const std::filesystem::path file = folder.File("framework-shot.png");
     EXPECT_TRUE(automation::SavePng(&dlg, file.string()));
     EXPECT_GT(std::filesystem::file_size(file), 0u);
-    std::filesystem::remove(file);
     fw::Image shot = automation::Grab(&dlg);
     CRect client;
     dlg.GetClientRect(&client);

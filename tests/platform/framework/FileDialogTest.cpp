@@ -1,6 +1,7 @@
 #include "TestTemplates.h"
 
 #include "platform/framework/detail/QtFileDialog.h"
+#include "tests/support/TempFolder.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -8,8 +9,6 @@
 
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 namespace fwtest {
 namespace {
@@ -70,11 +69,10 @@ TEST_F(FileDialogTest, CancelAndEmptyQueueGiveIdCancel)
 
 TEST_F(FileDialogTest, ANameWithoutExtensionGetsTheDefaultOneUnlessThatFileExists)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("filedialog-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "words") << "0001\n";
-    const CString existing = CString::FromUtf8((folder / "words").string());
-    const CString missing = CString::FromUtf8((folder / "other").string());
+    const test::TempFolder folder;
+    std::ofstream(folder.File("words")) << "0001\n";
+    const CString existing = CString::FromUtf8(folder.File("words").string());
+    const CString missing = CString::FromUtf8(folder.File("other").string());
     files.answers = {existing, missing};
 
     CFileDialog dialog(TRUE, u"txt", nullptr, OFN_FILEMUSTEXIST, nullptr);
@@ -82,7 +80,6 @@ TEST_F(FileDialogTest, ANameWithoutExtensionGetsTheDefaultOneUnlessThatFileExist
     EXPECT_EQ(dialog.GetPathName(), existing);
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.GetPathName(), missing + u".txt");
-    std::filesystem::remove_all(folder);
 }
 
 // What Qt filters on: the patterns in the last parentheses of a name filter.

@@ -23,23 +23,23 @@ bool ReadReady(int fd)
     return said == "ready\n";
 }
 
-DaemonProcess::DaemonProcess() : socketPath_(folder_.File("driverd.sock")) {}
+DaemonProcess::DaemonProcess() : m_socketPath(m_folder.File("driverd.sock")) {}
 
 DaemonProcess::~DaemonProcess()
 {
-    if (pid_ > 0)
+    if (m_pid > 0)
         Signal(SIGKILL);
 }
 
 bool DaemonProcess::Start(const std::vector<std::string>& extra, const std::string& socketPath)
 {
     if (!socketPath.empty())
-        socketPath_ = socketPath;
+        m_socketPath = socketPath;
     int ready[2];
     if (::pipe2(ready, O_CLOEXEC) != 0)
         return false;
-    const std::string log = folder_.File("driverd.log");
-    std::vector<std::string> args = {WLAN_DRIVERD_PATH, "--socket", socketPath_, "--ready-fd", "3"};
+    const std::string log = m_folder.File("driverd.log");
+    std::vector<std::string> args = {WLAN_DRIVERD_PATH, "--socket", m_socketPath, "--ready-fd", "3"};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& a : args)
@@ -51,11 +51,11 @@ bool DaemonProcess::Start(const std::vector<std::string>& extra, const std::stri
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
     posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int spawned = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = ::posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(ready[1]);
     if (spawned != 0) {
-        pid_ = -1;
+        m_pid = -1;
         ::close(ready[0]);
         return false;
     }
@@ -64,28 +64,28 @@ bool DaemonProcess::Start(const std::vector<std::string>& extra, const std::stri
 
 int DaemonProcess::Signal(int signal)
 {
-    ::kill(pid_, signal);
+    ::kill(m_pid, signal);
     return Wait();
 }
 
 int DaemonProcess::Wait()
 {
     int status = 0;
-    if (pid_ > 0)
-        ::waitpid(pid_, &status, 0);
-    pid_ = -1;
+    if (m_pid > 0)
+        ::waitpid(m_pid, &status, 0);
+    m_pid = -1;
     return status;
 }
 
 bool DaemonProcess::Stop()
 {
     int status = 0;
-    return pid_ > 0 && ::kill(pid_, SIGSTOP) == 0 && ::waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
+    return m_pid > 0 && ::kill(m_pid, SIGSTOP) == 0 && ::waitpid(m_pid, &status, WUNTRACED) == m_pid && WIFSTOPPED(status);
 }
 
 std::string DaemonProcess::Log() const
 {
-    std::ifstream in(folder_.File("driverd.log"));
+    std::ifstream in(m_folder.File("driverd.log"));
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

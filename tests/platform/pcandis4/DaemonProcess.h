@@ -2,7 +2,7 @@
 // daemon said "ready" on its pipe (or ended before it could); the daemon's log goes to a file.
 #pragma once
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <sys/types.h>
 
@@ -31,14 +31,14 @@ public:
     // Stops the daemon (SIGSTOP) without ending it; true once it is seen stopped.
     bool Stop();
 
-    const std::string& SocketPath() const { return socketPath_; }
-    const TempFolder& Folder() const { return folder_; }
+    const std::string& SocketPath() const { return m_socketPath; }
+    const test::TempFolder& Folder() const { return m_folder; }
     std::string Log() const;
 
 private:
-    TempFolder folder_;
-    std::string socketPath_;
-    pid_t pid_ = -1;
+    test::TempFolder m_folder;
+    std::string m_socketPath;
+    pid_t m_pid = -1;
 };
 
 } // namespace testing_support

@@ -200,7 +200,7 @@ TEST_F(DaemonProcessTest, TheDaemonsCardAddressesReachThisProcesssIpHelper)
 
 TEST(DaemonStoreTest, ADaemonTellsItsClientsTheStoreItReads)
 {
-    testing_support::TempFolder folder;
+    test::TempFolder folder;
     const std::string store = folder.File("parms.db");
     for (const auto& [options, expected] : {std::pair{std::vector<std::string>{"--store", store}, store},
                                             std::pair{std::vector<std::string>{}, std::string()}}) {
@@ -289,7 +289,7 @@ TEST_F(DaemonProcessTest, ABadFrameClosesOnlyItsOwnConnection)
 
 TEST(DaemonStartTest, RefusesASocketFolderOthersCanEnter)
 {
-    testing_support::TempFolder shared;
+    test::TempFolder shared;
     ASSERT_EQ(::chmod(shared.Path().c_str(), 0755), 0);
     DaemonProcess daemon;
 

@@ -5,19 +5,19 @@ namespace testing_support {
 ThreadDaemon::ThreadDaemon(std::shared_ptr<driver::DriverHost> host)
 {
     std::string error;
-    listener_ = driver::ListeningSocket::Create(folder_.File("driverd.sock"), error);
-    if (!listener_)
+    m_listener = driver::ListeningSocket::Create(m_folder.File("driverd.sock"), error);
+    if (!m_listener)
         return;
-    server_ = std::make_unique<driver::DaemonServer>(std::move(host), listener_->Fd(), log_);
-    thread_ = std::thread([this] { server_->Run(); });
+    m_server = std::make_unique<driver::DaemonServer>(std::move(host), m_listener->Fd(), m_log);
+    m_thread = std::thread([this] { m_server->Run(); });
 }
 
 ThreadDaemon::~ThreadDaemon()
 {
-    if (server_)
-        server_->Stop();
-    if (thread_.joinable())
-        thread_.join();
+    if (m_server)
+        m_server->Stop();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 } // namespace testing_support

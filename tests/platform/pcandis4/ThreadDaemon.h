@@ -2,7 +2,7 @@
 // host the test controls.
 #pragma once
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include "driver/daemon/DaemonServer.h"
 #include "driver/daemon/ListeningSocket.h"
@@ -20,16 +20,16 @@ public:
     ThreadDaemon(const ThreadDaemon&) = delete;
     ThreadDaemon& operator=(const ThreadDaemon&) = delete;
 
-    bool Listening() const { return listener_ != nullptr; }
-    std::string Path() const { return listener_ ? listener_->Path() : std::string(); }
-    std::size_t ClientCount() const { return server_ ? server_->ClientCount() : 0; }
+    bool Listening() const { return m_listener != nullptr; }
+    std::string Path() const { return m_listener ? m_listener->Path() : std::string(); }
+    std::size_t ClientCount() const { return m_server ? m_server->ClientCount() : 0; }
 
 private:
-    TempFolder folder_;
-    std::unique_ptr<driver::ListeningSocket> listener_;
-    std::ostringstream log_;
-    std::unique_ptr<driver::DaemonServer> server_;
-    std::thread thread_;
+    test::TempFolder m_folder;
+    std::unique_ptr<driver::ListeningSocket> m_listener;
+    std::ostringstream m_log;
+    std::unique_ptr<driver::DaemonServer> m_server;
+    std::thread m_thread;
 };
 
 } // namespace testing_support

@@ -386,7 +386,7 @@ protected:
 
 TEST_F(DriverChoiceTest, WithNeitherADaemonNorALoaderThereIsNoControlChannel)
 {
-    testing_support::TempFolder folder;
+    test::TempFolder folder;
     pcandis4::SetDaemonSocketPath(folder.File("none.sock"));
     driver::UninstallInProcess();
 

@@ -4,7 +4,7 @@
 #include "platform/win/RegistryConnection.h"
 #include "platform/win/RegistryFile.h"
 #include "platform/win/RegistryStore.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ protected:
         win::CloseRegistry();
         win::SetRegistryPath("");
     }
-    TempFolder m_folder;
+    test::TempFolder m_folder;
 };
 
 TEST_F(StoreFileTest, NewStoreIsOwnerOnlyInOwnerOnlyFolders)

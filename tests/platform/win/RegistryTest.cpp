@@ -1,6 +1,6 @@
 // The registry's Windows semantics, on a store in a temporary folder.
 #include "platform/win/Registry.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ protected:
         }
     }
 
-    TempFolder m_folder;
+    test::TempFolder m_folder;
 };
 
 struct SzCase {

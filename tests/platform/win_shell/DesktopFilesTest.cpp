@@ -1,6 +1,6 @@
 #include "platform/win/DesktopCalls.h"
 #include "platform/win/DesktopFiles.h"
-#include "tests/platform/win_shell/TempFolder.h"
+#include "tests/support/FileFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ TEST_F(DesktopFilesTest, FoldersAreMadeOneLevelAndRemovedOnlyWhenEmpty)
 // one, whether it stands for a folder on the way or for the file itself.
 TEST_F(DesktopFilesTest, WritesAndDeletesNeverGoThroughALinkInTheDrive)
 {
-    const fs::path outside = folders.temp / "outside";
+    const fs::path outside = folders.temp.File("outside");
     test::WriteFile(outside / "f", "kept");
     test::WriteFile(folders.drive() / "a.txt", "a");
     fs::create_directory_symlink(outside, folders.drive() / "link");
@@ -107,8 +107,8 @@ TEST_F(DesktopFilesTest, TheSameFileIsFoundHoweverItIsReached)
 {
     fs::create_directories(folders.drive() / "d");
     fs::create_directories(folders.drive() / "e");
-    fs::create_directory_symlink(folders.drive() / "d", folders.temp / "link");
-    const std::string viaHost = "Z:" + (folders.temp / "link").string();
+    fs::create_directory_symlink(folders.drive() / "d", folders.temp.File("link"));
+    const std::string viaHost = "Z:" + folders.temp.File("link").string();
     EXPECT_TRUE(win::IsSameFile(R"(C:\d)", R"(c:\\d\)"));
     EXPECT_TRUE(win::IsSameFile(R"(C:\d)", viaHost.c_str()));
     EXPECT_FALSE(win::IsSameFile(R"(C:\d)", R"(C:\e)"));

@@ -1,6 +1,6 @@
 #include "platform/win/DesktopFiles.h"
 #include "platform/win/Paths.h"
-#include "tests/platform/win_shell/TempFolder.h"
+#include "tests/support/FileFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -71,10 +71,10 @@ TEST_F(PathsTest, DesktopPathOfNamesTheDriveOrTheHostDrive)
 {
     EXPECT_EQ(win::DesktopPathOf(folders.drive()), R"(C:\)");
     EXPECT_EQ(win::DesktopPathOf(folders.drive() / "a" / "b"), R"(C:\a\b)");
-    const std::optional<std::string> outside = win::DesktopPathOf(folders.temp.path());
+    const std::optional<std::string> outside = win::DesktopPathOf(folders.temp.Path());
     ASSERT_TRUE(outside);
     EXPECT_EQ(outside->substr(0, 3), R"(Z:\)");
-    EXPECT_EQ(win::MapDesktopPath(*outside), folders.temp.path());
+    EXPECT_EQ(win::MapDesktopPath(*outside), folders.temp.Path());
 }
 
 struct HostCase {
@@ -137,15 +137,15 @@ TEST_F(PathsTest, FoldersComeFromTheEnvironmentUnlessSet)
 {
     win::SetDesktopDriveFolder({});
     {
-        test::ScopedEnv drive("WLAN_DESKTOP_DRIVE", (folders.temp / "from-env").c_str());
-        EXPECT_EQ(win::DesktopDriveFolder(), folders.temp / "from-env");
+        test::ScopedEnv drive("WLAN_DESKTOP_DRIVE", folders.temp.File("from-env").c_str());
+        EXPECT_EQ(win::DesktopDriveFolder(), folders.temp.File("from-env"));
     }
     test::ScopedEnv noDrive("WLAN_DESKTOP_DRIVE", nullptr);
-    test::ScopedEnv data("XDG_DATA_HOME", folders.temp.path().c_str());
-    EXPECT_EQ(win::DesktopDriveFolder(), folders.temp / "sdwlan" / "drive_c");
+    test::ScopedEnv data("XDG_DATA_HOME", folders.temp.Path().c_str());
+    EXPECT_EQ(win::DesktopDriveFolder(), folders.temp.File("sdwlan") / "drive_c");
     test::ScopedEnv handheld("WLAN_HANDHELD_ROOT", nullptr);
     win::SetHandheldRootFolder({});
-    EXPECT_EQ(win::HandheldRootFolder(), folders.temp / "sdwlan" / "handheld");
+    EXPECT_EQ(win::HandheldRootFolder(), folders.temp.File("sdwlan") / "handheld");
 }
 
 class CurrentDirectoryTest : public PathsTest {};

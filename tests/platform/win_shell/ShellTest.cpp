@@ -1,7 +1,7 @@
 #include "platform/win/Launcher.h"
 #include "platform/win/Prompt.h"
 #include "platform/win/Shell.h"
-#include "tests/platform/win_shell/TempFolder.h"
+#include "tests/support/FileFixtures.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -84,7 +84,7 @@ TEST_F(ShellExecuteATest, AProgramThatCannotStartGetsTheShellsOwnMessage)
 TEST_F(ShellExecuteATest, TheRealLauncherReportsAProgramMissingFromPath)
 {
     win::SetLauncher(nullptr); // the spawning launcher, for this test only
-    test::ScopedEnv path("PATH", folders.temp.path().c_str());
+    test::ScopedEnv path("PATH", folders.temp.Path().c_str());
     const HANDLE result = ShellExecuteA(nullptr, nullptr, "CeAppMgr", "a.ini", nullptr, win::SW_MINIMIZE);
     win::SetLauncher(&launches);
     EXPECT_EQ(Code(result), SE_ERR_FNF);

@@ -4,7 +4,7 @@
 
 #include "adapter/CWlanAdapter.h"
 #include "platform/win/Registry.h"
-#include "tests/platform/win_shell/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TempStore.h"
 
 #include <gmock/gmock.h>
@@ -42,7 +42,7 @@ TEST_P(AboutEndToEndTest, ShowsTheVersionsOnTheFifthTab)
         }
     }
     win::CloseRegistry();
-    const ProgramRun run = RunWlanutil(WLANUTIL_PROGRAM, folder.path(), {"tab 4\ndump\n", store.Path(), "", {}});
+    const ProgramRun run = RunWlanutil(WLANUTIL_PROGRAM, folder.Path(), {"tab 4\ndump\n", store.Path(), "", {}});
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 1u);
     const nlohmann::json& dump = run.dumps[0];

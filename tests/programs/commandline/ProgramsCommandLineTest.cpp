@@ -33,7 +33,7 @@ TEST_P(ProgramsCommandLine, AnswersAsAUserExpects)
     TempFolder folder;
     std::vector<std::string> argv{c.program};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
-    const ProgramRun run = RunProgram(argv, ProgramEnvironment(folder.path()), folder.path());
+    const ProgramRun run = RunProgram(argv, ProgramEnvironment(folder.Path()), folder.Path());
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_THAT(run.out, HasSubstr(c.out));
     if (c.error.empty()) {

@@ -1,6 +1,6 @@
 // Runs the built corvel headless on the sample packages, with the built CeAppMgr stand-in as the
 // application manager, and reads back its output, the manager's log and the files left behind.
-#include "tests/platform/win_shell/TempFolder.h"
+#include "tests/support/FileFixtures.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -35,8 +35,8 @@ protected:
         // Programs that corvel starts and leaves behind become this process's children, so the test
         // can wait for them to finish instead of sleeping.
         ::prctl(PR_SET_CHILD_SUBREAPER, 1);
-        fs::create_directories(temp / "runtime");
-        fs::permissions(temp / "runtime", fs::perms::owner_all);
+        fs::create_directories(temp.File("runtime"));
+        fs::permissions(temp.File("runtime"), fs::perms::owner_all);
     }
 
     // Runs corvel with args in start (the packages folder unless told), then waits for everything it
@@ -51,8 +51,8 @@ protected:
         if (child > 0 && ::waitpid(child, &status, 0) == child)
             run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         ReapOrphans();
-        run.out = test::ReadFile(temp / "out.txt");
-        run.err = test::ReadFile(temp / "err.txt");
+        run.out = test::ReadFile(temp.File("out.txt"));
+        run.err = test::ReadFile(temp.File("err.txt"));
         return run;
     }
 
@@ -71,8 +71,8 @@ protected:
             if (inherited(*e))
                 env.push_back(*e);
         }
-        env.push_back("HOME=" + temp.path().string());
-        env.push_back("XDG_RUNTIME_DIR=" + (temp / "runtime").string());
+        env.push_back("HOME=" + temp.Path().string());
+        env.push_back("XDG_RUNTIME_DIR=" + temp.File("runtime").string());
         env.push_back(std::string("WLAN_CEAPPMGR=") + CEAPPMGR_PROGRAM);
         env.push_back("WLAN_CEAPPMGR_LOG=" + Log().string());
         if (display)
@@ -84,8 +84,8 @@ protected:
     {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, (temp / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, (temp / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 1, temp.File("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, temp.File("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addchdir_np(&actions, start.c_str());
         std::vector<char*> argv;
         for (const std::string& a : args)
@@ -110,12 +110,12 @@ protected:
 
     std::string Script(const std::string& text) const
     {
-        const fs::path file = temp / "steps.script";
+        const fs::path file = temp.File("steps.script");
         test::WriteFile(file, text);
         return file.string();
     }
 
-    fs::path Drive() const { return temp / "drive_c"; }
+    fs::path Drive() const { return temp.File("drive_c"); }
     fs::path Temp() const { return Drive() / "CorvelTmp"; }
 
     static void CopyPackages(const fs::path& folder)
@@ -132,7 +132,7 @@ protected:
     }
 
     static constexpr const char* kPackageFiles[] = {"CVWLAN_11B.ini", "CVWLAN_11B.CAB", "CVWLAN_UI.ini", "CVWLAN_UI.CAB"};
-    fs::path Log() const { return temp / "state" / "ceappmgr.log"; }
+    fs::path Log() const { return temp.File("state") / "ceappmgr.log"; }
 
     test::TempFolder temp;
 };
@@ -170,11 +170,11 @@ TEST_F(CorvelEndToEndTest, InstallsTheSamplePackagesThenCleansUpOnClose)
 TEST_F(CorvelEndToEndTest, StartedInItsTemporaryFolderItKeepsThePackages)
 {
     CopyPackages(Temp());
-    fs::create_directory_symlink(Drive(), temp / "drive-link");
-    fs::create_directory_symlink(Temp(), temp / "start-link");
-    const ProgramRun run = Corvel({"--drive", (temp / "drive-link").string(), "--headless", "--script",
+    fs::create_directory_symlink(Drive(), temp.File("drive-link"));
+    fs::create_directory_symlink(Temp(), temp.File("start-link"));
+    const ProgramRun run = Corvel({"--drive", temp.File("drive-link").string(), "--headless", "--script",
                                    Script("click BitBtn1\nclick BitBtn2\nclose\n")},
-                                  false, temp / "start-link");
+                                  false, temp.File("start-link"));
     ASSERT_EQ(run.status, 0) << run.err;
     ExpectPackagesIn(Temp());
     const std::string log = test::ReadFile(Log());
@@ -184,31 +184,31 @@ TEST_F(CorvelEndToEndTest, StartedInItsTemporaryFolderItKeepsThePackages)
 
 TEST_F(CorvelEndToEndTest, ATemporaryFolderThatIsALinkKeepsWhatItPointsAt)
 {
-    CopyPackages(temp / "elsewhere");
+    CopyPackages(temp.File("elsewhere"));
     fs::create_directories(Drive());
-    fs::create_directory_symlink(temp / "elsewhere", Temp());
+    fs::create_directory_symlink(temp.File("elsewhere"), Temp());
     const ProgramRun run =
         Corvel({"--drive", Drive().string(), "--headless", "--script", Script("click BitBtn1\nclose\ndump\n")});
     ASSERT_EQ(run.status, 0) << run.err;
-    ExpectPackagesIn(temp / "elsewhere");
+    ExpectPackagesIn(temp.File("elsewhere"));
     EXPECT_TRUE(nlohmann::json::parse(run.out)["messages"].empty()) << run.out;
 }
 
 TEST_F(CorvelEndToEndTest, ALinkInPlaceOfACopyIsNotWrittenThrough)
 {
     fs::create_directories(Temp());
-    fs::create_symlink(temp / "outside.ini", Temp() / "CVWLAN_11B.ini");
+    fs::create_symlink(temp.File("outside.ini"), Temp() / "CVWLAN_11B.ini");
     const ProgramRun run = Corvel({"--drive", Drive().string(), "--headless", "--script", Script("click BitBtn1\n")});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_FALSE(fs::exists(temp / "outside.ini"));
+    EXPECT_FALSE(fs::exists(temp.File("outside.ini")));
     EXPECT_TRUE(fs::is_symlink(Temp() / "CVWLAN_11B.ini"));
 }
 
 // "pkgs/evil\..\..\other" is one folder name; read as a desktop path it would be the folder "other".
 TEST_F(CorvelEndToEndTest, AStartFolderWithABackslashInItsNameCopiesNoOtherFoldersPackage)
 {
-    CopyPackages(temp / "other");
-    const fs::path start = temp / "pkgs" / R"(evil\..\..\other)";
+    CopyPackages(temp.File("other"));
+    const fs::path start = temp.File("pkgs") / R"(evil\..\..\other)";
     fs::create_directories(start);
     const ProgramRun run =
         Corvel({"--drive", Drive().string(), "--headless", "--script", Script("click BitBtn1\n")}, false, start);

@@ -1,6 +1,7 @@
 // wlanutil --engineering on the simulated card: the three engineering tabs after "About", their dumps and
 // single accesses, "From file", and the Configuration dialog behind the Status page's "Config" button.
 // Without the option the utility shows none of it.
+#include "tests/support/FileFixtures.h"
 #include "tests/support/WlanutilRun.h"
 
 #include <gmock/gmock.h>

@@ -25,21 +25,21 @@ protected:
         std::string scenario(driver::DefaultScenarioText());
         const std::string none = "\"events\": []";
         scenario.replace(scenario.find(none), none.size(), "\"events\": " + events);
-        const std::string path = daemon_.Folder().File("scenario.json");
+        const std::string path = m_daemon.Folder().File("scenario.json");
         std::ofstream(path) << scenario;
-        ASSERT_TRUE(daemon_.Start({"--scenario", path, "--store", daemon_.Folder().File("registry.db"),
+        ASSERT_TRUE(m_daemon.Start({"--scenario", path, "--store", m_daemon.Folder().File("registry.db"),
                                    "--metrics", "0"}))
-            << daemon_.Log();
+            << m_daemon.Log();
         std::smatch match;
-        const std::string log = daemon_.Log();
+        const std::string log = m_daemon.Log();
         ASSERT_TRUE(std::regex_search(log, match, std::regex("metrics on 127\\.0\\.0\\.1:([0-9]+)"))) << log;
-        client_ = std::make_unique<httplib::Client>("127.0.0.1", std::stoi(match[1]));
+        m_client = std::make_unique<httplib::Client>("127.0.0.1", std::stoi(match[1]));
     }
 
-    httplib::Client& Http() { return *client_; }
+    httplib::Client& Http() { return *m_client; }
 
-    testing_support::DaemonProcess daemon_;
-    std::unique_ptr<httplib::Client> client_;
+    testing_support::DaemonProcess m_daemon;
+    std::unique_ptr<httplib::Client> m_client;
 };
 
 TEST_F(MetricsEndpointTest, ServesTheCardsFiguresAsValidExposition)
@@ -88,7 +88,7 @@ TEST_F(MetricsEndpointTest, RefusesOtherPathsMethodsAndOversizedRequests)
 TEST_F(MetricsEndpointTest, WithTheCardOutOnlyNotConnectedIsReported)
 {
     Start(R"([{"at_ms": 1500, "type": "card_removal"}])");
-    testing_support::RawClient watcher(daemon_.SocketPath());
+    testing_support::RawClient watcher(m_daemon.SocketPath());
     const auto opened = watcher.Open(u"WRX50401");
     ASSERT_TRUE(opened && opened->result == 0);
     const auto before = Http().Get("/metrics");

@@ -11,8 +11,8 @@ class WlanctlProgram : public ::testing::Test {
 protected:
     ProgramRun Run(std::vector<std::string> args)
     {
-        args.insert(args.begin(), {WLANCTL_PROGRAM, "--store", (m_folder.path() / "store.db").string()});
-        return RunProgram(args, ProgramEnvironment(m_folder.path()), m_folder.path());
+        args.insert(args.begin(), {WLANCTL_PROGRAM, "--store", (m_folder.Path() / "store.db").string()});
+        return RunProgram(args, ProgramEnvironment(m_folder.Path()), m_folder.Path());
     }
 
 private:

@@ -1,4 +1,5 @@
 // wlanutil as a user runs it: the built program, headless on a script, read back through its dumps.
+#include "tests/support/FileFixtures.h"
 #include "tests/support/WlanutilRun.h"
 
 #include <gtest/gtest.h>

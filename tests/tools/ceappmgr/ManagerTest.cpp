@@ -1,4 +1,4 @@
-#include "tests/platform/win_shell/TempFolder.h"
+#include "tests/support/FileFixtures.h"
 #include "tests/tools/ceappmgr/CabBuilder.h"
 #include "tools/ceappmgr/Manager.h"
 
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ManagerTest, AppendsEveryRequestToAnOwnerOnlyLog)
 {
-    const fs::path log = folders.temp / "state" / "ceappmgr.log";
+    const fs::path log = folders.temp.File("state") / "ceappmgr.log";
     WritePackage();
     ASSERT_TRUE(ceappmgr::AppendToLog(log, kInstallerArgs, ceappmgr::ProcessRequest(kInstallerArgs)));
     ASSERT_TRUE(ceappmgr::AppendToLog(log, {"x.txt"}, ceappmgr::ProcessRequest({"x.txt"})));
@@ -139,7 +139,7 @@ TEST_F(ManagerTest, NamesFromThePackageAreEscapedInTheReportAndTheLog)
                 HasSubstr("  a.inf\\x0Aresult: ok\\x0A=== 2000-01-01T00:00:00Z request\\x1B[2J\\xC2\\x9B\\xFF (17 bytes)\n"));
     EXPECT_THAT(outcome.report, HasSubstr("(caf\xc3\xa9), version 1.0\\x1B]0;title\\x07\n"));
 
-    const fs::path log = folders.temp / "ceappmgr.log";
+    const fs::path log = folders.temp.File("ceappmgr.log");
     ASSERT_TRUE(ceappmgr::AppendToLog(log, args, outcome));
     const std::string text = test::ReadFile(log);
     EXPECT_THAT(text, HasSubstr("argument: \\x1B[31mred\n"));

@@ -1,9 +1,10 @@
-// Test helpers for code that touches files: a temporary folder removed with everything in it, a change of
-// the current folder undone at the end of the scope, and the desktop drive and handheld root pointed
-// into a temporary folder.
+// Test helpers for code that touches files: a change of the current folder undone at the end of the scope,
+// the desktop drive and handheld root pointed into a temporary folder, an environment variable set for a
+// scope, and whole files written and read.
 #pragma once
 
 #include "platform/win/Paths.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,31 +16,6 @@
 #include <unistd.h>
 
 namespace test {
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/sdwlan-test-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_path = std::filesystem::canonical(pattern);
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 class CurrentFolder {
 public:
@@ -77,8 +53,8 @@ public:
     MappedFolders(const MappedFolders&) = delete;
     MappedFolders& operator=(const MappedFolders&) = delete;
 
-    std::filesystem::path drive() const { return temp / "drive_c"; }
-    std::filesystem::path handheld() const { return temp / "handheld"; }
+    std::filesystem::path drive() const { return temp.File("drive_c"); }
+    std::filesystem::path handheld() const { return temp.File("handheld"); }
 
     TempFolder temp;
 };
