@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -25,6 +27,11 @@ struct TemplateCase {
     UINT id;
     const char16_t* caption;
 };
+
+void PrintTo(const TemplateCase& tested, std::ostream* os)
+{
+    *os << "template " << tested.id;
+}
 
 class TemplateIdsTest : public ::testing::TestWithParam<TemplateCase> {
 protected:
@@ -42,7 +49,7 @@ protected:
 TEST_P(TemplateIdsTest, TheTemplateIsRegisteredUnderItsIdentifier)
 {
     EXPECT_EQ(Template().id, GetParam().id);
-    EXPECT_EQ(Template().caption, CString(GetParam().caption));
+    EXPECT_EQ(Template().caption.ToUtf8(), CString(GetParam().caption).ToUtf8());
 }
 
 // The framework finds a control by the first match, so a second control of the same identifier would be
@@ -51,16 +58,18 @@ TEST_P(TemplateIdsTest, NoTwoControlsShareAnIdentifier)
 {
     std::set<int> seen;
     for (const fw::DlgControl& control : Template().controls) {
-        if (control.id != IDC_STATIC)
+        if (control.id != IDC_STATIC) {
             EXPECT_TRUE(seen.insert(control.id).second) << "identifier " << control.id << " twice";
+        }
     }
 }
 
 TEST_P(TemplateIdsTest, EveryPictureShowsARegisteredBitmap)
 {
     for (const fw::DlgControl& control : Template().controls) {
-        if (control.kind == fw::ControlKind::Picture)
+        if (control.kind == fw::ControlKind::Picture) {
             EXPECT_NE(fw::FindBitmap(control.bitmapId), nullptr) << "bitmap " << control.bitmapId;
+        }
     }
 }
 
