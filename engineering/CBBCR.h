@@ -4,10 +4,11 @@
 #pragma once
 
 #include "engineering/CRegisterPage.h"
+#include "resources/Template131Ids.h"
 
 class CBBCR : public CRegisterPage {
 public:
-    enum { IDD = 131 };
+    enum { IDD = resources::template131::IDD_BBCR };
 
     // "Read All" dumps this many registers from 0, eight to a line.
     static constexpr int DUMP_REGISTERS = 128;

@@ -9,15 +9,9 @@
 
 #include <array>
 
-namespace {
+using namespace resources::template133;
 
-constexpr int IDC_READ = 1018;
-constexpr int IDC_SET = 1021;
-constexpr int IDC_READ_ALL = 1022;
-constexpr int IDC_INDEX = 1026;
-constexpr int IDC_DATA = 1027;
-constexpr int IDC_OUTPUT = 1028;
-constexpr int IDC_FROM_FILE = 1029;
+namespace {
 
 using engineering::READ_FAILED;
 using engineering::WRITE_FAILED;

@@ -3,10 +3,11 @@
 #pragma once
 
 #include "engineering/CRegisterPage.h"
+#include "resources/Template132Ids.h"
 
 class CMCR : public CRegisterPage {
 public:
-    enum { IDD = 132 };
+    enum { IDD = resources::template132::IDD_MCR };
 
     // "Read All" dumps the registers below this address, four to a line.
     static constexpr DWORD DUMP_END = 0x500;

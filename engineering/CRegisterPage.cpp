@@ -4,13 +4,17 @@
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/WaitCursor.h"
 #include "platform/win/Prompt.h"
+#include "resources/Template131Ids.h"
+#include "resources/Template132Ids.h"
+
+// One message map serves both register pages, so their templates give the buttons the same identifiers.
+using resources::template131::IDC_READ;
+using resources::template131::IDC_READ_ALL;
+using resources::template131::IDC_SET;
+static_assert(IDC_READ == resources::template132::IDC_READ && IDC_SET == resources::template132::IDC_SET &&
+              IDC_READ_ALL == resources::template132::IDC_READ_ALL);
 
 namespace {
-
-// Both register pages' templates give their buttons the same identifiers.
-constexpr int IDC_READ = 1018;
-constexpr int IDC_SET = 1021;
-constexpr int IDC_READ_ALL = 1022;
 
 constexpr const char16_t* READ_FAILED = u"Fail to read";
 

@@ -5,13 +5,11 @@
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/Resources.h"
 #include "platform/win/Shell.h"
+#include "resources/StringTableIds.h"
+
+using namespace resources::template129;
 
 namespace {
-
-constexpr int IDC_DRIVER_VERSION = 1039;
-constexpr int IDC_UTILITY_VERSION = 1040;
-constexpr int IDC_WEB_LINK = 1044;
-constexpr int IDC_MAIL_LINK = 1045;
 
 // The shell keeps its own error interface out of the way: a link that cannot be opened is not reported.
 constexpr ULONG SEE_MASK_FLAG_NO_UI = 0x00000400;
@@ -41,7 +39,7 @@ void CAbout::DoDataExchange(CDataExchange* pDX)
 BOOL CAbout::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    AfxLoadString(IDS_UTILITY_VERSION, m_strUtilityVersion);
+    AfxLoadString(resources::IDS_UTILITY_VERSION, m_strUtilityVersion);
     ShowDriverVersion();
     UpdateData(FALSE);
     return TRUE;

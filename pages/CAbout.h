@@ -5,13 +5,12 @@
 
 #include "pages/CUtilityPage.h"
 #include "platform/win/CString.h"
+#include "resources/Template129Ids.h"
 
 class CAbout : public CUtilityPage {
 public:
-    enum { IDD = 129 };
+    enum { IDD = resources::template129::IDD_ABOUT };
 
-    // The string table entry that holds the utility's version.
-    static constexpr UINT IDS_UTILITY_VERSION = 3;
     // Where the two hidden link buttons lead.
     static constexpr const char16_t* WEB_LINK = u"http://www.example.com/";
     static constexpr const char16_t* MAIL_LINK = u"mailto:support@example.com";

@@ -13,21 +13,9 @@
 #include <memory>
 #include <new>
 
-namespace {
+using namespace resources::template130;
 
-constexpr int IDC_PROFILE = 1002;
-constexpr int IDC_SSID = 1003;
-constexpr int IDC_STATUS = 1004;
-constexpr int IDC_TYPE = 1005;
-constexpr int IDC_CHANNEL = 1006;
-constexpr int IDC_TX_RATE = 1007;
-constexpr int IDC_SPARE = 1008;
-constexpr int IDC_SIGNAL_BAR = 1011;
-constexpr int IDC_QUALITY_BAR = 1012;
-constexpr int IDC_MAC = 1013;
-constexpr int IDC_IP = 1014;
-constexpr int IDC_CONFIG = 1015;
-constexpr int IDC_SET_AP = 1016;
+namespace {
 
 constexpr int CONNECTED = 0;
 constexpr int DISCONNECTED = 1;

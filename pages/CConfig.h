@@ -10,12 +10,13 @@
 #include "pages/StationTypeText.h"
 #include "platform/ndis/Oids.h"
 #include "platform/win/CString.h"
+#include "resources/Template130Ids.h"
 
 #include <array>
 
 class CConfig : public CUtilityPage {
 public:
-    enum { IDD = 130 };
+    enum { IDD = resources::template130::IDD_STATUS };
 
     // Timers of the page window and their periods in milliseconds.
     static constexpr UINT_PTR LINK_TIMER = 254;

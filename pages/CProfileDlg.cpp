@@ -5,16 +5,11 @@
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/Resources.h"
+#include "resources/StringTableIds.h"
+
+using namespace resources::template141;
 
 namespace {
-
-constexpr int IDC_PROFILE_NAME = 1055;
-constexpr int IDC_SSID = 1056;
-constexpr int IDC_NETWORK_TYPE = 1057;
-constexpr int IDC_CHANNEL = 1058;
-constexpr int IDC_DESIRED_RATE = 1059;
-constexpr int IDC_HIDDEN_SSID = 1060;
-constexpr int IDC_APPLY = 1061;
 
 constexpr int MAX_NAME_CHARS = 32;
 // Bit 0 of GetNetworkType's result: the driver has no access-point role to ask about.
@@ -85,13 +80,13 @@ void CProfileDlg::ShowApplyState()
 // A driver that cannot be asked for its access-point role cannot be made one either.
 void CProfileDlg::FillLists()
 {
-    FillList(IDC_NETWORK_TYPE, IDS_NETWORK_TYPES);
+    FillList(IDC_NETWORK_TYPE, resources::IDS_NETWORK_TYPES);
     if (m_pAdapter != nullptr) {
         int scratch = 0;
         if (m_pAdapter->GetNetworkType(&scratch) & ROLE_QUERY_FAILED)
             static_cast<CComboBox*>(GetDlgItem(IDC_NETWORK_TYPE))->DeleteString(ACCESS_POINT_ITEM);
     }
-    FillList(IDC_DESIRED_RATE, IDS_DESIRED_RATES);
+    FillList(IDC_DESIRED_RATE, resources::IDS_DESIRED_RATES);
     auto* channels = static_cast<CComboBox*>(GetDlgItem(IDC_CHANNEL));
     for (int channel = m_nLowChannel; channel <= m_nHighChannel; ++channel) {
         CString text;

@@ -7,10 +7,11 @@
 #include "pages/PageWiring.h"
 #include "platform/framework/Dialog.h"
 #include "platform/win/CString.h"
+#include "resources/Template141Ids.h"
 
 class CProfileDlg : public CDialog, public CPageWiring {
 public:
-    enum { IDD = 141 };
+    enum { IDD = resources::template141::IDD_CONFIGURATION };
 
     // How the dialog is opened. Any other mode behaves as MODE_EDIT.
     static constexpr int MODE_EDIT = 0;        // edit the current setting
@@ -22,10 +23,6 @@ public:
     static constexpr int NETWORK_INFRASTRUCTURE = 0;
     static constexpr int NETWORK_AD_HOC = 1;
     static constexpr int NETWORK_ACCESS_POINT = 2;
-
-    // String table entries that fill the network type and desired rate lists.
-    static constexpr UINT IDS_NETWORK_TYPES = 4;
-    static constexpr UINT IDS_DESIRED_RATES = 5;
 
     CProfileDlg();
     ~CProfileDlg() override;

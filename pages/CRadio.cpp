@@ -4,12 +4,9 @@
 #include "platform/framework/ComboBox.h"
 #include "platform/framework/DataExchange.h"
 
-namespace {
+using namespace resources::template142;
 
-constexpr int IDC_RADIO_OFF = 1064;
-constexpr int IDC_RADIO_ON = 1065;
-constexpr int IDC_CHANNEL = 1066;
-constexpr int IDC_POWER_SAVING = 1067;
+namespace {
 
 // The channel list offers channels 1 to 13; entry n - 1 is channel n.
 constexpr int FIRST_TWO_DIGIT_CHANNEL = 10;

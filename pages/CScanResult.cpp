@@ -5,14 +5,9 @@
 #include "platform/win/Prompt.h"
 #include "shell/CProgressMsgDlg.h"
 
-namespace {
+using namespace resources::template135;
 
-constexpr int IDC_NETWORKS = 1047;
-constexpr int IDC_RESCAN = 1048;
-constexpr int IDC_PROFILES = 1051;
-constexpr int IDC_NEW = 1052;
-constexpr int IDC_DELETE = 1053;
-constexpr int IDC_EDIT = 1054;
+namespace {
 
 // Header drag, whole-row selection, activation on one click.
 constexpr DWORD NETWORKS_EX_STYLE = 0x70;

@@ -5,16 +5,9 @@
 #include "platform/framework/DataExchange.h"
 #include "platform/win/Prompt.h"
 
-namespace {
+using namespace resources::template134;
 
-constexpr int IDC_TX_THROUGHPUT = 1007;
-constexpr int IDC_TX_SUCCESS = 1030;
-constexpr int IDC_TX_ERROR = 1031;
-constexpr int IDC_RX_SUCCESS = 1033;
-constexpr int IDC_RX_CRC_SUCCESS = 1034;
-constexpr int IDC_RX_CRC_ERROR = 1035;
-constexpr int IDC_RX_THROUGHPUT = 1036;
-constexpr int IDC_RESET = 1037;
+namespace {
 
 // The adapter hands the frame counters out as int; the page counts them as the driver's unsigned words.
 int AsInt(UINT value)

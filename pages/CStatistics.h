@@ -5,12 +5,13 @@
 
 #include "pages/CUtilityPage.h"
 #include "platform/win/CString.h"
+#include "resources/Template134Ids.h"
 
 #include <cstdint>
 
 class CStatistics : public CUtilityPage {
 public:
-    enum { IDD = 134 };
+    enum { IDD = resources::template134::IDD_STATISTICS };
 
     static constexpr UINT_PTR POLL_TIMER = 255;
     static constexpr UINT POLL_PERIOD = 3000;

@@ -3,6 +3,7 @@
 // as a file so that it stays exact at every scale the framework shows it.
 #include "platform/framework/Image.h"
 #include "platform/framework/Resources.h"
+#include "resources/Bitmap136Ids.h"
 
 #include <array>
 #include <cmath>
@@ -128,7 +129,7 @@ void RegisterBitmap136()
     PaintWaves(image);
     PaintText(image, u"SD WLAN", 80, 10, 2, kTextColour);
     PaintText(image, u"802.11b", 80, 36, 2, kTextColour);
-    fw::RegisterBitmap(136, image);
+    fw::RegisterBitmap(IDB_ABOUT_PICTURE, image);
 }
 
 } // namespace resources

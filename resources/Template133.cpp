@@ -2,6 +2,7 @@
 // hexadecimal; "Read All" fills the borderless read-only output box, "From file" writes the words of a
 // text file.
 #include "resources/Controls.h"
+#include "resources/Template133Ids.h"
 
 #include <utility>
 
@@ -14,8 +15,10 @@ constexpr DWORD OUTPUT_BOX = ES_MULTILINE | ES_READONLY | ES_UPPERCASE | WS_VSCR
 
 void RegisterTemplate133()
 {
+    using namespace template133;
+
     fw::DialogTemplate t;
-    t.id = 133;
+    t.id = IDD_EEPROM;
     t.caption = u"EEPROM";
     t.cx = 142;
     t.cy = 145;
@@ -23,13 +26,13 @@ void RegisterTemplate133()
     t.controls = {
         Static(IDC_STATIC, u"EEP_Index(hex):", 4, 6, 62, 10),
         Static(IDC_STATIC, u"EEP_Data (hex):", 4, 23, 60, 11),
-        Edit(1026, 76, 5, 46, 13),
-        Edit(1027, 76, 20, 46, 13),
-        PushButton(1018, u"Read", 4, 42, 30, 12),
-        PushButton(1021, u"Set", 35, 42, 30, 12),
-        PushButton(1022, u"Read All", 67, 42, 30, 12),
-        PushButton(1029, u"From file", 99, 42, 35, 12),
-        Edit(1028, 1, 58, 131, 73, OUTPUT_BOX),
+        Edit(IDC_INDEX, 76, 5, 46, 13),
+        Edit(IDC_DATA, 76, 20, 46, 13),
+        PushButton(IDC_READ, u"Read", 4, 42, 30, 12),
+        PushButton(IDC_SET, u"Set", 35, 42, 30, 12),
+        PushButton(IDC_READ_ALL, u"Read All", 67, 42, 30, 12),
+        PushButton(IDC_FROM_FILE, u"From file", 99, 42, 35, 12),
+        Edit(IDC_OUTPUT, 1, 58, 131, 73, OUTPUT_BOX),
     };
     fw::RegisterDialogTemplate(std::move(t));
 }

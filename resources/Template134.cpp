@@ -1,6 +1,7 @@
 // Template 134, "Statistics": frame counters since the last reset and the throughput of the last polling
 // interval. Every value box is read-only; the receive-CRC-success box and its label are created hidden.
 #include "resources/Controls.h"
+#include "resources/Template134Ids.h"
 
 #include <utility>
 
@@ -13,28 +14,30 @@ constexpr DWORD VALUE_BOX = WS_BORDER | ES_AUTOHSCROLL | ES_READONLY | WS_TABSTO
 
 void RegisterTemplate134()
 {
+    using namespace template134;
+
     fw::DialogTemplate t;
-    t.id = 134;
+    t.id = IDD_STATISTICS;
     t.caption = u"Statistics";
     t.cx = 140;
     t.cy = 141;
     t.style = WS_CHILD;
     t.controls = {
         Static(IDC_STATIC, u"Tx Success", 5, 6, 42, 11),
-        Edit(1030, 68, 4, 61, 14, VALUE_BOX),
+        Edit(IDC_TX_SUCCESS, 68, 4, 61, 14, VALUE_BOX),
         Static(IDC_STATIC, u"Tx Error", 5, 23, 42, 11),
-        Edit(1031, 68, 20, 61, 14, VALUE_BOX),
+        Edit(IDC_TX_ERROR, 68, 20, 61, 14, VALUE_BOX),
         Static(IDC_STATIC, u"Tx Throughput (Kbps)", 5, 36, 56, 17),
-        Edit(1007, 68, 37, 61, 14, VALUE_BOX),
+        Edit(IDC_TX_THROUGHPUT, 68, 37, 61, 14, VALUE_BOX),
         Static(IDC_STATIC, u"Rx Success", 5, 56, 59, 11),
-        Edit(1033, 68, 53, 61, 14, VALUE_BOX),
+        Edit(IDC_RX_SUCCESS, 68, 53, 61, 14, VALUE_BOX),
         Static(IDC_STATIC, u"Rx CRC Error", 5, 72, 60, 11),
-        Edit(1035, 67, 70, 62, 14, VALUE_BOX),
+        Edit(IDC_RX_CRC_ERROR, 67, 70, 62, 14, VALUE_BOX),
         Static(IDC_STATIC, u"Rx Throughput (Kbps)", 5, 89, 57, 16),
-        Edit(1036, 67, 89, 62, 14, VALUE_BOX),
+        Edit(IDC_RX_THROUGHPUT, 67, 89, 62, 14, VALUE_BOX),
         Hidden(Static(IDC_STATIC, u"Rx CRC Success", 3, 109, 58, 11)),
-        Hidden(Edit(1034, 5, 120, 62, 14, VALUE_BOX)),
-        PushButton(1037, u"Reset", 87, 117, 32, 12),
+        Hidden(Edit(IDC_RX_CRC_SUCCESS, 5, 120, 62, 14, VALUE_BOX)),
+        PushButton(IDC_RESET, u"Reset", 87, 117, 32, 12),
     };
     fw::RegisterDialogTemplate(std::move(t));
 }

@@ -2,6 +2,7 @@
 // rate, hidden SSID) and "Apply", which sends it to the card. The three lists are drop-downs with an edit
 // field; the dialog fills them when it opens.
 #include "resources/Controls.h"
+#include "resources/Template141Ids.h"
 
 #include <utility>
 
@@ -15,8 +16,10 @@ constexpr DWORD LIST = CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP;
 
 void RegisterTemplate141()
 {
+    using namespace template141;
+
     fw::DialogTemplate t;
-    t.id = 141;
+    t.id = IDD_CONFIGURATION;
     t.caption = u"Configuration";
     t.cx = 141;
     t.cy = 151;
@@ -27,13 +30,13 @@ void RegisterTemplate141()
         Static(IDC_STATIC, u"SSID:", 8, 34, 44, 9),
         Static(IDC_STATIC, u"Channel:", 7, 51, 44, 9),
         Static(IDC_STATIC, u"Desired Rate:", 7, 65, 44, 9),
-        Edit(1055, 62, 9, 67, 12, TEXT_BOX),
-        Edit(1056, 62, 36, 67, 12, TEXT_BOX),
-        ComboBox(1057, 61, 23, 69, 86, LIST),
-        ComboBox(1058, 61, 50, 70, 84, LIST),
-        ComboBox(1059, 61, 66, 70, 61, LIST),
-        CheckBox(1060, u"Hidden SSID Enable", 13, 79, 103, 12),
-        PushButton(1061, u"Apply", 15, 104, 37, 14),
+        Edit(IDC_PROFILE_NAME, 62, 9, 67, 12, TEXT_BOX),
+        Edit(IDC_SSID, 62, 36, 67, 12, TEXT_BOX),
+        ComboBox(IDC_NETWORK_TYPE, 61, 23, 69, 86, LIST),
+        ComboBox(IDC_CHANNEL, 61, 50, 70, 84, LIST),
+        ComboBox(IDC_DESIRED_RATE, 61, 66, 70, 61, LIST),
+        CheckBox(IDC_HIDDEN_SSID, u"Hidden SSID Enable", 13, 79, 103, 12),
+        PushButton(IDC_APPLY, u"Apply", 15, 104, 37, 14),
     };
     fw::RegisterDialogTemplate(std::move(t));
 }

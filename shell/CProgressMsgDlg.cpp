@@ -2,12 +2,7 @@
 
 #include "platform/framework/DataExchange.h"
 
-namespace {
-
-constexpr int IDC_PROGRESS_TEXT = 1049;
-constexpr int IDC_PROGRESS_BAR = 1050;
-
-} // namespace
+using namespace resources::template139;
 
 CProgressMsgDlg::CProgressMsgDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
 

@@ -5,10 +5,11 @@
 #include "platform/framework/Dialog.h"
 #include "platform/framework/ProgressCtrl.h"
 #include "platform/win/CString.h"
+#include "resources/Template139Ids.h"
 
 class CProgressMsgDlg : public CDialog {
 public:
-    enum { IDD = 139 };
+    enum { IDD = resources::template139::IDD_PROGRESS_MSG };
 
     static constexpr UINT_PTR kTimerId = 255;
     static constexpr UINT kTickMs = 100;

@@ -6,10 +6,10 @@
 
 #include <new>
 
+using namespace resources::template102;
+
 namespace {
 
-constexpr int IDC_ADAPTER_LIST = 1000;
-constexpr int IDC_ADAPTER_OK = 1001;
 // The sheet is a plain visible child of the dialog, without extended styles.
 constexpr DWORD kSheetStyle = WS_CHILD | WS_VISIBLE;
 constexpr int kPagesCreatedAtStart = 4;

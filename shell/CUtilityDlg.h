@@ -18,6 +18,7 @@
 #include "platform/framework/Dialog.h"
 #include "platform/framework/PropertySheet.h"
 #include "platform/win/CString.h"
+#include "resources/Template102Ids.h"
 
 #include <memory>
 #include <vector>
@@ -25,7 +26,7 @@
 
 class CUtilityDlg : public CDialog, public CPageHost {
 public:
-    enum { IDD = 102 };
+    enum { IDD = resources::template102::IDD_UTILITY_DIALOG };
 
     explicit CUtilityDlg(CWnd* pParent = nullptr);
     ~CUtilityDlg() override;

@@ -2,6 +2,7 @@
 #include "EngineeringPageFixture.h"
 
 #include "platform/ndis/Oids.h"
+#include "resources/Template133Ids.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,14 +20,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
 using ::testing::StartsWith;
-
-constexpr int kRead = 1018;
-constexpr int kSet = 1021;
-constexpr int kReadAll = 1022;
-constexpr int kIndex = 1026;
-constexpr int kData = 1027;
-constexpr int kOutput = 1028;
-constexpr int kFromFile = 1029;
+using namespace resources::template133;
 
 const CString kReadFailed(u"Fail to read");
 const CString kWriteFailed(u"Fail to read write");
@@ -58,12 +52,12 @@ class EepromReadTest : public EepromPageTest, public ::testing::WithParamInterfa
 TEST_P(EepromReadTest, ReadsTheWordAtTheHexIndexAndShowsFourHexDigits)
 {
     OpenEeprom();
-    ASSERT_TRUE(Type(kIndex, GetParam().index));
-    ASSERT_TRUE(Click(kRead));
+    ASSERT_TRUE(Type(IDC_INDEX, GetParam().index));
+    ASSERT_TRUE(Click(IDC_READ));
 
     ASSERT_THAT(Sets(ndis::OID_PRIV_EEPROM), SizeIs(1));
     EXPECT_EQ(Sets(ndis::OID_PRIV_EEPROM)[0].data, (Bytes{1, 1, GetParam().word, 0, 0, 0}));
-    EXPECT_EQ(Text(kData), FormatString(u"%04x", InitialEeprom(GetParam().word)));
+    EXPECT_EQ(Text(IDC_DATA), FormatString(u"%04x", InitialEeprom(GetParam().word)));
     EXPECT_THAT(prompts.texts, IsEmpty());
 }
 
@@ -74,9 +68,9 @@ INSTANTIATE_TEST_SUITE_P(Indexes, EepromReadTest,
 TEST_F(EepromPageTest, SetWritesTheLowSixteenBitsOfTheData)
 {
     OpenEeprom();
-    ASSERT_TRUE(Type(kIndex, u"10"));
-    ASSERT_TRUE(Type(kData, u"12345"));
-    ASSERT_TRUE(Click(kSet));
+    ASSERT_TRUE(Type(IDC_INDEX, u"10"));
+    ASSERT_TRUE(Type(IDC_DATA, u"12345"));
+    ASSERT_TRUE(Click(IDC_SET));
 
     EXPECT_THAT(card->Requests(), SizeIs(1));
     EXPECT_EQ(Sets(ndis::OID_PRIV_EEPROM)[0].data, (Bytes{0, 1, 0x10, 0, 0x45, 0x23}));
@@ -86,12 +80,12 @@ TEST_F(EepromPageTest, SetWritesTheLowSixteenBitsOfTheData)
 TEST_F(EepromPageTest, FailedReadsAndWritesSaySo)
 {
     OpenEeprom();
-    ASSERT_TRUE(Type(kData, u"beef"));
+    ASSERT_TRUE(Type(IDC_DATA, u"beef"));
     auto const readFault = card->Fail(ndis::OID_PRIV_EEPROM, ndis::NDIS_STATUS_FAILURE, 1, Kind::Query);
-    ASSERT_TRUE(Click(kRead));
-    EXPECT_EQ(Text(kData), CString(u"beef"));
+    ASSERT_TRUE(Click(IDC_READ));
+    EXPECT_EQ(Text(IDC_DATA), CString(u"beef"));
     auto const writeFault = card->Fail(ndis::OID_PRIV_EEPROM, ndis::NDIS_STATUS_FAILURE, 2, Kind::Set);
-    ASSERT_TRUE(Click(kSet));
+    ASSERT_TRUE(Click(IDC_SET));
 
     EXPECT_TRUE(card->Fired(readFault));
     EXPECT_TRUE(card->Fired(writeFault));
@@ -114,13 +108,13 @@ TEST_P(EepromDumpTest, TheDumpHoldsFourWordsALine)
     registers->eepromBytes = GetParam().bytes;
     registers->eeprom.resize(512, 0xFFFF);
     OpenEeprom();
-    ASSERT_TRUE(Click(kReadAll));
+    ASSERT_TRUE(Click(IDC_READ_ALL));
 
     std::vector<std::u16string> const lines = Lines(eeprom.GetOutput());
     ASSERT_THAT(lines, SizeIs(GetParam().lines));
     EXPECT_EQ(lines[0], u"000:\ta000\ta001\ta002\ta003");
     EXPECT_EQ(lines.back(), GetParam().lastLine);
-    EXPECT_EQ(Text(kOutput).str(), Upper(eeprom.GetOutput().str()));
+    EXPECT_EQ(Text(IDC_OUTPUT).str(), Upper(eeprom.GetOutput().str()));
     int const words = std::min(GetParam().bytes / 2, 256);
     EXPECT_THAT(Queries(ndis::OID_PRIV_EEPROM), SizeIs(static_cast<std::size_t>(1 + words)));
     if (GetParam().tooLarge)
@@ -140,7 +134,7 @@ TEST_F(EepromPageTest, TheDumpEndsEveryFullLineWithALineBreakAndTheLastShortOneW
 {
     registers->eepromBytes = 12;
     OpenEeprom();
-    ASSERT_TRUE(Click(kReadAll));
+    ASSERT_TRUE(Click(IDC_READ_ALL));
     EXPECT_EQ(eeprom.GetOutput(), CString(u"000:\ta000\ta001\ta002\ta003\r\n004:\ta004\ta005"));
 }
 
@@ -148,7 +142,7 @@ TEST_F(EepromPageTest, AFailedSizeQueryReadsNoWord)
 {
     OpenEeprom();
     auto const fault = card->Fail(ndis::OID_PRIV_EEPROM, ndis::NDIS_STATUS_FAILURE, 1, Kind::Query);
-    ASSERT_TRUE(Click(kReadAll));
+    ASSERT_TRUE(Click(IDC_READ_ALL));
     EXPECT_TRUE(card->Fired(fault));
     EXPECT_THAT(prompts.texts, ElementsAre(kSizeFailed));
     EXPECT_THAT(Queries(ndis::OID_PRIV_EEPROM), SizeIs(1));
@@ -158,16 +152,16 @@ TEST_F(EepromPageTest, AFailedSizeQueryReadsNoWord)
 TEST_F(EepromPageTest, AFailedReadDuringTheDumpKeepsThePreviousDumpAndEndsTheWaitCursor)
 {
     OpenEeprom();
-    ASSERT_TRUE(Click(kReadAll));
-    CString const before = Text(kOutput);
+    ASSERT_TRUE(Click(IDC_READ_ALL));
+    CString const before = Text(IDC_OUTPUT);
     card->ClearRequests();
     auto const fault = card->Fail(ndis::OID_PRIV_EEPROM, ndis::NDIS_STATUS_FAILURE, 50, Kind::Query);
 
-    ASSERT_TRUE(Click(kReadAll));
+    ASSERT_TRUE(Click(IDC_READ_ALL));
 
     EXPECT_TRUE(card->Fired(fault));
     EXPECT_THAT(prompts.texts, ElementsAre(kReadFailed));
-    EXPECT_EQ(Text(kOutput), before);
+    EXPECT_EQ(Text(IDC_OUTPUT), before);
     EXPECT_EQ(cursor.begins, 2);
     EXPECT_EQ(cursor.Depth(), 0);
 }
@@ -176,7 +170,7 @@ TEST_F(EepromPageTest, FromFileAsksForATextFileThatMustExist)
 {
     OpenEeprom();
     files.answers.push_back(std::nullopt);
-    ASSERT_TRUE(Click(kFromFile));
+    ASSERT_TRUE(Click(IDC_FROM_FILE));
 
     ASSERT_THAT(files.requests, SizeIs(1));
     fw::FileDialogRequest const& request = files.requests[0];
@@ -206,7 +200,7 @@ TEST_P(FromFileTest, WritesTheWordsOfTheFileAndNoOthers)
 {
     OpenEeprom();
     ChooseFile(GetParam().content);
-    ASSERT_TRUE(Click(kFromFile));
+    ASSERT_TRUE(Click(IDC_FROM_FILE));
 
     EXPECT_EQ(Written(), GetParam().writes);
     EXPECT_EQ(prompts.texts, GetParam().messages);
@@ -240,7 +234,7 @@ TEST_F(EepromPageTest, AFileThatCannotBeOpenedOrIsNoRegularFileIsReportedAndWrit
         path += "/";
         path += name;
         files.answers.push_back(CString::FromUtf8(path));
-        ASSERT_TRUE(Click(kFromFile));
+        ASSERT_TRUE(Click(IDC_FROM_FILE));
 
         EXPECT_THAT(card->Requests(), IsEmpty());
         EXPECT_THAT(prompts.texts, ElementsAre(FormatString(CEEPRomAccess::FILE_NOT_OPENED, CString::FromUtf8(path))));
@@ -255,7 +249,7 @@ TEST_F(EepromPageTest, AFileLargerThan64KiBIsRefusedAndWritesNothing)
     while (content.size() <= 64 * 1024)
         content += "1234 ";
     ChooseFile(content);
-    ASSERT_TRUE(Click(kFromFile));
+    ASSERT_TRUE(Click(IDC_FROM_FILE));
 
     EXPECT_THAT(card->Requests(), IsEmpty());
     EXPECT_THAT(prompts.texts, ElementsAre(CString(CEEPRomAccess::FILE_TOO_LARGE)));
@@ -291,7 +285,7 @@ TEST_P(ManyWordsTest, WritesAsFarAsTheFileAndTheEepromReachAndNeverPastWord255)
     registers->eepromBytes = GetParam().eepromBytes;
     OpenEeprom();
     ChooseFile(WordsFile(GetParam().fileWords));
-    ASSERT_TRUE(Click(kFromFile));
+    ASSERT_TRUE(Click(IDC_FROM_FILE));
 
     Writes const writes = Written();
     ASSERT_THAT(writes, SizeIs(static_cast<std::size_t>(GetParam().written)));
@@ -317,7 +311,7 @@ TEST_F(EepromPageTest, AFailedWriteStopsTheFileLoadAndKeepsTheWordsBefore)
     ChooseFile("1111 2222 3333 4444");
     // The size query's own set comes first: the fourth set writes word 2.
     auto const fault = card->Fail(ndis::OID_PRIV_EEPROM, ndis::NDIS_STATUS_FAILURE, 4, Kind::Set);
-    ASSERT_TRUE(Click(kFromFile));
+    ASSERT_TRUE(Click(IDC_FROM_FILE));
 
     EXPECT_TRUE(card->Fired(fault));
     EXPECT_EQ(Written(), (Writes{{0, 0x1111}, {1, 0x2222}}));
@@ -330,7 +324,7 @@ TEST_F(EepromPageTest, AFailedSizeQueryAfterTheFileWritesNothing)
     OpenEeprom();
     ChooseFile("1111 2222");
     auto const fault = card->Fail(ndis::OID_PRIV_EEPROM, ndis::NDIS_STATUS_FAILURE, 1, Kind::Query);
-    ASSERT_TRUE(Click(kFromFile));
+    ASSERT_TRUE(Click(IDC_FROM_FILE));
 
     EXPECT_TRUE(card->Fired(fault));
     EXPECT_THAT(Written(), IsEmpty());
@@ -342,9 +336,9 @@ TEST_F(EepromPageTest, WithoutAnAdapterTheFileIsReadButNothingWritten)
 {
     OpenEeprom(false);
     ChooseFile("1234 123");
-    ASSERT_TRUE(Click(kFromFile));
-    ASSERT_TRUE(Click(kReadAll));
-    ASSERT_TRUE(Click(kRead));
+    ASSERT_TRUE(Click(IDC_FROM_FILE));
+    ASSERT_TRUE(Click(IDC_READ_ALL));
+    ASSERT_TRUE(Click(IDC_READ));
     EXPECT_THAT(card->Requests(), IsEmpty());
     EXPECT_THAT(prompts.texts, ElementsAre(kWordSizeError));
 }

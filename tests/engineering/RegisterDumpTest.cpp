@@ -5,6 +5,8 @@
 #include "platform/framework/Edit.h"
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/Oids.h"
+#include "resources/Template131Ids.h"
+#include "resources/Template132Ids.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,17 +17,15 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
-
-constexpr int kReadAll = 1022;
-constexpr int kBbcrOutput = 1020;
-constexpr int kMcrOutput = 1025;
+namespace template131 = resources::template131;
+namespace template132 = resources::template132;
 
 class RegisterDumpTest : public EngineeringPageTest {};
 
 TEST_F(RegisterDumpTest, TheBasebandDumpHoldsSixteenLinesOfEightRegisters)
 {
     OpenBbcr();
-    ASSERT_TRUE(Click(kReadAll));
+    ASSERT_TRUE(Click(template131::IDC_READ_ALL));
 
     std::vector<std::u16string> const lines = Lines(bbcr.GetOutput());
     ASSERT_THAT(lines, SizeIs(16));
@@ -34,14 +34,14 @@ TEST_F(RegisterDumpTest, TheBasebandDumpHoldsSixteenLinesOfEightRegisters)
     EXPECT_EQ(lines[15], u"0120:\t4b 52 59 60 67 6e 75 7c");
     EXPECT_TRUE(bbcr.GetOutput().view().ends_with(u"7c\r\n"));
     // The box shows the dump in upper case.
-    EXPECT_EQ(Text(kBbcrOutput).str(), Upper(bbcr.GetOutput().str()));
+    EXPECT_EQ(Text(template131::IDC_OUTPUT).str(), Upper(bbcr.GetOutput().str()));
     EXPECT_THAT(prompts.texts, IsEmpty());
 }
 
 TEST_F(RegisterDumpTest, TheBasebandDumpReadsRegistersZeroTo127InOrder)
 {
     OpenBbcr();
-    ASSERT_TRUE(Click(kReadAll));
+    ASSERT_TRUE(Click(template131::IDC_READ_ALL));
 
     std::vector<RecordedRequest> const sets = Sets(ndis::OID_PRIV_BBCR);
     ASSERT_THAT(sets, SizeIs(128));
@@ -53,7 +53,7 @@ TEST_F(RegisterDumpTest, TheBasebandDumpReadsRegistersZeroTo127InOrder)
 TEST_F(RegisterDumpTest, TheMacDumpHoldsEightyLinesOfFourRegisters)
 {
     OpenMcr();
-    ASSERT_TRUE(Click(kReadAll));
+    ASSERT_TRUE(Click(template132::IDC_READ_ALL));
 
     std::vector<std::u16string> const lines = Lines(mcr.GetOutput());
     ASSERT_THAT(lines, SizeIs(80));
@@ -61,14 +61,14 @@ TEST_F(RegisterDumpTest, TheMacDumpHoldsEightyLinesOfFourRegisters)
     EXPECT_EQ(lines[1], u"0010: 00010010 00010014 00010018 0001001c ");
     EXPECT_EQ(lines[79], u"04f0: 000104f0 000104f4 000104f8 000104fc ");
     EXPECT_FALSE(mcr.GetOutput().view().ends_with(u"\r\n"));
-    EXPECT_EQ(Text(kMcrOutput).str(), Upper(mcr.GetOutput().str()));
+    EXPECT_EQ(Text(template132::IDC_OUTPUT).str(), Upper(mcr.GetOutput().str()));
     EXPECT_THAT(prompts.texts, IsEmpty());
 }
 
 TEST_F(RegisterDumpTest, TheMacDumpReadsAddressesZeroTo4FCInStepsOfFour)
 {
     OpenMcr();
-    ASSERT_TRUE(Click(kReadAll));
+    ASSERT_TRUE(Click(template132::IDC_READ_ALL));
 
     std::vector<RecordedRequest> const sets = Sets(ndis::OID_PRIV_MCR);
     ASSERT_THAT(sets, SizeIs(320));
@@ -88,7 +88,8 @@ struct FailedDumpCase {
 class FailedDumpTest : public EngineeringPageTest, public ::testing::WithParamInterface<FailedDumpCase> {
 protected:
     void OpenPage() { GetParam().baseband ? OpenBbcr() : OpenMcr(); }
-    int OutputId() const { return GetParam().baseband ? kBbcrOutput : kMcrOutput; }
+    int ReadAllId() const { return GetParam().baseband ? template131::IDC_READ_ALL : template132::IDC_READ_ALL; }
+    int OutputId() const { return GetParam().baseband ? template131::IDC_OUTPUT : template132::IDC_OUTPUT; }
 };
 
 // The first dump shows; the second one's fiftieth read fails: the box keeps the first dump whole and the
@@ -96,13 +97,13 @@ protected:
 TEST_P(FailedDumpTest, AFailedFiftiethReadKeepsThePreviousDumpAndEndsTheWaitCursor)
 {
     OpenPage();
-    ASSERT_TRUE(Click(kReadAll));
+    ASSERT_TRUE(Click(ReadAllId()));
     CString const before = Text(OutputId());
     ASSERT_FALSE(before.IsEmpty());
     card->ClearRequests();
     auto const fault = card->Fail(GetParam().oid, ndis::NDIS_STATUS_FAILURE, 50, Kind::Query);
 
-    ASSERT_TRUE(Click(kReadAll));
+    ASSERT_TRUE(Click(ReadAllId()));
 
     EXPECT_TRUE(card->Fired(fault));
     EXPECT_THAT(Queries(GetParam().oid), SizeIs(50));
@@ -122,14 +123,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RegisterDumpTest, ADumpKeepsTheScrollPositionOfTheOneBefore)
 {
     OpenMcr();
-    ASSERT_TRUE(Click(kReadAll));
-    auto* box = static_cast<CEdit*>(mcr.GetDlgItem(kMcrOutput));
+    ASSERT_TRUE(Click(template132::IDC_READ_ALL));
+    auto* box = static_cast<CEdit*>(mcr.GetDlgItem(template132::IDC_OUTPUT));
     box->LineScroll(30);
     int const firstLine = box->GetFirstVisibleLine();
     ASSERT_GT(firstLine, 0);
 
     registers->mcr[0x100] = 0xCAFEF00D;
-    ASSERT_TRUE(Click(kReadAll));
+    ASSERT_TRUE(Click(template132::IDC_READ_ALL));
 
     EXPECT_TRUE(Lines(mcr.GetOutput())[16].starts_with(u"0100: cafef00d "));
     EXPECT_EQ(box->GetFirstVisibleLine(), firstLine);
@@ -138,23 +139,23 @@ TEST_F(RegisterDumpTest, ADumpKeepsTheScrollPositionOfTheOneBefore)
 TEST_F(RegisterDumpTest, ADumpPutsTheStoredIndexAndDataBackIntoTheirBoxes)
 {
     OpenBbcr();
-    ASSERT_TRUE(Type(1016, u"9"));
-    ASSERT_TRUE(Click(1018));
-    ASSERT_TRUE(Type(1016, u"77"));
-    ASSERT_TRUE(Type(1017, u"ee"));
+    ASSERT_TRUE(Type(template131::IDC_INDEX, u"9"));
+    ASSERT_TRUE(Click(template131::IDC_READ));
+    ASSERT_TRUE(Type(template131::IDC_INDEX, u"77"));
+    ASSERT_TRUE(Type(template131::IDC_DATA, u"ee"));
 
-    ASSERT_TRUE(Click(kReadAll));
+    ASSERT_TRUE(Click(template131::IDC_READ_ALL));
 
-    EXPECT_EQ(Text(1016), CString(u"9"));
-    EXPECT_EQ(Text(1017), CString(u"42"));
+    EXPECT_EQ(Text(template131::IDC_INDEX), CString(u"9"));
+    EXPECT_EQ(Text(template131::IDC_DATA), CString(u"42"));
 }
 
 TEST_F(RegisterDumpTest, WithoutAnAdapterNoPageDumps)
 {
     OpenMcr(false);
-    ASSERT_TRUE(Click(kReadAll));
+    ASSERT_TRUE(Click(template132::IDC_READ_ALL));
     EXPECT_THAT(card->Requests(), IsEmpty());
-    EXPECT_TRUE(Text(kMcrOutput).IsEmpty());
+    EXPECT_TRUE(Text(template132::IDC_OUTPUT).IsEmpty());
     EXPECT_EQ(cursor.begins, 0);
 }
 

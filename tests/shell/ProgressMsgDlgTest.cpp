@@ -2,6 +2,7 @@
 // no tick after it has gone.
 #include "platform/framework/Automation.h"
 #include "platform/framework/EventLoop.h"
+#include "resources/Template139Ids.h"
 #include "shell/CProgressMsgDlg.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -9,6 +10,7 @@ namespace shelltest {
 namespace {
 
 namespace automation = fw::automation;
+using namespace resources::template139;
 
 class ProgressMsgDlgTest : public ShellTest {
 protected:
@@ -19,7 +21,7 @@ protected:
             CWnd* const top = automation::TopmostWindow();
             if (each)
                 each(top);
-            positions.push_back(automation::Control(top, 1050).position);
+            positions.push_back(automation::Control(top, IDC_PROGRESS_BAR).position);
             loop.Advance(step);
             return true;
         });
@@ -55,11 +57,11 @@ TEST_F(ProgressMsgDlgTest, LastPositionIs96AndTheMessageFieldIsEmpty)
     CString message = u"unset";
     loop.SetIdleHandler([&](int) {
         CWnd* const top = automation::TopmostWindow();
-        message = automation::Control(top, 1049).text;
+        message = automation::Control(top, IDC_PROGRESS_TEXT).text;
         loop.Advance(2950);
-        EXPECT_EQ(automation::Control(top, 1050).position, 93);
+        EXPECT_EQ(automation::Control(top, IDC_PROGRESS_BAR).position, 93);
         loop.Advance(100);
-        lastPosition = automation::Control(top, 1050).position;
+        lastPosition = automation::Control(top, IDC_PROGRESS_BAR).position;
         return true;
     });
     dlg.DoModal();
@@ -87,7 +89,7 @@ TEST_F(ProgressMsgDlgTest, DestroyingTheDialogStopsItsTimer)
     ASSERT_TRUE(dlg.Create(CProgressMsgDlg::IDD));
     EXPECT_EQ(fw::RunningTimerCount(), before + 1);
     loop.Advance(500);
-    EXPECT_EQ(automation::Control(&dlg, 1050).position, 13);
+    EXPECT_EQ(automation::Control(&dlg, IDC_PROGRESS_BAR).position, 13);
     dlg.DestroyWindow();
     EXPECT_EQ(fw::RunningTimerCount(), before);
     loop.Advance(5000);

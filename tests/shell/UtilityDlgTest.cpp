@@ -1,6 +1,7 @@
 // The main dialog's start-up: choosing the adapter, the sheet over the dialog, lazy page windows, and how
 // the dialog ends when there is nothing to show.
 #include "platform/framework/Automation.h"
+#include "resources/Template102Ids.h"
 #include "shell/CUtilityApp.h"
 #include "shell/CUtilityDlg.h"
 #include "tests/shell/ShellFixture.h"
@@ -14,6 +15,7 @@ namespace shelltest {
 namespace {
 
 namespace automation = fw::automation;
+using namespace resources::template102;
 
 class UtilityDlgTest : public ShellTest {
 protected:
@@ -31,7 +33,7 @@ protected:
         dlg.ShowWindow(SW_SHOW);
     }
 
-    std::vector<CString> ComboItems() { return automation::Control(&dlg, 1000).items; }
+    std::vector<CString> ComboItems() { return automation::Control(&dlg, IDC_ADAPTER_LIST).items; }
 
     CUtilityDlg dlg;
 };
@@ -54,7 +56,7 @@ TEST_F(UtilityDlgTest, OneWirelessAdapterShowsTheSheetOnStatusAtOnce)
     CRect sheetRect;
     CRect buttonRect;
     sheet.GetWindowRect(&sheetRect);
-    dlg.GetDlgItem(1001)->GetWindowRect(&buttonRect);
+    dlg.GetDlgItem(IDC_ADAPTER_OK)->GetWindowRect(&buttonRect);
     EXPECT_LE(sheetRect.left, buttonRect.left);
     EXPECT_LE(sheetRect.top, buttonRect.top);
     EXPECT_GE(sheetRect.right, buttonRect.right);
@@ -94,13 +96,13 @@ TEST_F(UtilityDlgTest, SeveralAdaptersAreSortedAndOkTakesTheSelectionOfThatMomen
     Start();
 
     EXPECT_EQ(ComboItems(), (std::vector<CString>{u"ALPHA1", u"ZETA1"}));
-    EXPECT_EQ(automation::Control(&dlg, 1000).selection, 0);
+    EXPECT_EQ(automation::Control(&dlg, IDC_ADAPTER_LIST).selection, 0);
     EXPECT_EQ(dlg.GetSheet().GetSafeHwnd(), nullptr);
     EXPECT_EQ(dlg.GetAdapter(), nullptr);
     EXPECT_FALSE(dlg.IsEnding());
 
-    ASSERT_TRUE(automation::ChooseComboIndex(&dlg, 1000, 1));
-    ASSERT_TRUE(automation::Click(&dlg, 1001));
+    ASSERT_TRUE(automation::ChooseComboIndex(&dlg, IDC_ADAPTER_LIST, 1));
+    ASSERT_TRUE(automation::Click(&dlg, IDC_ADAPTER_OK));
 
     EXPECT_EQ(dlg.GetAdapterName(), CString(u"ZETA1"));
     EXPECT_NE(dlg.GetAdapter(), nullptr);
@@ -112,10 +114,10 @@ TEST_F(UtilityDlgTest, OkUnderTheSheetDoesNotReplaceTheAdapter)
 {
     test::InProcessDriver driver({{u"B", WirelessMiniport()}, {u"A", WirelessMiniport()}});
     Start();
-    ASSERT_TRUE(automation::Click(&dlg, 1001));
+    ASSERT_TRUE(automation::Click(&dlg, IDC_ADAPTER_OK));
     CCardAdapter* const first = dlg.GetAdapter();
     ASSERT_NE(first, nullptr);
-    dlg.SendMessage(WM_COMMAND, 1001, 0);
+    dlg.SendMessage(WM_COMMAND, IDC_ADAPTER_OK, 0);
     EXPECT_EQ(dlg.GetAdapter(), first);
     EXPECT_EQ(dlg.GetAdapterName(), CString(u"A"));
 }

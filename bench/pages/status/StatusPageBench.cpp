@@ -14,6 +14,7 @@
 #include "platform/ndis/Oids.h"
 #include "platform/win/Prompt.h"
 #include "resources/Resources.h"
+#include "resources/Template130Ids.h"
 #include "tests/support/InProcessDriver.h"
 #include "tests/support/ScriptedMiniport.h"
 #include "tests/support/TempStore.h"
@@ -32,6 +33,7 @@ const std::map<std::string, double> kAimSeconds = {
 };
 
 using bench::ReportAim;
+using namespace resources::template130;
 
 test::Bytes Record(std::size_t length, std::initializer_list<std::pair<std::size_t, std::uint32_t>> words)
 {
@@ -88,7 +90,7 @@ void BM_StatusLinkRefresh(benchmark::State& state)
             setup.card->ClearRequests();
     }
     CString status;
-    setup.page.GetDlgItemText(1004, status);
+    setup.page.GetDlgItemText(IDC_STATUS, status);
     if (status != CString(u"Connected: 00-0A-1B-2C-3D-4E"))
         state.SkipWithError("the link refresh did not show the connected link");
     ReportAim(state, kAimSeconds.at("BM_StatusLinkRefresh"));
@@ -106,7 +108,7 @@ void BM_LevelBarPaintScale2(benchmark::State& state)
     t.cy = 40;
     fw::DlgControl control;
     control.kind = fw::ControlKind::ProgressBar;
-    control.id = 1011;
+    control.id = IDC_SIGNAL_BAR;
     control.x = 35;
     control.y = 8;
     control.cx = 70;
@@ -117,7 +119,7 @@ void BM_LevelBarPaintScale2(benchmark::State& state)
     CDialog host;
     host.Create(t.id);
     CLevelBar bar;
-    bar.SubclassDlgItem(1011, &host);
+    bar.SubclassDlgItem(IDC_SIGNAL_BAR, &host);
     bar.SetRange(0, 100);
     bar.SetStartColor(RGB(175, 238, 238));
     bar.SetEndColor(RGB(0, 0, 255));

@@ -12,6 +12,7 @@
 #include "platform/ndis/Oids.h"
 #include "platform/win/Prompt.h"
 #include "resources/Resources.h"
+#include "resources/Template135Ids.h"
 #include "tests/support/InProcessDriver.h"
 #include "tests/support/ScriptedMiniport.h"
 #include "tests/support/TempStore.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr double kAimMs = 5.0;
 constexpr char16_t kBinding[] = u"WLAN1";
-constexpr int IDC_RESCAN = 1048;
+using namespace resources::template135;
 
 // 32 networks with full-length names and eight rates each: the widest rows the list can get.
 test::Bytes FullScanList()
@@ -69,7 +70,7 @@ void BM_SurveyFill32(benchmark::State& state)
         state.SkipWithError("the page did not open or rescan");
         return;
     }
-    if (fw::automation::Control(&page, 1047).rows.size() != ndis::BSSID_LIST_MAX_RECORDS) {
+    if (fw::automation::Control(&page, IDC_NETWORKS).rows.size() != ndis::BSSID_LIST_MAX_RECORDS) {
         state.SkipWithError("the scan list was not shown");
         return;
     }

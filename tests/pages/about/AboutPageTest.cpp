@@ -7,7 +7,9 @@
 #include "platform/framework/VirtualLoop.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
+#include "resources/Bitmap136Ids.h"
 #include "resources/Resources.h"
+#include "resources/Template129Ids.h"
 #include "tests/support/AdapterTest.h"
 
 #include <gmock/gmock.h>
@@ -21,12 +23,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-constexpr int kDriverVersion = 1039;
-constexpr int kUtilityVersion = 1040;
-constexpr int kVendorLine = 1041;
-constexpr int kWebLink = 1044;
-constexpr int kMailLink = 1045;
+using namespace resources::template129;
 
 class AboutPageTest : public AdapterTest {
 protected:
@@ -68,14 +65,14 @@ TEST_P(AboutVersionTest, ShowsTheDriverVersionFromTheStoreOrElseFromTheDriver)
     else
         card->AnswerStatus(ndis::OID_GEN_VENDOR_DRIVER_VERSION, ndis::NDIS_STATUS_FAILURE);
     Open();
-    EXPECT_EQ(Text(kDriverVersion), CString(c.shown));
+    EXPECT_EQ(Text(IDC_DRIVER_VERSION), CString(c.shown));
     EXPECT_EQ(page.GetDriverVersionText(), CString(c.shown));
     EXPECT_EQ(card->Requests(ndis::OID_GEN_VENDOR_DRIVER_VERSION).size(), c.driverQueries);
     if (c.failureShown)
         EXPECT_THAT(prompts.texts, ElementsAre(CString(u"Failed to read driver version")));
     else
         EXPECT_THAT(prompts.texts, IsEmpty());
-    EXPECT_EQ(Text(kUtilityVersion), CString(u"1.05.00.2005\n"));
+    EXPECT_EQ(Text(IDC_UTILITY_VERSION), CString(u"1.05.00.2005\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,8 +91,8 @@ TEST_F(AboutPageTest, WithoutAnAdapterTheDriverVersionIsNotAvailable)
 {
     ASSERT_TRUE(TempStore::WriteText(CWlanAdapter::PARAMETER_KEY, u"DriverVersion", u"1.2.3.4"));
     Open(false);
-    EXPECT_EQ(Text(kDriverVersion), CString(u"N/A"));
-    EXPECT_EQ(Text(kUtilityVersion), CString(u"1.05.00.2005\n"));
+    EXPECT_EQ(Text(IDC_DRIVER_VERSION), CString(u"N/A"));
+    EXPECT_EQ(Text(IDC_UTILITY_VERSION), CString(u"1.05.00.2005\n"));
     EXPECT_THAT(card->Requests(), IsEmpty());
     EXPECT_THAT(prompts.texts, IsEmpty());
 }
@@ -103,9 +100,9 @@ TEST_F(AboutPageTest, WithoutAnAdapterTheDriverVersionIsNotAvailable)
 TEST_F(AboutPageTest, ShowsTheVendorLineAndThePictureButNoLinks)
 {
     Open();
-    EXPECT_FALSE(Text(kVendorLine).IsEmpty());
-    EXPECT_TRUE(fw::automation::Control(&page, kVendorLine).visible);
-    for (int link : {kWebLink, kMailLink}) {
+    EXPECT_FALSE(Text(IDC_VENDOR).IsEmpty());
+    EXPECT_TRUE(fw::automation::Control(&page, IDC_VENDOR).visible);
+    for (int link : {IDC_WEB_LINK, IDC_MAIL_LINK}) {
         EXPECT_FALSE(fw::automation::Control(&page, link).visible);
         EXPECT_FALSE(fw::automation::Click(&page, link));
     }
@@ -117,7 +114,7 @@ TEST_F(AboutPageTest, ShowsTheVendorLineAndThePictureButNoLinks)
     }
     EXPECT_EQ(pictures, 1);
     EXPECT_EQ(visibleGroups, 1);
-    const fw::Image* picture = fw::FindBitmap(136);
+    const fw::Image* picture = fw::FindBitmap(resources::IDB_ABOUT_PICTURE);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->width, 176);
     EXPECT_EQ(picture->height, 62);

@@ -4,6 +4,7 @@
 #include "platform/framework/Dialog.h"
 #include "platform/framework/DialogTemplate.h"
 #include "platform/framework/VirtualLoop.h"
+#include "resources/Template130Ids.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,8 @@
 namespace {
 
 constexpr UINT kHostTemplate = 60002;
-constexpr int kBarId = 1011;
+// The bar sits in a host of its own, under the Status page's identifier for it.
+using resources::template130::IDC_SIGNAL_BAR;
 constexpr COLORREF kStatusStart = RGB(175, 238, 238);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -51,7 +53,7 @@ protected:
         t.cy = 40;
         fw::DlgControl bar;
         bar.kind = fw::ControlKind::ProgressBar;
-        bar.id = kBarId;
+        bar.id = IDC_SIGNAL_BAR;
         bar.x = 0;
         bar.y = 0;
         bar.cx = 70;
@@ -60,7 +62,7 @@ protected:
         t.controls.push_back(bar);
         fw::RegisterDialogTemplate(t);
         host.Create(kHostTemplate);
-        levelBar.SubclassDlgItem(kBarId, &host);
+        levelBar.SubclassDlgItem(IDC_SIGNAL_BAR, &host);
     }
     ~LevelBarTest() override { host.DestroyWindow(); }
 

@@ -7,6 +7,7 @@
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
 #include "resources/Resources.h"
+#include "resources/Template141Ids.h"
 #include "tests/support/AdapterTest.h"
 #include "tests/support/CardRecords.h"
 
@@ -21,16 +22,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 namespace automation = fw::automation;
-
-enum ProfileControl {
-    kProfileName = 1055,
-    kSsid = 1056,
-    kNetworkType = 1057,
-    kChannel = 1058,
-    kDesiredRate = 1059,
-    kHiddenSsid = 1060,
-    kApply = 1061,
-};
+using namespace resources::template141;
 
 constexpr std::uint32_t kChannel6 = 2437000;
 constexpr std::uint32_t kChannel36 = 5180000;
@@ -76,12 +68,12 @@ TEST_F(ProfileDlgTest, EditingLoadsTheCurrentSettingInItsOrder)
 {
     Open(CProfileDlg::MODE_EDIT);
 
-    EXPECT_EQ(Control(kSsid).text, CString(u"HomeNet"));
-    EXPECT_EQ(Control(kNetworkType).selection, 0);
-    EXPECT_EQ(Control(kChannel).selection, 5);
-    EXPECT_EQ(Control(kDesiredRate).selection, 2);
-    EXPECT_TRUE(Control(kProfileName).text.IsEmpty());
-    EXPECT_FALSE(Control(kProfileName).enabled);
+    EXPECT_EQ(Control(IDC_SSID).text, CString(u"HomeNet"));
+    EXPECT_EQ(Control(IDC_NETWORK_TYPE).selection, 0);
+    EXPECT_EQ(Control(IDC_CHANNEL).selection, 5);
+    EXPECT_EQ(Control(IDC_DESIRED_RATE).selection, 2);
+    EXPECT_TRUE(Control(IDC_PROFILE_NAME).text.IsEmpty());
+    EXPECT_FALSE(Control(IDC_PROFILE_NAME).enabled);
     EXPECT_THAT(RequestedOids(),
                 ElementsAre(ndis::OID_PRIV_DEVICE_ROLE, ndis::OID_PRIV_INFRASTRUCTURE_MODE,
                             ndis::OID_PRIV_DESIRED_RATES, ndis::OID_PRIV_SSID, ndis::OID_PRIV_DEVICE_ROLE,
@@ -95,29 +87,30 @@ TEST_F(ProfileDlgTest, TheListsHoldTheNetworkTypesRatesAndChannelsOneTo14)
 {
     Open(CProfileDlg::MODE_EDIT);
 
-    EXPECT_THAT(Control(kNetworkType).items,
+    EXPECT_THAT(Control(IDC_NETWORK_TYPE).items,
                 ElementsAre(CString(u"Infrastructure"), CString(u"Ad hoc"), CString(u"AP Mode")));
-    EXPECT_THAT(Control(kDesiredRate).items, ElementsAre(CString(u"Automatic"), CString(u"1 Mbps"), CString(u"2 Mbps"),
-                                                         CString(u"5.5 Mbps"), CString(u"11 Mbps")));
+    EXPECT_THAT(Control(IDC_DESIRED_RATE).items, ElementsAre(CString(u"Automatic"), CString(u"1 Mbps"),
+                                                             CString(u"2 Mbps"), CString(u"5.5 Mbps"),
+                                                             CString(u"11 Mbps")));
     std::vector<CString> channels;
     for (int channel = 1; channel <= 14; ++channel)
         channels.push_back(FormatString(u"%d", channel));
-    EXPECT_EQ(Control(kChannel).items, channels);
+    EXPECT_EQ(Control(IDC_CHANNEL).items, channels);
 }
 
 TEST_F(ProfileDlgTest, ADriverWithoutTheAccessPointRoleOffersOnlyTheStationTypes)
 {
     card->AnswerStatus(ndis::OID_PRIV_DEVICE_ROLE, ndis::NDIS_STATUS_NOT_SUPPORTED);
     Open(CProfileDlg::MODE_EDIT);
-    EXPECT_THAT(Control(kNetworkType).items, ElementsAre(CString(u"Infrastructure"), CString(u"Ad hoc")));
-    EXPECT_EQ(Control(kNetworkType).selection, 0);
+    EXPECT_THAT(Control(IDC_NETWORK_TYPE).items, ElementsAre(CString(u"Infrastructure"), CString(u"Ad hoc")));
+    EXPECT_EQ(Control(IDC_NETWORK_TYPE).selection, 0);
 }
 
 TEST_F(ProfileDlgTest, AChannelAbove14LeavesTheChannelListWithoutASelection)
 {
     card->Answer(ndis::OID_PRIV_CONFIGURATION, ConfigurationRecord(kChannel36));
     Open(CProfileDlg::MODE_EDIT);
-    EXPECT_EQ(Control(kChannel).selection, -1);
+    EXPECT_EQ(Control(IDC_CHANNEL).selection, -1);
     EXPECT_EQ(dlg.m_nChannelIndex, 35);
 }
 
@@ -127,7 +120,7 @@ TEST_F(ProfileDlgTest, AFailedChannelQueryStillTakesOneOffTheIndex)
     dlg.m_nChannelIndex = 3;
     Open(CProfileDlg::MODE_EDIT);
     EXPECT_EQ(dlg.m_nChannelIndex, 2);
-    EXPECT_EQ(Control(kChannel).selection, 2);
+    EXPECT_EQ(Control(IDC_CHANNEL).selection, 2);
 }
 
 struct LoadedTypeCase {
@@ -147,10 +140,10 @@ TEST_P(LoadedTypeTest, TheLoadedNetworkTypeSetsTheControls)
     card->AnswerWord(ndis::OID_PRIV_INFRASTRUCTURE_MODE, GetParam().infrastructure);
     Open(CProfileDlg::MODE_EDIT);
 
-    EXPECT_EQ(Control(kNetworkType).selection, GetParam().type);
-    EXPECT_EQ(Control(kChannel).enabled, GetParam().channelEnabled);
-    EXPECT_EQ(Control(kHiddenSsid).visible, GetParam().checkBoxShown);
-    EXPECT_TRUE(Control(kApply).enabled);
+    EXPECT_EQ(Control(IDC_NETWORK_TYPE).selection, GetParam().type);
+    EXPECT_EQ(Control(IDC_CHANNEL).enabled, GetParam().channelEnabled);
+    EXPECT_EQ(Control(IDC_HIDDEN_SSID).visible, GetParam().checkBoxShown);
+    EXPECT_TRUE(Control(IDC_APPLY).enabled);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, LoadedTypeTest,
@@ -176,12 +169,12 @@ TEST_P(NetworkTypeChoiceTest, ChoosingANetworkTypeSetsTheControls)
     if (!GetParam().ssidLoaded)
         card->Answer(ndis::OID_PRIV_SSID, SsidRecord(""));
     Open(CProfileDlg::MODE_EDIT);
-    ASSERT_TRUE(automation::TypeText(&dlg, kSsid, CString(u"Typed")));
-    ASSERT_TRUE(automation::ChooseComboIndex(&dlg, kNetworkType, GetParam().choice));
+    ASSERT_TRUE(automation::TypeText(&dlg, IDC_SSID, CString(u"Typed")));
+    ASSERT_TRUE(automation::ChooseComboIndex(&dlg, IDC_NETWORK_TYPE, GetParam().choice));
 
-    EXPECT_EQ(Control(kApply).enabled, GetParam().applyEnabled);
-    EXPECT_EQ(Control(kHiddenSsid).visible, GetParam().checkBoxShown);
-    EXPECT_EQ(Control(kChannel).enabled, GetParam().channelEnabled);
+    EXPECT_EQ(Control(IDC_APPLY).enabled, GetParam().applyEnabled);
+    EXPECT_EQ(Control(IDC_HIDDEN_SSID).visible, GetParam().checkBoxShown);
+    EXPECT_EQ(Control(IDC_CHANNEL).enabled, GetParam().channelEnabled);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -198,7 +191,7 @@ TEST_F(ProfileDlgTest, AnEmptySsidFromTheCardIsTakenFromTheStore)
     card->Answer(ndis::OID_PRIV_SSID, SsidRecord(""));
     ASSERT_TRUE(TempStore::WriteText(CWlanAdapter::PARAMETER_KEY, u"Ssid", u"Stored"));
     Open(CProfileDlg::MODE_EDIT);
-    EXPECT_EQ(Control(kSsid).text, CString(u"Stored"));
+    EXPECT_EQ(Control(IDC_SSID).text, CString(u"Stored"));
     EXPECT_THAT(prompts.texts, IsEmpty());
 }
 
@@ -216,7 +209,7 @@ TEST_P(SsidModeTest, AnSsidAlreadySetIsReadAgainOnlyInMode6)
 {
     dlg.m_strSsid = u"Earlier";
     Open(GetParam().mode);
-    EXPECT_EQ(Control(kSsid).text, CString(GetParam().shown));
+    EXPECT_EQ(Control(IDC_SSID).text, CString(GetParam().shown));
     EXPECT_EQ(card->Requests(ndis::OID_PRIV_SSID).size(), GetParam().ssidQueries);
 }
 
@@ -231,12 +224,12 @@ TEST_F(ProfileDlgTest, ANewProfileLoadsNothingAndIsSaved)
     Open(CProfileDlg::MODE_NEW);
 
     EXPECT_EQ(automation::Caption(&dlg), CString(u"Profile editing"));
-    EXPECT_EQ(Control(kApply).text, CString(u"Save"));
-    EXPECT_EQ(Control(kProfileName).text, CString(u"Profile1"));
-    EXPECT_TRUE(Control(kProfileName).enabled);
-    EXPECT_TRUE(Control(kSsid).text.IsEmpty());
-    EXPECT_EQ(Control(kChannel).selection, 0);
-    EXPECT_FALSE(Control(kChannel).enabled);
+    EXPECT_EQ(Control(IDC_APPLY).text, CString(u"Save"));
+    EXPECT_EQ(Control(IDC_PROFILE_NAME).text, CString(u"Profile1"));
+    EXPECT_TRUE(Control(IDC_PROFILE_NAME).enabled);
+    EXPECT_TRUE(Control(IDC_SSID).text.IsEmpty());
+    EXPECT_EQ(Control(IDC_CHANNEL).selection, 0);
+    EXPECT_FALSE(Control(IDC_CHANNEL).enabled);
     // Only the access-point role check of the network type list asks the card.
     EXPECT_THAT(RequestedOids(), ElementsAre(ndis::OID_PRIV_DEVICE_ROLE, ndis::OID_PRIV_INFRASTRUCTURE_MODE));
 }
@@ -245,7 +238,7 @@ TEST_F(ProfileDlgTest, ANewProfileKeepsANameAlreadyGiven)
 {
     dlg.m_strProfileName = u"Office";
     Open(CProfileDlg::MODE_NEW);
-    EXPECT_EQ(Control(kProfileName).text, CString(u"Office"));
+    EXPECT_EQ(Control(IDC_PROFILE_NAME).text, CString(u"Office"));
 }
 
 TEST_F(ProfileDlgTest, ARestrictedEditLocksTheSsidTypeAndChannelAndResetsTheRate)
@@ -255,13 +248,13 @@ TEST_F(ProfileDlgTest, ARestrictedEditLocksTheSsidTypeAndChannelAndResetsTheRate
     dlg.m_nDesiredRate = 3;
     Open(CProfileDlg::MODE_RESTRICTED);
 
-    EXPECT_TRUE(Control(kProfileName).enabled);
-    EXPECT_FALSE(automation::TypeText(&dlg, kSsid, CString(u"Other")));
-    EXPECT_EQ(Control(kSsid).text, CString(u"Fixed"));
-    EXPECT_FALSE(Control(kNetworkType).enabled);
-    EXPECT_FALSE(Control(kChannel).enabled);
-    EXPECT_EQ(Control(kDesiredRate).selection, 0);
-    EXPECT_EQ(Control(kNetworkType).selection, 1);
+    EXPECT_TRUE(Control(IDC_PROFILE_NAME).enabled);
+    EXPECT_FALSE(automation::TypeText(&dlg, IDC_SSID, CString(u"Other")));
+    EXPECT_EQ(Control(IDC_SSID).text, CString(u"Fixed"));
+    EXPECT_FALSE(Control(IDC_NETWORK_TYPE).enabled);
+    EXPECT_FALSE(Control(IDC_CHANNEL).enabled);
+    EXPECT_EQ(Control(IDC_DESIRED_RATE).selection, 0);
+    EXPECT_EQ(Control(IDC_NETWORK_TYPE).selection, 1);
     EXPECT_THAT(RequestedOids(), ElementsAre(ndis::OID_PRIV_DEVICE_ROLE, ndis::OID_PRIV_INFRASTRUCTURE_MODE));
 }
 
@@ -270,12 +263,12 @@ TEST_F(ProfileDlgTest, ARestrictedEditLocksTheSsidTypeAndChannelAndResetsTheRate
 TEST_F(ProfileDlgTest, ApplySendsTheFixedSettingWithTheLoadedSsid)
 {
     Open(CProfileDlg::MODE_EDIT);
-    ASSERT_TRUE(automation::ChooseComboIndex(&dlg, kNetworkType, 1));
-    ASSERT_TRUE(automation::ChooseComboIndex(&dlg, kDesiredRate, 4));
-    ASSERT_TRUE(automation::TypeText(&dlg, kSsid, CString(u"Typed")));
+    ASSERT_TRUE(automation::ChooseComboIndex(&dlg, IDC_NETWORK_TYPE, 1));
+    ASSERT_TRUE(automation::ChooseComboIndex(&dlg, IDC_DESIRED_RATE, 4));
+    ASSERT_TRUE(automation::TypeText(&dlg, IDC_SSID, CString(u"Typed")));
     card->ClearRequests();
 
-    ASSERT_TRUE(automation::Click(&dlg, kApply));
+    ASSERT_TRUE(automation::Click(&dlg, IDC_APPLY));
 
     std::vector<RecordedRequest> const requests = card->Requests();
     ASSERT_EQ(requests.size(), 6u);
@@ -302,7 +295,7 @@ TEST_F(ProfileDlgTest, AFailedSsidIsReportedByTheAdapterAndTheDialogStaysOpen)
 {
     Open(CProfileDlg::MODE_EDIT);
     auto const fault = card->Fail(ndis::OID_PRIV_SSID, ndis::NDIS_STATUS_FAILURE, 1, Kind::Set);
-    ASSERT_TRUE(automation::Click(&dlg, kApply));
+    ASSERT_TRUE(automation::Click(&dlg, IDC_APPLY));
     EXPECT_TRUE(card->Fired(fault));
     EXPECT_THAT(prompts.texts, ElementsAre(CString(u"Failed to set SSID")));
     EXPECT_TRUE(dlg.IsWindowVisible());
@@ -312,18 +305,18 @@ TEST_F(ProfileDlgTest, WithoutAnAdapterNothingIsLoadedOrSent)
 {
     dlg.m_strSsid = u"Kept";
     Open(CProfileDlg::MODE_EDIT, false);
-    ASSERT_TRUE(automation::Click(&dlg, kApply));
+    ASSERT_TRUE(automation::Click(&dlg, IDC_APPLY));
     EXPECT_THAT(card->Requests(), IsEmpty());
-    EXPECT_EQ(Control(kSsid).text, CString(u"Kept"));
-    EXPECT_EQ(Control(kNetworkType).items.size(), 3u);
-    EXPECT_TRUE(Control(kProfileName).enabled);
+    EXPECT_EQ(Control(IDC_SSID).text, CString(u"Kept"));
+    EXPECT_EQ(Control(IDC_NETWORK_TYPE).items.size(), 3u);
+    EXPECT_TRUE(Control(IDC_PROFILE_NAME).enabled);
 }
 
 TEST_F(ProfileDlgTest, OkKeepsTheControlsInTheMembersForTheNextRun)
 {
     Open(CProfileDlg::MODE_NEW);
-    ASSERT_TRUE(automation::TypeText(&dlg, kSsid, CString(u"Typed")));
-    ASSERT_TRUE(automation::ChooseComboIndex(&dlg, kNetworkType, 2));
+    ASSERT_TRUE(automation::TypeText(&dlg, IDC_SSID, CString(u"Typed")));
+    ASSERT_TRUE(automation::ChooseComboIndex(&dlg, IDC_NETWORK_TYPE, 2));
     dlg.OnOK();
     EXPECT_EQ(dlg.m_strSsid, CString(u"Typed"));
     EXPECT_EQ(dlg.m_nNetworkType, 2);

@@ -8,6 +8,8 @@
 #include "platform/framework/VirtualLoop.h"
 #include "platform/ndis/Oids.h"
 #include "resources/Resources.h"
+#include "resources/Template129Ids.h"
+#include "resources/Template142Ids.h"
 #include "tests/support/AdapterTest.h"
 
 #include <gmock/gmock.h>
@@ -23,11 +25,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using test::Bytes;
-
-constexpr int IDC_RADIO_OFF = 1064;
-constexpr int IDC_RADIO_ON = 1065;
-constexpr int IDC_CHANNEL = 1066;
-constexpr int IDC_POWER_SAVING = 1067;
+using namespace resources::template142;
 
 // ---- The stored channel text --------------------------------------------------------------------------
 
@@ -111,7 +109,7 @@ protected:
 
     fw::VirtualLoop loop;
     CRadio page;
-    CPropertyPage other{129};
+    CPropertyPage other{resources::template129::IDD_ABOUT};
     CPropertySheet sheet;
 
 private:
@@ -243,7 +241,7 @@ TEST_F(RadioPageTest, TemplateShowsTheRadioAndPowerSavingControlsOnly)
         const char16_t* text;
         bool visible;
     };
-    for (Expected e : {Expected{1063, u"S/W Radio:", true}, Expected{IDC_RADIO_OFF, u"Off", true},
+    for (Expected e : {Expected{IDC_RADIO_LABEL, u"S/W Radio:", true}, Expected{IDC_RADIO_OFF, u"Off", true},
                        Expected{IDC_RADIO_ON, u"On", true}, Expected{IDC_CHANNEL, u"", false},
                        Expected{IDC_POWER_SAVING, u"", true}}) {
         const auto control = fw::automation::Control(&page, e.id);

@@ -8,6 +8,8 @@
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/Oids.h"
 #include "resources/Resources.h"
+#include "resources/Template129Ids.h"
+#include "resources/Template134Ids.h"
 #include "tests/support/AdapterTest.h"
 
 #include <gmock/gmock.h>
@@ -20,15 +22,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using test::Bytes;
-
-constexpr int IDC_TX_THROUGHPUT = 1007;
-constexpr int IDC_TX_SUCCESS = 1030;
-constexpr int IDC_TX_ERROR = 1031;
-constexpr int IDC_RX_SUCCESS = 1033;
-constexpr int IDC_RX_CRC_SUCCESS = 1034;
-constexpr int IDC_RX_CRC_ERROR = 1035;
-constexpr int IDC_RX_THROUGHPUT = 1036;
-constexpr int IDC_RESET = 1037;
+using namespace resources::template134;
 
 // ---- The throughput arithmetic ---------------------------------------------------------------------
 
@@ -116,7 +110,7 @@ protected:
 
     fw::VirtualLoop loop;
     CStatistics page;
-    CPropertyPage other{129};
+    CPropertyPage other{resources::template129::IDD_ABOUT};
     CPropertySheet sheet;
 };
 

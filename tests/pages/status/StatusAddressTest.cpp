@@ -21,7 +21,7 @@ TEST_F(StatusPageTest, TheIpFieldShowsTheAddressOfTheChosenAdapter)
 {
     win::RegisterCardInterface(CString(u"OTHER1"), "10.1.1.1", {9, 9, 9, 9, 9, 9});
     Open();
-    EXPECT_EQ(Text(kIpField), CString(u"192.168.7.20"));
+    EXPECT_EQ(Text(IDC_IP), CString(u"192.168.7.20"));
     win::UnregisterCardInterface(CString(u"OTHER1"));
 }
 
@@ -32,8 +32,8 @@ TEST_F(StatusPageTest, AnAdapterMissingFromTheListLeavesTheIpEmptyButTheMacFille
     win::RegisterCardInterface(CString(u"OTHER1"), "10.1.1.1", {9, 9, 9, 9, 9, 9});
     Open();
     loop.Advance(6000);
-    EXPECT_EQ(Text(kIpField), CString());
-    EXPECT_EQ(Text(kMacField), CString(kMacText));
+    EXPECT_EQ(Text(IDC_IP), CString());
+    EXPECT_EQ(Text(IDC_MAC), CString(kMacText));
     win::UnregisterCardInterface(CString(u"OTHER1"));
 }
 
@@ -42,7 +42,7 @@ TEST_F(StatusPageTest, AnAdapterThatLeavesTheListLeavesTheLastIpShown)
     Open();
     win::UnregisterCardInterface(CString(kTestBinding));
     loop.Advance(6000);
-    EXPECT_EQ(Text(kIpField), CString(u"192.168.7.20"));
+    EXPECT_EQ(Text(IDC_IP), CString(u"192.168.7.20"));
 }
 
 TEST_F(StatusPageTest, TheAdapterNameMustMatchExactly)
@@ -50,7 +50,7 @@ TEST_F(StatusPageTest, TheAdapterNameMustMatchExactly)
     win::UnregisterCardInterface(CString(kTestBinding));
     win::RegisterCardInterface(CString(u"wlan1"), "10.1.1.1", {9, 9, 9, 9, 9, 9});
     Open();
-    EXPECT_EQ(Text(kIpField), CString());
+    EXPECT_EQ(Text(IDC_IP), CString());
     win::UnregisterCardInterface(CString(u"wlan1"));
 }
 
@@ -77,7 +77,7 @@ TEST_F(StatusSetApTest, SetApOpensTheNetworkShortcut)
 {
     WriteShortcut("18#\\Windows\\setap.exe");
     Open();
-    ASSERT_TRUE(fw::automation::Click(&page, kSetApButton));
+    ASSERT_TRUE(fw::automation::Click(&page, IDC_SET_AP));
     ASSERT_EQ(launches.launches.size(), 1u);
     EXPECT_EQ(std::filesystem::path(launches.launches[0].program), root / "Windows" / "setap.exe");
     EXPECT_THAT(prompts.texts, IsEmpty());
@@ -86,7 +86,7 @@ TEST_F(StatusSetApTest, SetApOpensTheNetworkShortcut)
 TEST_F(StatusSetApTest, AMissingShortcutIsNotReported)
 {
     Open();
-    ASSERT_TRUE(fw::automation::Click(&page, kSetApButton));
+    ASSERT_TRUE(fw::automation::Click(&page, IDC_SET_AP));
     EXPECT_THAT(launches.launches, IsEmpty());
     EXPECT_THAT(prompts.texts, IsEmpty());
 }
@@ -95,7 +95,7 @@ TEST_F(StatusSetApTest, SetApWorksWithoutAnAdapter)
 {
     WriteShortcut("18#\\Windows\\setap.exe");
     Open(false);
-    ASSERT_TRUE(fw::automation::Click(&page, kSetApButton));
+    ASSERT_TRUE(fw::automation::Click(&page, IDC_SET_AP));
     EXPECT_EQ(launches.launches.size(), 1u);
 }
 

@@ -4,13 +4,14 @@
 #include "platform/ndis/Oids.h"
 #include "platform/win/IpHelper.h"
 #include "resources/Resources.h"
+#include "resources/Template129Ids.h"
 
 namespace test {
 
 namespace {
 
 // The About page's template: any page will do as the other page of the sheet.
-constexpr UINT kOtherTemplate = 129;
+constexpr UINT kOtherTemplate = resources::template129::IDD_ABOUT;
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "pages/CConfig.h"
 #include "platform/framework/PropertySheet.h"
 #include "platform/framework/VirtualLoop.h"
+#include "resources/Template130Ids.h"
 #include "tests/support/AdapterTest.h"
 #include "tests/support/CardRecords.h"
 
@@ -21,20 +22,8 @@ inline constexpr char16_t kConnectedText[] = u"Connected: 00-0A-1B-2C-3D-4E";
 inline constexpr char16_t kMacText[] = u"00-11-22-33-44-55";
 inline constexpr char kCardIp[] = "192.168.7.20";
 
-// Control identifiers of the page.
-enum StatusControl {
-    kProfileField = 1002,
-    kSsidField = 1003,
-    kStatusField = 1004,
-    kTypeField = 1005,
-    kChannelField = 1006,
-    kRateField = 1007,
-    kSignalBar = 1011,
-    kQualityBar = 1012,
-    kMacField = 1013,
-    kIpField = 1014,
-    kSetApButton = 1016,
-};
+// The page's controls, by their names in its template.
+using namespace resources::template130;
 
 class StatusPageTest : public AdapterTest {
 protected:

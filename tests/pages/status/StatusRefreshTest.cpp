@@ -17,14 +17,14 @@ using ::testing::IsEmpty;
 TEST_F(StatusPageTest, TheInitialRefreshShowsTheConnectedLink)
 {
     Open();
-    EXPECT_EQ(Text(kProfileField), CString(u"(default)"));
-    EXPECT_EQ(Text(kSsidField), CString(u"HomeNet"));
-    EXPECT_EQ(Text(kStatusField), CString(kConnectedText));
-    EXPECT_EQ(Text(kTypeField), CString(u"Infrastructure Station"));
-    EXPECT_EQ(Text(kChannelField), CString(u"6"));
-    EXPECT_EQ(Text(kRateField), CString(u"11 Mbps"));
-    EXPECT_EQ(Text(kMacField), CString(kMacText));
-    EXPECT_EQ(Text(kIpField), CString(u"192.168.7.20"));
+    EXPECT_EQ(Text(IDC_PROFILE), CString(u"(default)"));
+    EXPECT_EQ(Text(IDC_SSID), CString(u"HomeNet"));
+    EXPECT_EQ(Text(IDC_STATUS), CString(kConnectedText));
+    EXPECT_EQ(Text(IDC_TYPE), CString(u"Infrastructure Station"));
+    EXPECT_EQ(Text(IDC_CHANNEL), CString(u"6"));
+    EXPECT_EQ(Text(IDC_TX_RATE), CString(u"11 Mbps"));
+    EXPECT_EQ(Text(IDC_MAC), CString(kMacText));
+    EXPECT_EQ(Text(IDC_IP), CString(u"192.168.7.20"));
     EXPECT_EQ(page.GetSignalBar().GetLevel(), 50);
     EXPECT_EQ(page.GetQualityBar().GetLevel(), 80);
     EXPECT_THAT(prompts.texts, IsEmpty());
@@ -69,7 +69,7 @@ TEST_P(StatusSignalTest, TheSignalBarShowsTheMeasuredPercentInEveryRefresh)
     Open();
     EXPECT_EQ(page.GetSignalBar().GetLevel(), GetParam().percent);
     loop.Advance(5000);
-    EXPECT_EQ(Text(kStatusField), CString(kConnectedText));
+    EXPECT_EQ(Text(IDC_STATUS), CString(kConnectedText));
     EXPECT_EQ(page.GetSignalBar().GetLevel(), GetParam().percent);
 }
 
@@ -96,12 +96,12 @@ TEST_P(StatusStationTypeTest, TheTypeFieldNamesTheStationType)
     card->AnswerWord(ndis::OID_PRIV_INFRASTRUCTURE_MODE, c.mode);
     card->Answer(ndis::OID_PRIV_AP_INFO, ApInfoRecord(c.apMode));
     Open();
-    EXPECT_EQ(Text(kTypeField), CString(c.initialText));
+    EXPECT_EQ(Text(IDC_TYPE), CString(c.initialText));
     EXPECT_EQ(CountOf(ndis::OID_PRIV_AP_INFO), c.role == 2 ? 1u : 0u);
     loop.Advance(3000);
-    EXPECT_EQ(Text(kTypeField), CString(c.timerText));
+    EXPECT_EQ(Text(IDC_TYPE), CString(c.timerText));
     loop.Advance(2000);
-    EXPECT_EQ(Text(kTypeField), CString(c.timerText));
+    EXPECT_EQ(Text(IDC_TYPE), CString(c.timerText));
     EXPECT_EQ(CountOf(ndis::OID_PRIV_AP_INFO), c.role == 2 ? 1u : 0u);
 }
 
@@ -127,17 +127,17 @@ TEST_F(StatusPageTest, AFailedAccessPointQueryCountsAsAnElevenBAccessPoint)
     const auto fault = card->Fail(ndis::OID_PRIV_AP_INFO);
     Open();
     EXPECT_TRUE(card->Fired(fault));
-    EXPECT_EQ(Text(kTypeField), CString(u"AP (11b Mode)"));
+    EXPECT_EQ(Text(IDC_TYPE), CString(u"AP (11b Mode)"));
 }
 
 TEST_F(StatusPageTest, AnUnknownLinkSpeedLeavesTheRateFieldEmpty)
 {
     card->AnswerWord(ndis::OID_GEN_LINK_SPEED, 540000);
     Open();
-    EXPECT_EQ(Text(kRateField), CString());
+    EXPECT_EQ(Text(IDC_TX_RATE), CString());
     loop.Advance(5000);
-    EXPECT_EQ(Text(kStatusField), CString(kConnectedText));
-    EXPECT_EQ(Text(kRateField), CString());
+    EXPECT_EQ(Text(IDC_STATUS), CString(kConnectedText));
+    EXPECT_EQ(Text(IDC_TX_RATE), CString());
 }
 
 // A quality above the bar's range is kept; the bar shows it as a plain field.
@@ -146,7 +146,7 @@ TEST_F(StatusPageTest, AQualityAboveTheRangeIsKeptByTheBar)
     card->AnswerWord(ndis::OID_PRIV_LINK_QUALITY, 150);
     Open();
     EXPECT_EQ(page.GetQualityBar().GetLevel(), 150);
-    CWnd* bar = page.GetDlgItem(kQualityBar);
+    CWnd* bar = page.GetDlgItem(IDC_QUALITY_BAR);
     ASSERT_NE(bar, nullptr);
     fw::automation::PaintNow(bar);
     const fw::Image image = fw::automation::LastPaint(bar);
@@ -172,10 +172,10 @@ TEST_F(StatusPageTest, WithoutAnAdapterThePageShowsOnlyTheProfileAndAsksNothing)
 {
     Open(false);
     loop.Advance(20000);
-    EXPECT_EQ(Text(kProfileField), CString(u"(default)"));
-    EXPECT_EQ(Text(kStatusField), CString());
-    EXPECT_EQ(Text(kMacField), CString());
-    EXPECT_EQ(Text(kChannelField), CString(u"0"));
+    EXPECT_EQ(Text(IDC_PROFILE), CString(u"(default)"));
+    EXPECT_EQ(Text(IDC_STATUS), CString());
+    EXPECT_EQ(Text(IDC_MAC), CString());
+    EXPECT_EQ(Text(IDC_CHANNEL), CString(u"0"));
     EXPECT_THAT(card->Requests(), IsEmpty());
     EXPECT_TRUE(page.GetSignalBar().IsPercentShown());
 }
@@ -186,7 +186,7 @@ TEST_F(StatusPageTest, AnEmptySsidFromTheDriverShowsTheStoredOne)
     StoreSsid(u"Configured");
     Open();
     loop.Advance(5000);
-    EXPECT_EQ(Text(kSsidField), CString(u"Configured"));
+    EXPECT_EQ(Text(IDC_SSID), CString(u"Configured"));
 }
 
 TEST_F(StatusPageTest, AnEmptySsidWithNoneStoredLeavesTheFieldEmpty)
@@ -194,7 +194,7 @@ TEST_F(StatusPageTest, AnEmptySsidWithNoneStoredLeavesTheFieldEmpty)
     card->Answer(ndis::OID_PRIV_SSID, SsidRecord(""));
     Open();
     loop.Advance(5000);
-    EXPECT_EQ(Text(kSsidField), CString());
+    EXPECT_EQ(Text(IDC_SSID), CString());
     EXPECT_THAT(prompts.texts, IsEmpty());
 }
 
@@ -208,8 +208,8 @@ TEST_F(StatusPageTest, AFailedConnectStatusEndsTheLinkRefreshAfterTheSsid)
     loop.Advance(1000);
     EXPECT_TRUE(card->Fired(fault));
     EXPECT_EQ(RequestedOids().back(), ndis::OID_GEN_MEDIA_CONNECT_STATUS);
-    EXPECT_EQ(Text(kSsidField), CString(u"Renamed"));
-    EXPECT_EQ(Text(kStatusField), CString(u"Disconnected."));
+    EXPECT_EQ(Text(IDC_SSID), CString(u"Renamed"));
+    EXPECT_EQ(Text(IDC_STATUS), CString(u"Disconnected."));
 }
 
 TEST_F(StatusPageTest, AFailedConnectStatusInTheInitialRefreshShowsNoStatus)
@@ -217,16 +217,16 @@ TEST_F(StatusPageTest, AFailedConnectStatusInTheInitialRefreshShowsNoStatus)
     const auto fault = card->Fail(ndis::OID_GEN_MEDIA_CONNECT_STATUS);
     Open();
     EXPECT_TRUE(card->Fired(fault));
-    EXPECT_EQ(Text(kStatusField), CString());
-    EXPECT_EQ(Text(kChannelField), CString(u"6"));
+    EXPECT_EQ(Text(IDC_STATUS), CString());
+    EXPECT_EQ(Text(IDC_CHANNEL), CString(u"6"));
 }
 
 TEST_F(StatusPageTest, ScanningAtStartShowsScanning)
 {
     card->AnswerWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS, 2);
     Open();
-    EXPECT_EQ(Text(kStatusField), CString(u"Scanning"));
-    EXPECT_EQ(Text(kRateField), CString());
+    EXPECT_EQ(Text(IDC_STATUS), CString(u"Scanning"));
+    EXPECT_EQ(Text(IDC_TX_RATE), CString());
 }
 
 } // namespace

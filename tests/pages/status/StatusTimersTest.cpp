@@ -22,17 +22,17 @@ TEST_F(StatusPageTest, TheDisconnectedRefreshRunsBeforeTheFirstLinkRefresh)
     Open();
     EXPECT_EQ(fw::RunningTimerCount(), 3);
     loop.Advance(2999);
-    EXPECT_EQ(Text(kStatusField), CString(kConnectedText));
-    EXPECT_EQ(Text(kRateField), CString(u"11 Mbps"));
+    EXPECT_EQ(Text(IDC_STATUS), CString(kConnectedText));
+    EXPECT_EQ(Text(IDC_TX_RATE), CString(u"11 Mbps"));
     loop.Advance(1);
-    EXPECT_EQ(Text(kStatusField), CString(u"Disconnected."));
-    EXPECT_EQ(Text(kRateField), CString());
+    EXPECT_EQ(Text(IDC_STATUS), CString(u"Disconnected."));
+    EXPECT_EQ(Text(IDC_TX_RATE), CString());
     loop.Advance(2000);
-    EXPECT_EQ(Text(kStatusField), CString(kConnectedText));
-    EXPECT_EQ(Text(kRateField), CString(u"11 Mbps"));
+    EXPECT_EQ(Text(IDC_STATUS), CString(kConnectedText));
+    EXPECT_EQ(Text(IDC_TX_RATE), CString(u"11 Mbps"));
     EXPECT_EQ(fw::RunningTimerCount(), 2);
     loop.Advance(10000);
-    EXPECT_EQ(Text(kStatusField), CString(kConnectedText));
+    EXPECT_EQ(Text(IDC_STATUS), CString(kConnectedText));
     EXPECT_EQ(CountOf(ndis::OID_PRIV_LINK_STATE), 1u);
 }
 
@@ -51,10 +51,10 @@ TEST_F(StatusPageTest, TheAddressRefreshRunsEverySixSeconds)
     Open();
     win::RegisterCardInterface(CString(kTestBinding), "10.0.0.9", {0, 1, 2, 3, 4, 5});
     loop.Advance(5999);
-    EXPECT_EQ(Text(kIpField), CString(u"192.168.7.20"));
+    EXPECT_EQ(Text(IDC_IP), CString(u"192.168.7.20"));
     card->ClearRequests();
     loop.Advance(1);
-    EXPECT_EQ(Text(kIpField), CString(u"10.0.0.9"));
+    EXPECT_EQ(Text(IDC_IP), CString(u"10.0.0.9"));
     EXPECT_THAT(RequestedOids(), ElementsAre(ndis::OID_802_3_CURRENT_ADDRESS));
 }
 
@@ -69,15 +69,15 @@ TEST_F(StatusPageTest, ADisconnectionShowsTheDisconnectedDisplayOnce)
     card->Answer(ndis::OID_PRIV_SSID, SsidRecord(""));
     card->AnswerWord(ndis::OID_PRIV_LINK_STATE, 1);
     loop.Advance(1000);
-    EXPECT_EQ(Text(kStatusField), CString(u"Disconnected"));
-    EXPECT_EQ(Text(kSsidField), CString(u"StoredNet"));
+    EXPECT_EQ(Text(IDC_STATUS), CString(u"Disconnected"));
+    EXPECT_EQ(Text(IDC_SSID), CString(u"StoredNet"));
     EXPECT_EQ(page.GetSignalBar().GetLevel(), 0);
     EXPECT_EQ(page.GetQualityBar().GetLevel(), 0);
     EXPECT_EQ(fw::RunningTimerCount(), 3);
     loop.Advance(3000);  // 8 s: disconnected refresh
-    EXPECT_EQ(Text(kStatusField), CString(u"Disconnected. Scanning..."));
+    EXPECT_EQ(Text(IDC_STATUS), CString(u"Disconnected. Scanning..."));
     loop.Advance(2000);  // 10 s: the link refresh sees the same disconnection and leaves the display alone
-    EXPECT_EQ(Text(kStatusField), CString(u"Disconnected. Scanning..."));
+    EXPECT_EQ(Text(IDC_STATUS), CString(u"Disconnected. Scanning..."));
 }
 
 TEST_F(StatusPageTest, AReconnectionArmsTheDisconnectedDisplayAgain)
@@ -86,17 +86,17 @@ TEST_F(StatusPageTest, AReconnectionArmsTheDisconnectedDisplayAgain)
     card->AnswerWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS, 1);
     card->AnswerWord(ndis::OID_PRIV_LINK_STATE, 1);
     loop.Advance(5000);
-    EXPECT_EQ(Text(kStatusField), CString(u"Disconnected"));
+    EXPECT_EQ(Text(IDC_STATUS), CString(u"Disconnected"));
     loop.Advance(3000);
-    EXPECT_EQ(Text(kStatusField), CString(u"Disconnected. Scanning..."));
+    EXPECT_EQ(Text(IDC_STATUS), CString(u"Disconnected. Scanning..."));
     card->AnswerWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS, 0);
     loop.Advance(2000);  // 10 s
-    EXPECT_EQ(Text(kStatusField), CString(kConnectedText));
+    EXPECT_EQ(Text(IDC_STATUS), CString(kConnectedText));
     EXPECT_EQ(page.GetSignalBar().GetLevel(), 50);
     EXPECT_EQ(fw::RunningTimerCount(), 2);
     card->AnswerWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS, 1);
     loop.Advance(5000);  // 15 s
-    EXPECT_EQ(Text(kStatusField), CString(u"Disconnected"));
+    EXPECT_EQ(Text(IDC_STATUS), CString(u"Disconnected"));
     EXPECT_EQ(page.GetSignalBar().GetLevel(), 0);
 }
 
@@ -106,9 +106,9 @@ TEST_F(StatusPageTest, AStartWhileDisconnectedShowsTheDisconnectedDisplay)
     card->AnswerWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS, 1);
     card->Answer(ndis::OID_PRIV_SSID, SsidRecord(""));
     Open();
-    EXPECT_EQ(Text(kStatusField), CString(u"Disconnected"));
-    EXPECT_EQ(Text(kSsidField), CString(u"StoredNet"));
-    EXPECT_EQ(Text(kRateField), CString());
+    EXPECT_EQ(Text(IDC_STATUS), CString(u"Disconnected"));
+    EXPECT_EQ(Text(IDC_SSID), CString(u"StoredNet"));
+    EXPECT_EQ(Text(IDC_TX_RATE), CString());
     EXPECT_EQ(page.GetSignalBar().GetLevel(), 0);
 }
 
@@ -120,13 +120,13 @@ TEST_F(StatusPageTest, LinkStateEightAsksTheBssidOncePerStay)
     Open();
     card->ClearRequests();
     loop.Advance(3000);
-    EXPECT_EQ(Text(kStatusField), CString(u"Disconnected. BSSID: 00-0A-1B-2C-3D-4E"));
+    EXPECT_EQ(Text(IDC_STATUS), CString(u"Disconnected. BSSID: 00-0A-1B-2C-3D-4E"));
     EXPECT_EQ(CountOf(ndis::OID_PRIV_BSSID), 1u);
     loop.Advance(3000);
     EXPECT_EQ(CountOf(ndis::OID_PRIV_BSSID), 1u);
     card->AnswerWord(ndis::OID_PRIV_LINK_STATE, 0);
     loop.Advance(3000);
-    EXPECT_EQ(Text(kStatusField), CString(u"Disconnected."));
+    EXPECT_EQ(Text(IDC_STATUS), CString(u"Disconnected."));
     card->AnswerWord(ndis::OID_PRIV_LINK_STATE, 8);
     loop.Advance(3000);
     EXPECT_EQ(CountOf(ndis::OID_PRIV_BSSID), 2u);
@@ -141,7 +141,7 @@ TEST_F(StatusPageTest, LinkStateEightAsksAgainWhileTheBssidIsUnknown)
     card->ClearRequests();
     loop.Advance(3000);
     EXPECT_EQ(CountOf(ndis::OID_PRIV_BSSID), 2u);
-    EXPECT_EQ(Text(kStatusField), CString(u"Disconnected. BSSID: "));
+    EXPECT_EQ(Text(IDC_STATUS), CString(u"Disconnected. BSSID: "));
     loop.Advance(3000);
     EXPECT_EQ(CountOf(ndis::OID_PRIV_BSSID), 3u);
 }
@@ -154,8 +154,8 @@ TEST_P(StatusJoiningTest, KeepsTheStatusTextButEmptiesTheRate)
     card->AnswerWord(ndis::OID_PRIV_LINK_STATE, GetParam());
     Open();
     loop.Advance(3000);
-    EXPECT_EQ(Text(kStatusField), CString(kConnectedText));
-    EXPECT_EQ(Text(kRateField), CString());
+    EXPECT_EQ(Text(IDC_STATUS), CString(kConnectedText));
+    EXPECT_EQ(Text(IDC_TX_RATE), CString());
 }
 
 INSTANTIATE_TEST_SUITE_P(States, StatusJoiningTest, ::testing::Values(6u, 7u));
@@ -166,7 +166,7 @@ TEST_F(StatusPageTest, AFailedLinkStateShowsDisconnected)
     Open();
     loop.Advance(3000);
     EXPECT_TRUE(card->Fired(fault));
-    EXPECT_EQ(Text(kStatusField), CString(u"Disconnected"));
+    EXPECT_EQ(Text(IDC_STATUS), CString(u"Disconnected"));
 }
 
 // Another page stops all polling; coming back restarts the three timers with their full periods.

@@ -9,6 +9,8 @@
 #include "platform/framework/WaitCursor.h"
 #include "platform/ndis/Oids.h"
 #include "resources/Resources.h"
+#include "resources/Template129Ids.h"
+#include "resources/Template135Ids.h"
 #include "tests/support/AdapterTest.h"
 #include "tests/support/CardRecords.h"
 
@@ -25,9 +27,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using test::Bytes;
-
-constexpr int IDC_NETWORKS = 1047;
-constexpr int IDC_RESCAN = 1048;
+using namespace resources::template135;
 
 using Network = test::SurveyNetwork;
 
@@ -74,7 +74,7 @@ protected:
     fw::VirtualLoop loop;
     fw::WaitCursorRecorder cursor;
     CScanResult page;
-    CPropertyPage other{129};
+    CPropertyPage other{resources::template129::IDD_ABOUT};
     CPropertySheet sheet;
 };
 
@@ -98,12 +98,13 @@ TEST_F(ScanResultTest, HidesTheProfilesAndLeavesOnlyNewEnabled)
         int id;
         bool enabled;
     };
-    for (Expected e : {Expected{1051, true}, Expected{1052, true}, Expected{1053, false}, Expected{1054, false}}) {
+    for (Expected e : {Expected{IDC_PROFILES, true}, Expected{IDC_NEW, true}, Expected{IDC_DELETE, false},
+                       Expected{IDC_EDIT, false}}) {
         const auto control = fw::automation::Control(&page, e.id);
         EXPECT_FALSE(control.visible) << e.id;
         EXPECT_EQ(control.enabled, e.enabled) << e.id;
     }
-    EXPECT_FALSE(fw::automation::Click(&page, 1052));
+    EXPECT_FALSE(fw::automation::Click(&page, IDC_NEW));
 }
 
 // The driver gets the progress dialog's whole wait between the start of the scan and the read of its list.

@@ -4,6 +4,7 @@
 
 #include "adapter/CWlanAdapter.h"
 #include "platform/win/Registry.h"
+#include "resources/Template129Ids.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TempStore.h"
 
@@ -16,6 +17,7 @@ namespace test {
 namespace {
 
 using ::testing::IsEmpty;
+using namespace resources::template129;
 
 struct AboutCase {
     const char* name;
@@ -49,12 +51,12 @@ TEST_P(AboutEndToEndTest, ShowsTheVersionsOnTheFifthTab)
     SCOPED_TRACE(dump.dump());
     EXPECT_EQ(dump["windows"][0]["active_page"], "About");
     auto controls = ControlsById(dump);
-    EXPECT_EQ(controls[1039]["text"], c.shown);
-    EXPECT_EQ(controls[1040]["text"], "1.05.00.2005\n");
-    EXPECT_EQ(controls[1041]["visible"], true);
-    EXPECT_FALSE(controls[1041]["text"].get<std::string>().empty());
-    EXPECT_EQ(controls[1044]["visible"], false);
-    EXPECT_EQ(controls[1045]["visible"], false);
+    EXPECT_EQ(controls[IDC_DRIVER_VERSION]["text"], c.shown);
+    EXPECT_EQ(controls[IDC_UTILITY_VERSION]["text"], "1.05.00.2005\n");
+    EXPECT_EQ(controls[IDC_VENDOR]["visible"], true);
+    EXPECT_FALSE(controls[IDC_VENDOR]["text"].get<std::string>().empty());
+    EXPECT_EQ(controls[IDC_WEB_LINK]["visible"], false);
+    EXPECT_EQ(controls[IDC_MAIL_LINK]["visible"], false);
     EXPECT_THAT(dump["message_boxes"], IsEmpty());
 }
 

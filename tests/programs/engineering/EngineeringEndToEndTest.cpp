@@ -1,7 +1,13 @@
 // wlanutil --engineering on the simulated card: the three engineering tabs after "About", their dumps and
 // single accesses, "From file", and the Configuration dialog behind the Status page's "Config" button.
 // Without the option the utility shows none of it.
+#include "resources/Template130Ids.h"
+#include "resources/Template131Ids.h"
+#include "resources/Template132Ids.h"
+#include "resources/Template133Ids.h"
+#include "resources/Template141Ids.h"
 #include "tests/support/FileFixtures.h"
+#include "tests/support/ScriptSteps.h"
 #include "tests/support/WlanutilRun.h"
 
 #include <gmock/gmock.h>
@@ -14,6 +20,11 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
+namespace template130 = resources::template130;
+namespace template131 = resources::template131;
+namespace template132 = resources::template132;
+namespace template133 = resources::template133;
+namespace template141 = resources::template141;
 
 // Baseband registers 0..7 hold 0x11..0x88, MAC register 0x10 holds 0xDEADBEEF, the EEPROM has 8 words.
 constexpr const char* kScenario = R"json({
@@ -55,7 +66,7 @@ TEST_F(EngineeringEndToEndTest, WithoutTheOptionThereAreFiveTabsAndNoConfigButto
     EXPECT_EQ(run.status, 1);
     EXPECT_THAT(run.err, HasSubstr("there is no tab 5 (5 tabs)"));
     ASSERT_THAT(run.dumps, SizeIs(1));
-    EXPECT_EQ(ControlOf(Main(run.dumps[0]), 1015)["visible"], false);
+    EXPECT_EQ(ControlOf(Main(run.dumps[0]), template130::IDC_CONFIG)["visible"], false);
 }
 
 TEST_F(EngineeringEndToEndTest, TheEngineeringTabsFollowAboutAndTheConfigButtonShows)
@@ -63,7 +74,7 @@ TEST_F(EngineeringEndToEndTest, TheEngineeringTabsFollowAboutAndTheConfigButtonS
     ProgramRun const run = Run("dump\ntab 4\ndump\ntab 5\ndump\ntab 6\ndump\ntab 7\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_THAT(run.dumps, SizeIs(5));
-    EXPECT_EQ(ControlOf(Main(run.dumps[0]), 1015)["visible"], true);
+    EXPECT_EQ(ControlOf(Main(run.dumps[0]), template130::IDC_CONFIG)["visible"], true);
     std::vector<std::string> pages;
     for (const nlohmann::json& dump : run.dumps)
         pages.push_back(Main(dump).value("active_page", ""));
@@ -72,76 +83,84 @@ TEST_F(EngineeringEndToEndTest, TheEngineeringTabsFollowAboutAndTheConfigButtonS
 
 TEST_F(EngineeringEndToEndTest, TheBasebandPageDumpsReadsAndWrites)
 {
-    ProgramRun const run = Run("tab 5\nclick 1022\ndump\ntype 1016 9\ntype 1017 1ff\nclick 1021\n"
-                                   "type 1017 0\nclick 1018\ndump\n");
+    using namespace template131;
+    ProgramRun const run = Run("tab 5\n" + step::Click(IDC_READ_ALL) + "dump\n" + step::Type(IDC_INDEX, "9") +
+                               step::Type(IDC_DATA, "1ff") + step::Click(IDC_SET) + step::Type(IDC_DATA, "0") +
+                               step::Click(IDC_READ) + "dump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_THAT(run.dumps, SizeIs(2));
 
-    std::vector<std::string> const lines = Lines(ControlOf(Main(run.dumps[0]), 1020)["text"]);
+    std::vector<std::string> const lines = Lines(ControlOf(Main(run.dumps[0]), IDC_OUTPUT)["text"]);
     ASSERT_THAT(lines, SizeIs(16));
     EXPECT_EQ(lines[0], "0000:\t11 22 33 44 55 66 77 88");
     EXPECT_EQ(lines[1], "0008:\t00 00 00 00 00 00 00 00");
     EXPECT_EQ(lines[15], "0120:\t00 00 00 00 00 00 00 00");
-    EXPECT_EQ(ControlOf(Main(run.dumps[1]), 1017)["text"], "ff");
+    EXPECT_EQ(ControlOf(Main(run.dumps[1]), IDC_DATA)["text"], "ff");
     EXPECT_THAT(run.dumps[1]["message_boxes"], IsEmpty());
 }
 
 TEST_F(EngineeringEndToEndTest, TheMacPageDumpsEightyLinesAndReadsAHexAddress)
 {
-    ProgramRun const run = Run("tab 6\nclick 1022\ndump\ntype 1023 10\nclick 1018\ndump\n");
+    using namespace template132;
+    ProgramRun const run = Run("tab 6\n" + step::Click(IDC_READ_ALL) + "dump\n" + step::Type(IDC_ADDRESS, "10") +
+                               step::Click(IDC_READ) + "dump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_THAT(run.dumps, SizeIs(2));
 
-    std::vector<std::string> const lines = Lines(ControlOf(Main(run.dumps[0]), 1025)["text"]);
+    std::vector<std::string> const lines = Lines(ControlOf(Main(run.dumps[0]), IDC_OUTPUT)["text"]);
     ASSERT_THAT(lines, SizeIs(80));
     // The box shows the dump in upper case.
     EXPECT_EQ(lines[1], "0010: DEADBEEF 00000000 00000000 00000000 ");
     EXPECT_THAT(lines[79], ::testing::StartsWith("04F0: "));
-    EXPECT_EQ(ControlOf(Main(run.dumps[1]), 1024)["text"], "deadbeef");
+    EXPECT_EQ(ControlOf(Main(run.dumps[1]), IDC_DATA)["text"], "deadbeef");
 }
 
 TEST_F(EngineeringEndToEndTest, TheEepromPageDumpsAndWritesTheWordsOfAFile)
 {
     WriteFile(runner.Folder() / "words.txt", "0a0b,0C0D\n");
     WriteFile(runner.Folder() / "short.txt", "7777 123 8888");
-    ProgramRun const run = Run("tab 7\nclick 1022\ndump\nfile " + (runner.Folder() / "words.txt").string() +
-                                   "\nclick 1029\nclick 1022\ndump\nfile " + (runner.Folder() / "short.txt").string() +
-                                   "\nclick 1029\nclick 1022\ndump\n");
+    using namespace template133;
+    ProgramRun const run = Run("tab 7\n" + step::Click(IDC_READ_ALL) + "dump\nfile " +
+                               (runner.Folder() / "words.txt").string() + "\n" + step::Click(IDC_FROM_FILE) +
+                               step::Click(IDC_READ_ALL) + "dump\nfile " + (runner.Folder() / "short.txt").string() +
+                               "\n" + step::Click(IDC_FROM_FILE) + step::Click(IDC_READ_ALL) + "dump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_THAT(run.dumps, SizeIs(3));
 
-    EXPECT_THAT(Lines(ControlOf(Main(run.dumps[0]), 1028)["text"]),
+    EXPECT_THAT(Lines(ControlOf(Main(run.dumps[0]), IDC_OUTPUT)["text"]),
                 ElementsAre("000:\t1234\tABCD\t0001\t0002", "004:\t0003\t0004\t0005\t0006"));
     // Only the two words of the file are written.
-    EXPECT_THAT(Lines(ControlOf(Main(run.dumps[1]), 1028)["text"]),
+    EXPECT_THAT(Lines(ControlOf(Main(run.dumps[1]), IDC_OUTPUT)["text"]),
                 ElementsAre("000:\t0A0B\t0C0D\t0001\t0002", "004:\t0003\t0004\t0005\t0006"));
     EXPECT_THAT(run.dumps[1]["message_boxes"], IsEmpty());
-    EXPECT_THAT(Lines(ControlOf(Main(run.dumps[2]), 1028)["text"]),
+    EXPECT_THAT(Lines(ControlOf(Main(run.dumps[2]), IDC_OUTPUT)["text"]),
                 ElementsAre("000:\t7777\t0C0D\t0001\t0002", "004:\t0003\t0004\t0005\t0006"));
     EXPECT_THAT(run.dumps[2]["message_boxes"], ElementsAre("Size error, all of the item should be word-size"));
 }
 
 TEST_F(EngineeringEndToEndTest, TheConfigButtonOpensTheConfigurationDialogOnTheCurrentSetting)
 {
-    ProgramRun const run = Run("click 1015\ndump\nchoose 1057 1\nclick 1061\ndump\nclick ok\ndump\n");
+    using namespace template141;
+    ProgramRun const run = Run(step::Click(template130::IDC_CONFIG) + "dump\n" + step::Choose(IDC_NETWORK_TYPE, 1) +
+                               step::Click(IDC_APPLY) + "dump\nclick ok\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_THAT(run.dumps, SizeIs(3));
 
     const nlohmann::json* dialog = WindowOf(run.dumps[0], "Configuration");
     ASSERT_NE(dialog, nullptr) << run.dumps[0].dump();
-    EXPECT_EQ(ControlOf(*dialog, 1056)["text"], "HomeNet");
-    EXPECT_EQ(ControlOf(*dialog, 1057)["selection"], 0);
-    EXPECT_EQ(ControlOf(*dialog, 1058)["selection"], 5);
-    EXPECT_EQ(ControlOf(*dialog, 1058)["enabled"], false);
-    EXPECT_EQ(ControlOf(*dialog, 1060)["visible"], false);
-    EXPECT_EQ(ControlOf(*dialog, 1055)["enabled"], false);
+    EXPECT_EQ(ControlOf(*dialog, IDC_SSID)["text"], "HomeNet");
+    EXPECT_EQ(ControlOf(*dialog, IDC_NETWORK_TYPE)["selection"], 0);
+    EXPECT_EQ(ControlOf(*dialog, IDC_CHANNEL)["selection"], 5);
+    EXPECT_EQ(ControlOf(*dialog, IDC_CHANNEL)["enabled"], false);
+    EXPECT_EQ(ControlOf(*dialog, IDC_HIDDEN_SSID)["visible"], false);
+    EXPECT_EQ(ControlOf(*dialog, IDC_PROFILE_NAME)["enabled"], false);
 
     // Apply leaves the dialog open and says nothing; the caption button closes it.
     ASSERT_NE(WindowOf(run.dumps[1], "Configuration"), nullptr);
-    EXPECT_EQ(ControlOf(*WindowOf(run.dumps[1], "Configuration"), 1058)["enabled"], true);
+    EXPECT_EQ(ControlOf(*WindowOf(run.dumps[1], "Configuration"), IDC_CHANNEL)["enabled"], true);
     EXPECT_THAT(run.dumps[1]["message_boxes"], IsEmpty());
     EXPECT_EQ(WindowOf(run.dumps[2], "Configuration"), nullptr);
-    EXPECT_EQ(ControlOf(Main(run.dumps[2]), 1003)["text"], "HomeNet");
+    EXPECT_EQ(ControlOf(Main(run.dumps[2]), template130::IDC_SSID)["text"], "HomeNet");
 }
 
 } // namespace

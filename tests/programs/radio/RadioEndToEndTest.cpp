@@ -1,5 +1,8 @@
 // The Radio page of the running utility on the simulated card: the switch reaches the card (a radio that
 // is off finds no networks), and the stored choices come back when the page is shown again.
+#include "resources/Template135Ids.h"
+#include "resources/Template142Ids.h"
+#include "tests/support/ScriptSteps.h"
 #include "tests/support/WlanutilRun.h"
 
 #include <gmock/gmock.h>
@@ -10,6 +13,9 @@ namespace {
 
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
+using namespace resources::template142;
+using resources::template135::IDC_NETWORKS;
+using resources::template135::IDC_RESCAN;
 
 constexpr const char* kScenario = R"json({
   "seed": 5,
@@ -37,29 +43,30 @@ TEST(RadioEndToEndTest, TheSwitchReachesTheCardAndTheStoredChoicesShowOnReturn)
 {
     WlanutilRunner runner(WLANUTIL_PROGRAM);
     const ProgramRun run = runner.Run(kScenario,
-                                     "tab 3\ndump\n"
-                                     "click 1064\nchoose 1067 2\ntab 2\nclick 1048\nwait 3000\ndump\ntab 3\ndump\n"
-                                     "click 1065\ntab 2\nclick 1048\nwait 3000\ndump\ntab 3\ndump\n");
+                                     "tab 3\ndump\n" + step::Click(IDC_RADIO_OFF) + step::Choose(IDC_POWER_SAVING, 2) +
+                                         "tab 2\n" + step::Click(IDC_RESCAN) + "wait 3000\ndump\ntab 3\ndump\n" +
+                                         step::Click(IDC_RADIO_ON) + "tab 2\n" + step::Click(IDC_RESCAN) +
+                                         "wait 3000\ndump\ntab 3\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 5u) << run.err;
 
     EXPECT_EQ(ActivePage(run.dumps[0]), "Radio");
-    EXPECT_EQ(Checked(run.dumps[0], 1064), 0);
-    EXPECT_EQ(Checked(run.dumps[0], 1065), 1);
-    EXPECT_EQ(Selection(run.dumps[0], 1067), 0);
-    EXPECT_FALSE(MainControlOf(run.dumps[0], 1066).value("visible", true));
+    EXPECT_EQ(Checked(run.dumps[0], IDC_RADIO_OFF), 0);
+    EXPECT_EQ(Checked(run.dumps[0], IDC_RADIO_ON), 1);
+    EXPECT_EQ(Selection(run.dumps[0], IDC_POWER_SAVING), 0);
+    EXPECT_FALSE(MainControlOf(run.dumps[0], IDC_CHANNEL).value("visible", true));
 
     // Switched off, the card finds nothing; the page shows the stored choices on return.
-    EXPECT_THAT(MainControlOf(run.dumps[1], 1047)["rows"], IsEmpty());
-    EXPECT_EQ(Checked(run.dumps[2], 1064), 1);
-    EXPECT_EQ(Checked(run.dumps[2], 1065), 0);
-    EXPECT_EQ(Selection(run.dumps[2], 1067), 2);
-    EXPECT_EQ(MainControlOf(run.dumps[2], 1067).value("text", ""), "Enable (Fast)");
+    EXPECT_THAT(MainControlOf(run.dumps[1], IDC_NETWORKS)["rows"], IsEmpty());
+    EXPECT_EQ(Checked(run.dumps[2], IDC_RADIO_OFF), 1);
+    EXPECT_EQ(Checked(run.dumps[2], IDC_RADIO_ON), 0);
+    EXPECT_EQ(Selection(run.dumps[2], IDC_POWER_SAVING), 2);
+    EXPECT_EQ(MainControlOf(run.dumps[2], IDC_POWER_SAVING).value("text", ""), "Enable (Fast)");
 
     // Switched on again, the card finds its network.
-    EXPECT_THAT(MainControlOf(run.dumps[3], 1047)["rows"], SizeIs(1));
-    EXPECT_EQ(Checked(run.dumps[4], 1065), 1);
-    EXPECT_EQ(Selection(run.dumps[4], 1067), 2);
+    EXPECT_THAT(MainControlOf(run.dumps[3], IDC_NETWORKS)["rows"], SizeIs(1));
+    EXPECT_EQ(Checked(run.dumps[4], IDC_RADIO_ON), 1);
+    EXPECT_EQ(Selection(run.dumps[4], IDC_POWER_SAVING), 2);
     EXPECT_THAT(run.dumps[4].value("message_boxes", nlohmann::json::array()), IsEmpty());
 }
 
@@ -67,12 +74,13 @@ TEST(RadioEndToEndTest, TheSwitchReachesTheCardAndTheStoredChoicesShowOnReturn)
 TEST(RadioEndToEndTest, TheChoicesSurviveARestartOfTheUtility)
 {
     WlanutilRunner runner(WLANUTIL_PROGRAM);
-    ASSERT_EQ(runner.Run(kScenario, "tab 3\nclick 1064\nchoose 1067 1\n").status, 0);
+    const std::string choose = "tab 3\n" + step::Click(IDC_RADIO_OFF) + step::Choose(IDC_POWER_SAVING, 1);
+    ASSERT_EQ(runner.Run(kScenario, choose).status, 0);
     const ProgramRun run = runner.Run(kScenario, "tab 3\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 1u) << run.err;
-    EXPECT_EQ(Checked(run.dumps[0], 1064), 1);
-    EXPECT_EQ(Selection(run.dumps[0], 1067), 1);
+    EXPECT_EQ(Checked(run.dumps[0], IDC_RADIO_OFF), 1);
+    EXPECT_EQ(Selection(run.dumps[0], IDC_POWER_SAVING), 1);
 }
 
 } // namespace

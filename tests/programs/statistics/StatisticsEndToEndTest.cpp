@@ -1,5 +1,7 @@
 // The Statistics page of the running utility on the simulated card with steady traffic: counters from the
 // start-up baseline, the throughput of each three-second step, "Reset", and no polling while away.
+#include "resources/Template134Ids.h"
+#include "tests/support/ScriptSteps.h"
 #include "tests/support/WlanutilRun.h"
 
 #include <gmock/gmock.h>
@@ -9,6 +11,8 @@
 
 namespace test {
 namespace {
+
+using namespace resources::template134;
 
 // 300,000 bytes sent and 75,000 received every three seconds; 40 and 90 frames a second, no errors.
 constexpr const char* kScenario = R"json({
@@ -38,8 +42,8 @@ std::string Text(const nlohmann::json& dump, int id)
 TEST(StatisticsEndToEndTest, CountersAndThroughputFollowTheTrafficAcrossResetAndAbsence)
 {
     WlanutilRunner runner(WLANUTIL_PROGRAM);
-    const ProgramRun run = runner.Run(kScenario, "wait 1000\ntab 1\ndump\nwait 3000\ndump\nclick 1037\ndump\n"
-                                                "tab 0\nwait 6000\ntab 1\ndump\nwait 3000\ndump\n");
+    const ProgramRun run = runner.Run(kScenario, "wait 1000\ntab 1\ndump\nwait 3000\ndump\n" + step::Click(IDC_RESET) +
+                                                     "dump\ntab 0\nwait 6000\ntab 1\ndump\nwait 3000\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const Shown expected[] = {
         {1000, "40", "0.00", "90", "0.00"},              // activation: counters only
@@ -54,12 +58,12 @@ TEST(StatisticsEndToEndTest, CountersAndThroughputFollowTheTrafficAcrossResetAnd
         SCOPED_TRACE(dump.dump());
         EXPECT_EQ(dump.value("time_ms", 0u), expected[i].timeMs);
         EXPECT_EQ(ActivePage(dump), "Statistics");
-        EXPECT_EQ(Text(dump, 1030), expected[i].txSuccess);
-        EXPECT_EQ(Text(dump, 1031), "0");
-        EXPECT_EQ(Text(dump, 1007), expected[i].txThroughput);
-        EXPECT_EQ(Text(dump, 1033), expected[i].rxSuccess);
-        EXPECT_EQ(Text(dump, 1035), "0");
-        EXPECT_EQ(Text(dump, 1036), expected[i].rxThroughput);
+        EXPECT_EQ(Text(dump, IDC_TX_SUCCESS), expected[i].txSuccess);
+        EXPECT_EQ(Text(dump, IDC_TX_ERROR), "0");
+        EXPECT_EQ(Text(dump, IDC_TX_THROUGHPUT), expected[i].txThroughput);
+        EXPECT_EQ(Text(dump, IDC_RX_SUCCESS), expected[i].rxSuccess);
+        EXPECT_EQ(Text(dump, IDC_RX_CRC_ERROR), "0");
+        EXPECT_EQ(Text(dump, IDC_RX_THROUGHPUT), expected[i].rxThroughput);
     }
 }
 

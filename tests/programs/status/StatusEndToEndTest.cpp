@@ -1,5 +1,7 @@
 // The Status page of the running utility on the simulated card: its fields over the first seconds, a
 // link that drops and comes back, and "Set AP" without its shortcut.
+#include "resources/Template130Ids.h"
+#include "tests/support/ScriptSteps.h"
 #include "tests/support/WlanutilRun.h"
 
 #include <gmock/gmock.h>
@@ -9,6 +11,7 @@ namespace test {
 namespace {
 
 using ::testing::IsEmpty;
+using namespace resources::template130;
 
 // One strong access point (the signal stays at the top of the bar), a drop at 6.5 s, back at 16.5 s.
 constexpr const char* kScenario = R"json({
@@ -60,23 +63,23 @@ TEST_F(StatusEndToEndTest, TheStatusFieldsFollowTheLinkThroughADropAndBack)
         EXPECT_EQ(dump["time_ms"], expected[i].timeMs);
         EXPECT_EQ(dump["windows"][0]["active_page"], "Status");
         auto controls = ControlsById(dump);
-        EXPECT_EQ(controls[1003]["text"], "HomeNet");
-        EXPECT_EQ(controls[1004]["text"], expected[i].status);
-        EXPECT_EQ(controls[1005]["text"], "Infrastructure Station");
-        EXPECT_EQ(controls[1006]["text"], "6");
-        EXPECT_EQ(controls[1007]["text"], expected[i].rate);
-        EXPECT_EQ(controls[1011]["position"], expected[i].signal);
-        EXPECT_EQ(controls[1014]["text"], "192.168.1.23");
-        EXPECT_EQ(controls[1013]["text"], "02-50-40-3A-21-5C");
-        EXPECT_EQ(controls[1002]["visible"], false);
-        EXPECT_EQ(controls[1015]["visible"], false);
+        EXPECT_EQ(controls[IDC_SSID]["text"], "HomeNet");
+        EXPECT_EQ(controls[IDC_STATUS]["text"], expected[i].status);
+        EXPECT_EQ(controls[IDC_TYPE]["text"], "Infrastructure Station");
+        EXPECT_EQ(controls[IDC_CHANNEL]["text"], "6");
+        EXPECT_EQ(controls[IDC_TX_RATE]["text"], expected[i].rate);
+        EXPECT_EQ(controls[IDC_SIGNAL_BAR]["position"], expected[i].signal);
+        EXPECT_EQ(controls[IDC_IP]["text"], "192.168.1.23");
+        EXPECT_EQ(controls[IDC_MAC]["text"], "02-50-40-3A-21-5C");
+        EXPECT_EQ(controls[IDC_PROFILE]["visible"], false);
+        EXPECT_EQ(controls[IDC_CONFIG]["visible"], false);
         EXPECT_THAT(dump["message_boxes"], IsEmpty());
     }
 }
 
 TEST_F(StatusEndToEndTest, SetApWithoutItsShortcutShowsNothing)
 {
-    const ProgramRun run = Run("click 1016\ndump\n");
+    const ProgramRun run = Run(step::Click(IDC_SET_AP) + "dump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 1u);
     EXPECT_THAT(run.dumps[0]["message_boxes"], IsEmpty());

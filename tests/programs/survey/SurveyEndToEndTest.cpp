@@ -1,5 +1,7 @@
 // The Site Survey page of the running utility on the simulated card: "&Rescan" under the progress
 // dialog, the rows of the networks found, and a survey that finds more than the list can hold.
+#include "resources/Template135Ids.h"
+#include "tests/support/ScriptSteps.h"
 #include "tests/support/WlanutilRun.h"
 
 #include <gmock/gmock.h>
@@ -13,6 +15,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Rows = std::vector<std::vector<std::string>>;
+using namespace resources::template135;
 
 // Signals far beyond both ends of the scale, so that the card's drift cannot change the percentages.
 constexpr const char* kScenario = R"json({
@@ -42,19 +45,20 @@ std::string ManyNetworks(int count)
 
 Rows RowsOf(const nlohmann::json& dump)
 {
-    return MainControlOf(dump, 1047).value("rows", Rows{});
+    return MainControlOf(dump, IDC_NETWORKS).value("rows", Rows{});
 }
 
 TEST(SurveyEndToEndTest, RescanShowsTheNetworksFoundAfterTheProgressDialog)
 {
     WlanutilRunner runner(WLANUTIL_PROGRAM);
-    const ProgramRun run = runner.Run(kScenario, "tab 2\ndump\nclick 1048\nwait 1500\ndump\nwait 1500\ndump\n");
+    const ProgramRun run =
+        runner.Run(kScenario, "tab 2\ndump\n" + step::Click(IDC_RESCAN) + "wait 1500\ndump\nwait 1500\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 3u) << run.err;
 
     const nlohmann::json& before = run.dumps[0];
     EXPECT_EQ(ActivePage(before), "Site Survey");
-    EXPECT_THAT(MainControlOf(before, 1047).value("columns", std::vector<std::string>{}),
+    EXPECT_THAT(MainControlOf(before, IDC_NETWORKS).value("columns", std::vector<std::string>{}),
                 ElementsAre("SSID", "BSSID", "Mode", "WEP", "CH", "Signal", "Support Rates"));
     EXPECT_THAT(RowsOf(before), IsEmpty());
 
@@ -78,7 +82,7 @@ TEST(SurveyEndToEndTest, RescanShowsTheNetworksFoundAfterTheProgressDialog)
 TEST(SurveyEndToEndTest, ASurveyOfMoreThanThirtyTwoNetworksIsRefusedWithTheMessage)
 {
     WlanutilRunner runner(WLANUTIL_PROGRAM);
-    const ProgramRun run = runner.Run(ManyNetworks(33), "tab 2\nclick 1048\nwait 3000\ndump\n");
+    const ProgramRun run = runner.Run(ManyNetworks(33), "tab 2\n" + step::Click(IDC_RESCAN) + "wait 3000\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 1u) << run.err;
     EXPECT_THAT(RowsOf(run.dumps[0]), IsEmpty());

@@ -2,6 +2,10 @@
 // card reads, and a headless script that waits as long as the daemon's card takes.
 #include "DaemonProcess.h"
 
+#include "resources/Template130Ids.h"
+#include "resources/Template135Ids.h"
+#include "resources/Template142Ids.h"
+#include "tests/support/ScriptSteps.h"
 #include "tests/support/WlanutilRun.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::DaemonProcess;
+using resources::template135::IDC_NETWORKS;
+using resources::template135::IDC_RESCAN;
 
 class WlanutilDaemonTest : public testing::Test {
 protected:
@@ -58,18 +64,18 @@ TEST_F(WlanutilDaemonTest, TheStatusPageShowsTheDaemonsCardAddress)
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 1u) << run.out;
     EXPECT_EQ(ActivePage(run.dumps[0]), "Status");
-    EXPECT_EQ(MainControlOf(run.dumps[0], 1014)["text"], "192.168.1.23");
+    EXPECT_EQ(MainControlOf(run.dumps[0], resources::template130::IDC_IP)["text"], "192.168.1.23");
 }
 
 // The daemon's survey runs in real time; the script's wait gives it that time.
 TEST_F(WlanutilDaemonTest, AHeadlessRescanThroughTheDaemonListsTheNetworksFound)
 {
     ASSERT_TRUE(daemon.Start({"--store", DaemonStore()})) << daemon.Log();
-    const ProgramRun run = Run("tab 2\nclick 1048\nwait 3000\ndump\n");
+    const ProgramRun run = Run("tab 2\n" + step::Click(IDC_RESCAN) + "wait 3000\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 1u) << run.out;
     EXPECT_EQ(ActivePage(run.dumps[0]), "Site Survey");
-    EXPECT_FALSE(MainControlOf(run.dumps[0], 1047)["rows"].empty());
+    EXPECT_FALSE(MainControlOf(run.dumps[0], IDC_NETWORKS)["rows"].empty());
 }
 
 // The radio switched off stays off over a restart of the daemon: the utility stored it where the
@@ -77,16 +83,16 @@ TEST_F(WlanutilDaemonTest, AHeadlessRescanThroughTheDaemonListsTheNetworksFound)
 TEST_F(WlanutilDaemonTest, SettingsGoToTheDaemonsStoreAndSurviveItsRestart)
 {
     ASSERT_TRUE(daemon.Start({"--store", DaemonStore()})) << daemon.Log();
-    const ProgramRun off = Run("tab 3\nclick 1064\n");
+    const ProgramRun off = Run("tab 3\n" + step::Click(resources::template142::IDC_RADIO_OFF));
     ASSERT_EQ(off.status, 0) << off.err;
     EXPECT_EQ(off.err.find("warning"), std::string::npos) << off.err;
 
     daemon.Signal(SIGTERM);
     ASSERT_TRUE(daemon.Start({"--store", DaemonStore()}, daemon.SocketPath())) << daemon.Log();
-    const ProgramRun run = Run("tab 2\nclick 1048\nwait 3000\ndump\n");
+    const ProgramRun run = Run("tab 2\n" + step::Click(IDC_RESCAN) + "wait 3000\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 1u) << run.out;
-    EXPECT_TRUE(MainControlOf(run.dumps[0], 1047)["rows"].empty()) << "the radio came back on";
+    EXPECT_TRUE(MainControlOf(run.dumps[0], IDC_NETWORKS)["rows"].empty()) << "the radio came back on";
 }
 
 TEST_F(WlanutilDaemonTest, AStoreOtherThanTheDaemonsIsWarnedOfOnce)

@@ -1,5 +1,10 @@
 // wlanutil as a user runs it: the built program, headless on a script, read back through its dumps.
+#include "resources/Template102Ids.h"
+#include "resources/Template130Ids.h"
+#include "resources/Template135Ids.h"
+#include "resources/Template139Ids.h"
 #include "tests/support/FileFixtures.h"
+#include "tests/support/ScriptSteps.h"
 #include "tests/support/WlanutilRun.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +19,7 @@ namespace {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
+namespace template135 = resources::template135;
 
 class WlanutilTest : public testing::Test {
 protected:
@@ -37,9 +43,10 @@ TEST_F(WlanutilTest, ScriptDrivesTheUtilityThroughARescanAndTheCardsRemoval)
     ProgramRun const run = RunScript("# start-up, then the survey with its progress dialog\n"
                               "wait 1500\n"
                               "dump\n"
-                              "click 1015   # the hidden Config button: nothing happens\n"
-                              "tab 2\n"
-                              "click 1048\n"
+                              "click " + std::to_string(resources::template130::IDC_CONFIG) +
+                              "   # the hidden Config button: nothing happens\n"
+                              "tab 2\n" +
+                              step::Click(template135::IDC_RESCAN) +
                               "wait 1000\n"
                               "dump\n"
                               "shot " + Path("progress.png").string() + "\n"
@@ -57,7 +64,7 @@ TEST_F(WlanutilTest, ScriptDrivesTheUtilityThroughARescanAndTheCardsRemoval)
     ASSERT_EQ(start["windows"].size(), 1u);
     EXPECT_EQ(start["windows"][0]["caption"], "SD WLAN Utility");
     EXPECT_EQ(start["windows"][0]["active_page"], "Status");
-    json const adapters = ControlOf(start["windows"][0], 1000);
+    json const adapters = ControlOf(start["windows"][0], resources::template102::IDC_ADAPTER_LIST);
     ASSERT_FALSE(adapters.empty());
     EXPECT_EQ(adapters["items"], json::array({"WRX50401"}));
     EXPECT_EQ(adapters["selection"], 0);
@@ -69,7 +76,7 @@ TEST_F(WlanutilTest, ScriptDrivesTheUtilityThroughARescanAndTheCardsRemoval)
     json const& progress = scanning["windows"][1];
     EXPECT_EQ(progress["caption"], "Processing ...");
     EXPECT_FALSE(progress.contains("active_page"));
-    json const bar = ControlOf(progress, 1050);
+    json const bar = ControlOf(progress, resources::template139::IDC_PROGRESS_BAR);
     ASSERT_FALSE(bar.empty());
     EXPECT_EQ(bar["kind"], "progress");
     EXPECT_EQ(bar["position"], 30);
@@ -77,7 +84,7 @@ TEST_F(WlanutilTest, ScriptDrivesTheUtilityThroughARescanAndTheCardsRemoval)
     json const& scanned = run.dumps[2];
     ASSERT_EQ(scanned["windows"].size(), 1u);
     EXPECT_EQ(scanned["windows"][0]["active_page"], "Site Survey");
-    json const list = ControlOf(scanned["windows"][0], 1047);
+    json const list = ControlOf(scanned["windows"][0], template135::IDC_NETWORKS);
     ASSERT_FALSE(list.empty());
     EXPECT_FALSE(list["rows"].empty());
 
