@@ -42,20 +42,37 @@ trap 'rm -rf "$work"' EXIT
 wanted() { [[ -z $only || $only == "$1" ]]; }
 figure() { printf '%s\t%s\t%s\n' "$1" "$2" "$3" >>"$figures"; }
 
+# The corpus in the tree becomes its hand-written seeds (the files not named by their SHA-1) plus the fewest
+# of the old and the found inputs that add coverage to them; the rest leave the tree.
+minimise_corpus() {
+  local program=$1 corpus=$2 found=$3 fresh=$4 seed
+  mkdir -p "$fresh"
+  for seed in "$corpus"/*; do
+    [[ -f $seed && ! $(basename "$seed") =~ ^[0-9a-f]{40}$ ]] && cp "$seed" "$fresh/"
+  done
+  if "$program" -merge=1 -rss_limit_mb=2048 -timeout=10 "$fresh" "$corpus" "$found" >"$fresh.log" 2>&1; then
+    find "$corpus" -maxdepth 1 -type f -regextype posix-extended -regex '.*/[0-9a-f]{40}' -delete
+    cp "$fresh"/* "$corpus"/
+  else
+    echo "   corpus of $(basename "$program") left as it was: the merge failed (log $fresh.log)" >&2
+  fi
+}
+
 if wanted fuzz; then
   echo "== fuzz: building the targets"
   cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DWLAN_FUZZ=ON -DWLAN_TESTS=OFF -DWLAN_BENCH=OFF "${launcher[@]}" >/dev/null &&
     nice -n 15 cmake --build build/fuzz -j 2 --target wlan_fuzzers >/dev/null || { echo "fuzz build failed" >&2; exit 1; }
   figure fuzz "minutes per target" "$fuzz_minutes"
-  # Every target that fuzz/ registers, as CMake listed them: name, program, corpus.
-  while IFS=$'\t' read -r name program corpus; do
+  # Every target that fuzz/ registers, as CMake listed them: name, program, corpus, the target's own flags.
+  while IFS=$'\t' read -r name program corpus options; do
     [[ -n $name ]] || continue
     echo "== fuzz: $name for $fuzz_minutes min"
     found=$work/fuzz/$name/found artifacts=$work/fuzz/$name/artifacts
     mkdir -p "$found" "$artifacts"
     log=$work/fuzz/$name/log
-    nice -n 15 "$program" -max_total_time=$((fuzz_minutes * 60)) -rss_limit_mb=2048 -timeout=10 \
+    # shellcheck disable=SC2086 # the target's flags are words
+    nice -n 15 "$program" -max_total_time=$((fuzz_minutes * 60)) -rss_limit_mb=2048 -timeout=10 $options \
       -print_final_stats=1 -artifact_prefix="$artifacts/" "$found" ${corpus:+"$corpus"} >"$log" 2>&1
     status=$?
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)
@@ -69,8 +86,7 @@ if wanted fuzz; then
       cp "$artifacts"/* "$log" build/reliability-findings/"$name"/ 2>/dev/null
       echo "   FAILED: artefacts and log in build/reliability-findings/$name" >&2
     elif ((update_corpus)) && [[ -n $corpus ]]; then
-      # Only the inputs that add coverage join the corpus in the tree.
-      "$program" -merge=1 -rss_limit_mb=2048 -timeout=10 "$corpus" "$found" >/dev/null 2>&1
+      minimise_corpus "$program" "$corpus" "$found" "$work/fuzz/$name/minimised"
     fi
   done <build/fuzz/fuzz-targets.txt
 fi
