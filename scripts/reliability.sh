@@ -6,13 +6,16 @@
 #   daemon-kill   kill -9 of the daemon mid-request with clients polling, and a restart
 #   store-kill    kill -9 of a process writing the store, then the integrity check and the last value
 #   store-share   two processes writing one store together
+#   bad-files     every kind of input file cut short at every length up to 4 KiB and with bytes flipped, read
+#                 as its program reads it: each is read or refused naming the file, never a crash or a write
 # Exits non-zero when any campaign failed. Not part of the tests: CI runs the short forms (ctest -L reliability).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 usage="usage: scripts/reliability.sh [--fuzz-minutes N] [--store-runs N] [--store-writes N] [--frames N] [--idle N] [--rounds N]
-       [--kills N] [--only fuzz|daemon-attack|daemon-kill|store-kill|store-share] [--update-corpus] [--seed S]"
-fuzz_minutes=10 rounds=3 store_runs=1000 store_writes=10000 frames=10000 idle=500 kills=100 seed=1 only= update_corpus=0
+       [--kills N] [--bad-flips N] [--only fuzz|daemon-attack|daemon-kill|store-kill|store-share|bad-files]
+       [--update-corpus] [--seed S]"
+fuzz_minutes=10 rounds=3 store_runs=1000 store_writes=10000 frames=10000 idle=500 kills=100 bad_flips=1000 seed=1 only= update_corpus=0
 while (($#)); do
   case $1 in
     --fuzz-minutes) fuzz_minutes=$2; shift 2 ;;
@@ -22,6 +25,7 @@ while (($#)); do
     --idle) idle=$2; shift 2 ;;
     --rounds) rounds=$2; shift 2 ;;
     --kills) kills=$2; shift 2 ;;
+    --bad-flips) bad_flips=$2; shift 2 ;;
     --seed) seed=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
     --update-corpus) update_corpus=1; shift ;;
@@ -91,7 +95,7 @@ if wanted fuzz; then
   done <build/fuzz/fuzz-targets.txt
 fi
 
-if wanted daemon-attack || wanted daemon-kill || wanted store-kill || wanted store-share; then
+if wanted daemon-attack || wanted daemon-kill || wanted store-kill || wanted store-share || wanted bad-files; then
   echo "== building the daemon and the harness"
   cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWLAN_WERROR=ON "${launcher[@]}" >/dev/null &&
     nice -n 15 cmake --build build/ci -j 2 --target wlan-driverd wlan-reliability >/dev/null ||
@@ -118,6 +122,7 @@ campaign daemon-attack --daemon "$daemon" --frames "$frames" --idle "$idle" --ro
 campaign daemon-kill --daemon "$daemon" --kills "$kills" --seed "$seed"
 campaign store-kill --runs "$store_runs" --seed "$seed"
 campaign store-share --writes "$store_writes"
+campaign bad-files --flips "$bad_flips" --seed "$seed"
 
 echo
 echo "== figures ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores)"
