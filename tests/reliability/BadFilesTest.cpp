@@ -29,6 +29,16 @@ BadFilePlan Plan(unsigned seed, unsigned long flipRuns = 200)
     return plan;
 }
 
+// The longer texts (the scenario, the form description) parse in milliseconds under the sanitizers: every
+// cut through their first 256 bytes, then every third length, and fewer flips.
+BadFilePlan LongTextPlan(unsigned seed)
+{
+    BadFilePlan plan = Plan(seed, 100);
+    plan.everyCut = 256;
+    plan.stride = 3;
+    return plan;
+}
+
 // A store opens in milliseconds, not microseconds: it is cut at every length through its 100-byte header
 // and a little past it, then at a stride that lands everywhere in a page.
 BadFilePlan StorePlan()
@@ -84,8 +94,8 @@ TEST_P(BadFilesTest, EachCutOrFlipIsReadOrRefusedNamingTheFileAndLeavingItsFolde
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, BadFilesTest,
-                         testing::Values(Case{"scenario", Plan(11)}, Case{"store", StorePlan()},
-                                         Case{"eeprom-words", Plan(17), false}, Case{"form-description", Plan(19)},
+                         testing::Values(Case{"scenario", LongTextPlan(11)}, Case{"store", StorePlan()},
+                                         Case{"eeprom-words", Plan(17), false}, Case{"form-description", LongTextPlan(19)},
                                          Case{"ini", Plan(23)}, Case{"cab", Plan(29)}, Case{"wlanutil-script", Plan(31)},
                                          Case{"corvel-script", Plan(37)}),
                          [](const testing::TestParamInfo<Case>& test) {

@@ -11,7 +11,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -38,9 +38,10 @@ int RunBadFileReader(const std::vector<std::string>& args)
         if (kind.name != name)
             continue;
         const BadFileCounts counts = TryBadFiles(kind, folder, plan, [](const std::string& what) {
-            std::fprintf(stderr, "%s\n", what.c_str());
+            std::printf("fault %s\n", what.c_str());
+            std::fflush(stdout);
         });
-        std::printf("%llu %llu %llu\n", counts.tried, counts.refused, counts.read);
+        std::printf("counts %llu %llu %llu\n", counts.tried, counts.refused, counts.read);
         return 0;
     }
     std::fprintf(stderr, "no input file kind \"%s\"\n", name.c_str());
@@ -63,11 +64,16 @@ int RunBadFiles(const std::vector<std::string>& args)
         Child reader = SpawnSelf(
             {"bad-file-reader", "--kind", kind.name, "--folder", kindFolder, "--cut", cut, "--flips", flips, "--seed", seed}, false, errors);
         std::string pending;
-        const auto line = ReadLine(reader.out, pending, std::chrono::duration_cast<std::chrono::milliseconds>(kReaderBound));
-        const auto status = ReapWithin(reader, std::chrono::seconds(10));
+        std::optional<std::string> line;
         unsigned long long tried = 0, refused = 0, read = 0;
-        if (line)
-            std::istringstream(*line) >> tried >> refused >> read;
+        bool counted = false;
+        while (!counted && (line = ReadLine(reader.out, pending, std::chrono::duration_cast<std::chrono::milliseconds>(kReaderBound)))) {
+            if (line->starts_with("fault "))
+                figures.Expect(false, line->substr(6));
+            else if (line->starts_with("counts "))
+                counted = static_cast<bool>(std::istringstream(line->substr(7)) >> tried >> refused >> read);
+        }
+        const auto status = ReapWithin(reader, std::chrono::seconds(10));
         const bool crashed = status && WIFSIGNALED(*status);
         crashes += crashed ? 1 : 0;
         figures.Add(kind.name + ": files tried / refused / read / crashes",
@@ -77,11 +83,8 @@ int RunBadFiles(const std::vector<std::string>& args)
             figures.Expect(false, kind.name + ": the reading crashed (signal " + std::to_string(WTERMSIG(*status)) +
                                       ") on the file left in " + kindFolder + " (kept with --folder)");
         else
-            figures.Expect(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0 && line.has_value(),
-                           kind.name + ": the reading did not finish");
-        std::ifstream faults(errors);
-        for (std::string fault; std::getline(faults, fault);)
-            figures.Expect(false, fault);
+            figures.Expect(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0 && counted,
+                           kind.name + ": the reading did not finish (its standard error is in " + errors + ")");
     }
     figures.Add("crashes", crashes);
     return figures.ExitCode();

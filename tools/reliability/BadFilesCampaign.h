@@ -9,8 +9,8 @@
 
 namespace reliability {
 
-// Role of the reading process: --kind NAME --folder DIR [--cut N] [--flips N] [--seed S]; prints
-// "tried refused read" and one line per fault on standard error.
+// Role of the reading process: --kind NAME --folder DIR [--cut N] [--flips N] [--seed S]; prints a line
+// "fault WHAT" per fault and, at the end, "counts TRIED REFUSED READ".
 int RunBadFileReader(const std::vector<std::string>& args);
 // The campaign: [--folder DIR] [--cut N] [--flips N] [--seed S]: every cut shorter than N bytes (4096) and
 // as many flip runs per kind (200).
