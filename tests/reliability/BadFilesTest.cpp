@@ -1,6 +1,7 @@
-// Every kind of input file the programs read, cut short at every length up to 4 KiB and with bytes flipped
-// at random (fixed seeds), read as its program reads it: each is read or refused with a message that names
-// the file, never a crash, and a refusal leaves the file and its folder exactly as they were.
+// Every kind of input file the programs read, cut short (at every length up to 4 KiB, or a sample of the
+// lengths where reading is slow) and with bytes flipped at random (fixed seeds), read as its program reads
+// it: each is read or refused with a message that names the file, never a crash, and a refusal leaves the
+// file and its folder exactly as they were. The bad-files campaign of wlan-reliability is the long form.
 #include "platform/win/Registry.h"
 #include "tools/reliability/FileKinds.h"
 
