@@ -14,8 +14,8 @@ cd "$(dirname "$0")/.."
 
 usage="usage: scripts/reliability.sh [--fuzz-minutes N] [--store-runs N] [--store-writes N] [--frames N] [--idle N] [--rounds N]
        [--kills N] [--bad-flips N] [--only fuzz|daemon-attack|daemon-kill|store-kill|store-share|bad-files]
-       [--update-corpus] [--seed S]"
-fuzz_minutes=10 rounds=3 store_runs=1000 store_writes=10000 frames=10000 idle=500 kills=100 bad_flips=1000 seed=1 only= update_corpus=0
+       [--fuzz-targets REGEX] [--update-corpus] [--seed S]"
+fuzz_minutes=10 rounds=3 store_runs=1000 store_writes=10000 frames=10000 idle=500 kills=100 bad_flips=1000 seed=1 only= fuzz_targets= update_corpus=0
 while (($#)); do
   case $1 in
     --fuzz-minutes) fuzz_minutes=$2; shift 2 ;;
@@ -28,6 +28,7 @@ while (($#)); do
     --bad-flips) bad_flips=$2; shift 2 ;;
     --seed) seed=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
+    --fuzz-targets) fuzz_targets=$2; shift 2 ;;
     --update-corpus) update_corpus=1; shift ;;
     -h|--help) echo "$usage"; exit 0 ;;
     *) echo "$usage" >&2; exit 2 ;;
@@ -71,6 +72,7 @@ if wanted fuzz; then
   # Every target that fuzz/ registers, as CMake listed them: name, program, corpus, the target's own flags.
   while IFS=$'\t' read -r name program corpus options; do
     [[ -n $name ]] || continue
+    [[ -z $fuzz_targets || $name =~ ^($fuzz_targets)$ ]] || continue
     echo "== fuzz: $name for $fuzz_minutes min"
     found=$work/fuzz/$name/found artifacts=$work/fuzz/$name/artifacts
     mkdir -p "$found" "$artifacts"
