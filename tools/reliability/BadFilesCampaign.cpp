@@ -20,7 +20,7 @@ namespace reliability {
 
 namespace {
 
-// A kind's reading takes seconds; this bound only catches one that hangs.
+// A kind takes minutes at most, even on a loaded machine; this bound only catches a reading that hangs.
 constexpr auto kReaderBound = std::chrono::minutes(30);
 
 } // namespace
@@ -57,6 +57,7 @@ int RunBadFiles(const std::vector<std::string>& args)
     const std::string seed = std::to_string(NumberOption(args, "--seed", BadFilePlan{}.seed));
     figures.Add("cut at every length below (bytes); flip runs per kind", cut + "; " + flips);
     unsigned long long crashes = 0;
+    fs::create_directories(folder.File("scratch"));
     for (const FileKind& kind : InputFileKinds(folder.File("scratch"))) {
         const std::string kindFolder = folder.File(kind.name);
         const std::string errors = kindFolder + ".err";
