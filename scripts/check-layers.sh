@@ -39,7 +39,9 @@ declare -A allowed=(
   [engineering]="pages adapter platform resources shell/CProgressMsgDlg.h"
   [shell]="pages engineering adapter platform resources"
   [installer]="platform"
-  [tools]="platform/win platform/ndis platform/pcandis4 driver programs/commandline"
+  [tools]="platform/win platform/ndis platform/pcandis4 driver programs/commandline engineering/EepromOperations.h
+           installer/WLAN11B_Insatll.h installer/InstallerResources.h platform/forms programs/wlanutil/Script.h
+           programs/corvel/Script.h"
 )
 project_folders="adapter bench driver engineering fuzz installer pages platform programs resources shell tests tools"
 

@@ -6,13 +6,16 @@
 #   daemon-kill   kill -9 of the daemon mid-request with clients polling, and a restart
 #   store-kill    kill -9 of a process writing the store, then the integrity check and the last value
 #   store-share   two processes writing one store together
+#   bad-files     every kind of input file cut short at every length up to 4 KiB and with bytes flipped, read
+#                 as its program reads it: each is read or refused naming the file, never a crash or a write
 # Exits non-zero when any campaign failed. Not part of the tests: CI runs the short forms (ctest -L reliability).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 usage="usage: scripts/reliability.sh [--fuzz-minutes N] [--store-runs N] [--store-writes N] [--frames N] [--idle N] [--rounds N]
-       [--kills N] [--only fuzz|daemon-attack|daemon-kill|store-kill|store-share] [--update-corpus] [--seed S]"
-fuzz_minutes=10 rounds=3 store_runs=1000 store_writes=10000 frames=10000 idle=500 kills=100 seed=1 only= update_corpus=0
+       [--kills N] [--bad-flips N] [--only fuzz|daemon-attack|daemon-kill|store-kill|store-share|bad-files]
+       [--fuzz-targets REGEX] [--update-corpus] [--seed S]"
+fuzz_minutes=10 rounds=3 store_runs=1000 store_writes=10000 frames=10000 idle=500 kills=100 bad_flips=1000 seed=1 only= fuzz_targets= update_corpus=0
 while (($#)); do
   case $1 in
     --fuzz-minutes) fuzz_minutes=$2; shift 2 ;;
@@ -22,8 +25,10 @@ while (($#)); do
     --idle) idle=$2; shift 2 ;;
     --rounds) rounds=$2; shift 2 ;;
     --kills) kills=$2; shift 2 ;;
+    --bad-flips) bad_flips=$2; shift 2 ;;
     --seed) seed=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
+    --fuzz-targets) fuzz_targets=$2; shift 2 ;;
     --update-corpus) update_corpus=1; shift ;;
     -h|--help) echo "$usage"; exit 0 ;;
     *) echo "$usage" >&2; exit 2 ;;
@@ -42,20 +47,38 @@ trap 'rm -rf "$work"' EXIT
 wanted() { [[ -z $only || $only == "$1" ]]; }
 figure() { printf '%s\t%s\t%s\n' "$1" "$2" "$3" >>"$figures"; }
 
+# The corpus in the tree becomes its hand-written seeds (the files not named by their SHA-1) plus the fewest
+# of the old and the found inputs that add coverage to them; the rest leave the tree.
+minimise_corpus() {
+  local program=$1 corpus=$2 found=$3 fresh=$4 seed
+  mkdir -p "$fresh"
+  for seed in "$corpus"/*; do
+    [[ -f $seed && ! $(basename "$seed") =~ ^[0-9a-f]{40}$ ]] && cp "$seed" "$fresh/"
+  done
+  if "$program" -merge=1 -rss_limit_mb=2048 -timeout=10 "$fresh" "$corpus" "$found" >"$fresh.log" 2>&1; then
+    find "$corpus" -maxdepth 1 -type f -regextype posix-extended -regex '.*/[0-9a-f]{40}' -delete
+    cp "$fresh"/* "$corpus"/
+  else
+    echo "   corpus of $(basename "$program") left as it was: the merge failed (log $fresh.log)" >&2
+  fi
+}
+
 if wanted fuzz; then
   echo "== fuzz: building the targets"
   cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DWLAN_FUZZ=ON -DWLAN_TESTS=OFF -DWLAN_BENCH=OFF "${launcher[@]}" >/dev/null &&
     nice -n 15 cmake --build build/fuzz -j 2 --target wlan_fuzzers >/dev/null || { echo "fuzz build failed" >&2; exit 1; }
   figure fuzz "minutes per target" "$fuzz_minutes"
-  # Every target that fuzz/ registers, as CMake listed them: name, program, corpus.
-  while IFS=$'\t' read -r name program corpus; do
+  # Every target that fuzz/ registers, as CMake listed them: name, program, corpus, the target's own flags.
+  while IFS=$'\t' read -r name program corpus options; do
     [[ -n $name ]] || continue
+    [[ -z $fuzz_targets || $name =~ ^($fuzz_targets)$ ]] || continue
     echo "== fuzz: $name for $fuzz_minutes min"
     found=$work/fuzz/$name/found artifacts=$work/fuzz/$name/artifacts
     mkdir -p "$found" "$artifacts"
     log=$work/fuzz/$name/log
-    nice -n 15 "$program" -max_total_time=$((fuzz_minutes * 60)) -rss_limit_mb=2048 -timeout=10 \
+    # shellcheck disable=SC2086 # the target's flags are words
+    nice -n 15 "$program" -max_total_time=$((fuzz_minutes * 60)) -rss_limit_mb=2048 -timeout=10 $options \
       -print_final_stats=1 -artifact_prefix="$artifacts/" "$found" ${corpus:+"$corpus"} >"$log" 2>&1
     status=$?
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)
@@ -69,13 +92,12 @@ if wanted fuzz; then
       cp "$artifacts"/* "$log" build/reliability-findings/"$name"/ 2>/dev/null
       echo "   FAILED: artefacts and log in build/reliability-findings/$name" >&2
     elif ((update_corpus)) && [[ -n $corpus ]]; then
-      # Only the inputs that add coverage join the corpus in the tree.
-      "$program" -merge=1 -rss_limit_mb=2048 -timeout=10 "$corpus" "$found" >/dev/null 2>&1
+      minimise_corpus "$program" "$corpus" "$found" "$work/fuzz/$name/minimised"
     fi
   done <build/fuzz/fuzz-targets.txt
 fi
 
-if wanted daemon-attack || wanted daemon-kill || wanted store-kill || wanted store-share; then
+if wanted daemon-attack || wanted daemon-kill || wanted store-kill || wanted store-share || wanted bad-files; then
   echo "== building the daemon and the harness"
   cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWLAN_WERROR=ON "${launcher[@]}" >/dev/null &&
     nice -n 15 cmake --build build/ci -j 2 --target wlan-driverd wlan-reliability >/dev/null ||
@@ -102,6 +124,7 @@ campaign daemon-attack --daemon "$daemon" --frames "$frames" --idle "$idle" --ro
 campaign daemon-kill --daemon "$daemon" --kills "$kills" --seed "$seed"
 campaign store-kill --runs "$store_runs" --seed "$seed"
 campaign store-share --writes "$store_writes"
+campaign bad-files --flips "$bad_flips" --seed "$seed"
 
 echo
 echo "== figures ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores)"

@@ -296,25 +296,26 @@ private:
     const Publisher& m_publisher;
 };
 
-std::string Where(const TForm& form, int line)
+std::string Where(const TForm& form, const std::string& source, int line)
 {
-    return form.ClassName() + " description, line " + std::to_string(line) + ": ";
+    return (source.empty() ? form.ClassName() + " description" : source) + ", line " + std::to_string(line) + ": ";
 }
 
 } // namespace
 
-void LoadForm(TForm& form, std::string_view description, ResourceTable resources, const Publisher& publisher)
+void LoadForm(TForm& form, std::string_view description, ResourceTable resources, const Publisher& publisher,
+              const std::string& source)
 {
     const win::Result<FormObject> parsed = ParseFormDescription(description);
     if (!parsed.ok())
-        throw Exception(Where(form, parsed.error().line) + parsed.error().problem);
+        throw Exception(Where(form, source, parsed.error().line) + parsed.error().problem);
     try {
         Loader(form, resources, publisher).Load(parsed.value());
     } catch (const Fault& fault) {
-        throw Exception(Where(form, fault.line) + fault.message);
+        throw Exception(Where(form, source, fault.line) + fault.message);
     }
     if (const std::string fault = publisher.BindFields(form); !fault.empty())
-        throw Exception(form.ClassName() + ": " + fault);
+        throw Exception((source.empty() ? form.ClassName() : source) + ": " + fault);
 }
 
 } // namespace forms

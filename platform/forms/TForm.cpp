@@ -90,14 +90,14 @@ void TForm::InitializeForm()
     const auto text = FindResource(FormResources(), name);
     if (!text)
         throw Exception("Resource " + name + " not found");
-    InitializeForm(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()), FormResources());
+    InitializeForm(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()), FormResources(), name);
 }
 
-void TForm::InitializeForm(std::string_view description, ResourceTable resources)
+void TForm::InitializeForm(std::string_view description, ResourceTable resources, const std::string& source)
 {
     Publisher publisher;
     Publish(publisher);
-    LoadForm(*this, description, resources, publisher);
+    LoadForm(*this, description, resources, publisher, source);
     if (OnCreate)
         OnCreate(this);
 }

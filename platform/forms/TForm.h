@@ -41,8 +41,8 @@ public:
     // Reads the description named by FormResourceName from FormResources, binds the published fields and
     // handlers, then fires OnCreate. Throws Exception naming the line of the first fault.
     void InitializeForm();
-    // The same from a description given as text.
-    void InitializeForm(std::string_view description, ResourceTable resources);
+    // The same from a description given as text; source names it in the faults.
+    void InitializeForm(std::string_view description, ResourceTable resources, const std::string& source = {});
 
     TNotifyEvent OnCreate;
     TCloseEvent OnClose;

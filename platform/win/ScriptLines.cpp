@@ -1,5 +1,7 @@
 #include "platform/win/ScriptLines.h"
 
+#include <fstream>
+
 namespace win {
 
 namespace {
@@ -53,6 +55,19 @@ std::optional<Error> ReadScriptLines(std::string_view bytes, const ScriptLimits&
             return Error::AtLine(number, std::move(*problem));
     }
     return std::nullopt;
+}
+
+std::optional<std::string> ReadScriptFileBytes(const std::string& path, std::size_t maxScriptBytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string bytes(maxScriptBytes + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad())
+        return std::nullopt;
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 std::string_view TrimScriptRight(std::string_view text)

@@ -48,6 +48,24 @@ using ReadScriptLine = std::function<std::optional<std::string>(const ScriptLine
 // error of its line: place "line N", so that the message reads "line N: problem".
 std::optional<Error> ReadScriptLines(std::string_view bytes, const ScriptLimits& limits, const ReadScriptLine& read);
 
+// The bytes of the script file at path, at most maxScriptBytes + 1 of them (so that a larger file is refused
+// by its parse without being read whole); nullopt when the file cannot be read.
+std::optional<std::string> ReadScriptFileBytes(const std::string& path, std::size_t maxScriptBytes);
+
+// The script file at path, read and parsed; its error, the file's or the parse's, names the file.
+template <typename Script>
+Result<Script> ReadScriptFile(const std::string& path, std::size_t maxScriptBytes,
+                              Result<Script> (*parse)(std::string_view bytes))
+{
+    const std::optional<std::string> bytes = ReadScriptFileBytes(path, maxScriptBytes);
+    Result<Script> script = bytes ? parse(*bytes) : Result<Script>(Error::Plain("cannot be read"));
+    if (script.ok())
+        return script;
+    Error error = script.error();
+    error.input = path;
+    return error;
+}
+
 // Text without the blanks and tabs at its end.
 std::string_view TrimScriptRight(std::string_view text);
 

@@ -43,4 +43,7 @@ constexpr std::size_t kMaxObjectName = 63;
 // runs to the end of the line. The error names the first bad line ("line N: ...").
 win::Result<Script> ParseScript(std::string_view bytes);
 
+// The script file at path, read whole and parsed; the error names the file ("PATH: line N: ...").
+win::Result<Script> ReadScriptFile(const std::string& path);
+
 } // namespace corvel

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <vector>
 
@@ -21,19 +20,6 @@ bool HasDisplay()
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
-}
-
-// Reads at most one byte more than a script may hold, so that a larger file is refused without reading
-// all of it.
-std::optional<std::string> ReadScriptFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string bytes(corvel::kMaxScriptBytes + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return bytes;
 }
 
 // The drive folder is passed on through the environment, so that the application manager this program
@@ -85,14 +71,9 @@ int main(int argc, char** argv)
         UseDriveFolder(options.drive);
     corvel::Script script;
     if (options.headless) {
-        const std::optional<std::string> text = ReadScriptFile(options.script);
-        if (!text) {
-            std::cerr << "corvel: cannot read " << options.script << "\n";
-            return 1;
-        }
-        win::Result<corvel::Script> steps = corvel::ParseScript(*text);
+        win::Result<corvel::Script> steps = corvel::ReadScriptFile(options.script);
         if (!steps.ok()) {
-            std::cerr << options.script << ": " << steps.error().Message() << "\n";
+            std::cerr << "corvel: " << steps.error().Message() << "\n";
             return 1;
         }
         script = std::move(steps.value());

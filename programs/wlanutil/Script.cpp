@@ -247,4 +247,9 @@ win::Result<Script> ParseScript(std::string_view bytes)
     return script;
 }
 
+win::Result<Script> ReadScriptFile(const std::string& path)
+{
+    return win::ReadScriptFile(path, kMaxScriptBytes, &ParseScript);
+}
+
 } // namespace wlanutil

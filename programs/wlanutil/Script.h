@@ -55,4 +55,7 @@ constexpr int kMaxIndex = 0xFFFF;
 // The error names the first bad line ("line N: ...").
 win::Result<Script> ParseScript(std::string_view bytes);
 
+// The script file at path, read whole and parsed; the error names the file ("PATH: line N: ...").
+win::Result<Script> ReadScriptFile(const std::string& path);
+
 } // namespace wlanutil

@@ -23,7 +23,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -55,18 +54,9 @@ bool HasDisplay()
 // The script file, read whole before anything runs; nullopt (with the reason shown) when it cannot be used.
 std::optional<wlanutil::Script> LoadScript(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::cerr << "wlanutil: cannot read the script \"" << path << "\"\n";
-        return std::nullopt;
-    }
-    std::string bytes;
-    bytes.resize(wlanutil::kMaxScriptBytes + 1);
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
-    win::Result<wlanutil::Script> script = wlanutil::ParseScript(bytes);
+    win::Result<wlanutil::Script> script = wlanutil::ReadScriptFile(path);
     if (!script.ok()) {
-        std::cerr << "wlanutil: " << path << ": " << script.error().Message() << '\n';
+        std::cerr << "wlanutil: " << script.error().Message() << '\n';
         return std::nullopt;
     }
     return std::move(script.value());

@@ -1,147 +1,109 @@
-// Input files cut short at every length up to 4 KiB, and with bytes flipped at random (fixed seeds): each
-// is read or refused with a message that names the file, never a crash; a store that is refused is left
-// exactly as it was.
-#include "driver/card/Scenario.h"
+// Every kind of input file the programs read, cut short (at every length up to 4 KiB, or a sample of the
+// lengths where reading is slow) and with bytes flipped at random (fixed seeds), read as its program reads
+// it: each is read or refused with a message that names the file, never a crash, and a refusal leaves the
+// file and its folder exactly as they were. The bad-files campaign of wlan-reliability is the long form.
 #include "platform/win/Registry.h"
+#include "tools/reliability/FileKinds.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
-#include <vector>
 
 namespace {
 
-using Bytes = std::vector<char>;
+namespace fs = std::filesystem;
+using reliability::BadFilePlan;
 
-constexpr std::size_t kMostCut = 4096;
-constexpr int kFlipRuns = 200;
+struct Case {
+    std::string kind;
+    BadFilePlan plan;
+    bool refusesSome = true; // EEPROM words are taken up to the first bad token, never refused for their content
+};
+
+BadFilePlan Plan(unsigned seed, unsigned long flipRuns = 200)
+{
+    BadFilePlan plan;
+    plan.seed = seed;
+    plan.flipRuns = flipRuns;
+    return plan;
+}
+
+// The longer texts (the scenario, the form description) parse in milliseconds under the sanitizers: every
+// cut through their first 256 bytes, then every third length, and fewer flips.
+BadFilePlan LongTextPlan(unsigned seed)
+{
+    BadFilePlan plan = Plan(seed, 100);
+    plan.everyCut = 256;
+    plan.stride = 3;
+    return plan;
+}
+
 // A store opens in milliseconds, not microseconds: it is cut at every length through its 100-byte header
 // and a little past it, then at a stride that lands everywhere in a page.
-constexpr std::size_t kStoreEveryCut = 128;
-constexpr std::size_t kStoreStride = 97;
-constexpr int kStoreFlipRuns = 30;
+BadFilePlan StorePlan()
+{
+    BadFilePlan plan = Plan(13, 30);
+    plan.everyCut = 128;
+    plan.stride = 97;
+    plan.mostCut = std::size_t(1) << 20;
+    return plan;
+}
 
-class BadFilesTest : public testing::Test {
+class BadFilesTest : public testing::TestWithParam<Case> {
 protected:
     void SetUp() override
     {
         char pattern[] = "/tmp/wlan-bad-files-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        m_folder = pattern;
+        fs::create_directories(m_folder / "scratch");
+        fs::create_directories(m_folder / "files");
     }
     void TearDown() override
     {
-        // The figures of the run, for the gtest report.
-        RecordProperty("files", static_cast<int>(checked_));
-        RecordProperty("refused", static_cast<int>(refused_));
         win::CloseRegistry();
         std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
+        fs::remove_all(m_folder, ignored);
     }
 
-    std::string Write(const std::string& name, const Bytes& bytes) const
-    {
-        const std::string path = folder_ + "/" + name;
-        for (const char* suffix : {"-wal", "-shm", "-journal"})
-            std::filesystem::remove(path + suffix);
-        std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return path;
-    }
-
-    static Bytes Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    // A sound store with the driver's key and a value in it, as the bytes of its file.
-    Bytes SoundStore()
-    {
-        const std::string path = folder_ + "/sound.db";
-        win::SetRegistryPath(path);
-        HKEY key = nullptr;
-        EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Comm\\WRX50401\\Parms", 0, nullptr, 0, 0, nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        const char16_t rate[] = u"15";
-        RegSetValueEx(key, u"Rate", 0, REG_SZ, reinterpret_cast<const BYTE*>(rate), sizeof rate);
-        RegCloseKey(key);
-        win::CloseRegistry();
-        return Read(path);
-    }
-
-    // The store's verdict on these bytes: a refusal must name the file and leave it untouched.
-    void CheckStore(const Bytes& bytes, const std::string& what)
-    {
-        ++checked_;
-        const std::string path = Write("bad.db", bytes);
-        win::SetRegistryPath(path);
-        std::string refusal = win::CheckRegistryIntegrity();
-        if (refusal.empty()) {
-            HKEY key = nullptr;
-            if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Comm\\WRX50401\\Parms", 0, 0, &key) == ERROR_SUCCESS)
-                RegCloseKey(key);
-            else if (!win::GetRegistryErrorText().empty())
-                refusal = win::GetRegistryErrorText();
-        }
-        win::CloseRegistry();
-        if (!refusal.empty()) {
-            ++refused_;
-            EXPECT_NE(refusal.find(path), std::string::npos) << what << ": " << refusal;
-            EXPECT_EQ(Read(path), bytes) << what << ": a refused store was written";
-        }
-    }
-
-    void CheckScenario(const Bytes& bytes, const std::string& what)
-    {
-        ++checked_;
-        const std::string path = Write("bad.json", bytes);
-        const auto result = driver::LoadScenarioFile(path);
-        if (!result.ok()) {
-            ++refused_;
-            EXPECT_NE(result.error().Message().find("bad.json"), std::string::npos) << what << ": " << result.error().Message();
-        }
-    }
-
-    std::string folder_;
-    std::size_t checked_ = 0;
-    std::size_t refused_ = 0;
+    fs::path m_folder;
 };
 
-Bytes Flipped(Bytes bytes, std::mt19937& random)
+TEST_P(BadFilesTest, EachCutOrFlipIsReadOrRefusedNamingTheFileAndLeavingItsFolderAsItWas)
 {
-    const int flips = 1 + static_cast<int>(random() % 8);
-    for (int i = 0; i < flips && !bytes.empty(); ++i)
-        bytes[random() % bytes.size()] ^= static_cast<char>(1 + random() % 255);
-    return bytes;
+    const Case& c = GetParam();
+    for (const reliability::FileKind& kind : reliability::InputFileKinds(m_folder / "scratch")) {
+        if (kind.name != c.kind)
+            continue;
+        ASSERT_FALSE(kind.sound.empty());
+        const reliability::BadFileCounts counts =
+            reliability::TryBadFiles(kind, m_folder / "files", c.plan, [](const std::string& what) { ADD_FAILURE() << what; });
+        // The figures of the run, for the gtest report.
+        RecordProperty("tried", static_cast<int>(counts.tried));
+        RecordProperty("refused", static_cast<int>(counts.refused));
+        EXPECT_EQ(counts.tried, counts.refused + counts.read);
+        EXPECT_GT(counts.tried, c.plan.flipRuns);
+        if (c.refusesSome)
+            EXPECT_GT(counts.refused, 0u);
+        else
+            EXPECT_EQ(counts.refused, 0u);
+        return;
+    }
+    FAIL() << "no input file kind " << c.kind;
 }
 
-TEST_F(BadFilesTest, ScenarioCutShortOrFlippedIsReadOrRefusedNamingTheFile)
-{
-    const std::string_view text = driver::DefaultScenarioText();
-    const Bytes sound(text.begin(), text.end());
-    for (std::size_t length = 0; length < std::min(sound.size(), kMostCut); ++length)
-        CheckScenario(Bytes(sound.begin(), sound.begin() + static_cast<std::ptrdiff_t>(length)), "cut at " + std::to_string(length));
-    std::mt19937 random(11);
-    for (int run = 0; run < kFlipRuns; ++run)
-        CheckScenario(Flipped(sound, random), "flip run " + std::to_string(run));
-    EXPECT_GT(refused_, 0u) << "every cut of a JSON document but the whole one is refused";
-}
-
-TEST_F(BadFilesTest, StoreCutShortOrFlippedIsReadOrRefusedNamingTheFileAndLeftUntouched)
-{
-    const Bytes sound = SoundStore();
-    ASSERT_FALSE(sound.empty());
-    for (std::size_t length = 0; length < sound.size(); length += length < kStoreEveryCut ? 1 : kStoreStride)
-        CheckStore(Bytes(sound.begin(), sound.begin() + static_cast<std::ptrdiff_t>(length)), "cut at " + std::to_string(length));
-    std::mt19937 random(13);
-    for (int run = 0; run < kStoreFlipRuns; ++run)
-        CheckStore(Flipped(sound, random), "flip run " + std::to_string(run));
-    EXPECT_GT(refused_, 0u);
-}
+INSTANTIATE_TEST_SUITE_P(EveryKind, BadFilesTest,
+                         testing::Values(Case{"scenario", LongTextPlan(11)}, Case{"store", StorePlan()},
+                                         Case{"eeprom-words", Plan(17), false}, Case{"form-description", LongTextPlan(19)},
+                                         Case{"ini", Plan(23)}, Case{"cab", Plan(29)}, Case{"wlanutil-script", Plan(31)},
+                                         Case{"corvel-script", Plan(37)}),
+                         [](const testing::TestParamInfo<Case>& test) {
+                             std::string name;
+                             for (char c : test.param.kind)
+                                 name += c == '-' ? '_' : c;
+                             return name;
+                         });
 
 } // namespace

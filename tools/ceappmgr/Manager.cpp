@@ -6,6 +6,8 @@
 #include "tools/ceappmgr/IniFile.h"
 #include "tools/ceappmgr/Printable.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -34,9 +36,13 @@ std::optional<std::string> ReadBounded(const fs::path& path, std::size_t limit, 
         error = "cannot open " + path.string() + ": " + std::strerror(errno);
         return std::nullopt;
     }
-    std::string bytes(limit + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    // In pieces: a buffer of the limit would cost a CAB of a few hundred bytes 64 MiB.
+    std::string bytes;
+    std::array<char, 64 * 1024> piece{};
+    while (bytes.size() <= limit && in) {
+        in.read(piece.data(), static_cast<std::streamsize>(std::min(piece.size(), limit + 1 - bytes.size())));
+        bytes.append(piece.data(), static_cast<std::size_t>(in.gcount()));
+    }
     if (bytes.size() > limit) {
         error = path.string() + " is larger than " + std::to_string(limit) + " bytes";
         return std::nullopt;

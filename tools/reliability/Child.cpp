@@ -62,9 +62,9 @@ Child Spawn(const std::string& program, const std::vector<std::string>& args, bo
     return child;
 }
 
-Child SpawnSelf(const std::vector<std::string>& args, bool withInput)
+Child SpawnSelf(const std::vector<std::string>& args, bool withInput, const std::string& errorFile)
 {
-    return Spawn(std::filesystem::read_symlink("/proc/self/exe").string(), args, withInput);
+    return Spawn(std::filesystem::read_symlink("/proc/self/exe").string(), args, withInput, errorFile);
 }
 
 namespace {

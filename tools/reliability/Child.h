@@ -24,7 +24,7 @@ struct Child {
 Child Spawn(const std::string& program, const std::vector<std::string>& args, bool withInput,
             const std::string& errorFile = {}, int readyFd = -1);
 // This program again, in the role that args[0] names.
-Child SpawnSelf(const std::vector<std::string>& args, bool withInput);
+Child SpawnSelf(const std::vector<std::string>& args, bool withInput, const std::string& errorFile = {});
 // Ends a child for good (SIGKILL) and reaps it; the wait status.
 int KillAndReap(Child& child);
 // Reaps a child that ends by itself within `bound`; nullopt when it did not (it is then killed).

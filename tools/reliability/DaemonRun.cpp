@@ -9,7 +9,7 @@
 namespace reliability {
 
 DaemonRun::DaemonRun(std::string program, std::string folder, std::vector<std::string> extra)
-    : program_(std::move(program)), folder_(std::move(folder)), socket_(folder_ + "/driverd.sock"), extra_(std::move(extra))
+    : m_program(std::move(program)), m_folder(std::move(folder)), m_socket(m_folder + "/driverd.sock"), m_extra(std::move(extra))
 {
 }
 
@@ -23,22 +23,22 @@ bool DaemonRun::Start()
     int ready[2];
     if (::pipe2(ready, O_CLOEXEC) != 0)
         return false;
-    std::vector<std::string> args = {"--socket", socket_, "--ready-fd", "3"};
-    args.insert(args.end(), extra_.begin(), extra_.end());
-    child_ = Spawn(program_, args, false, LogPath(), ready[1]);
+    std::vector<std::string> args = {"--socket", m_socket, "--ready-fd", "3"};
+    args.insert(args.end(), m_extra.begin(), m_extra.end());
+    m_child = Spawn(m_program, args, false, LogPath(), ready[1]);
     ::close(ready[1]);
     std::string said;
     char c = 0;
     while (said.size() < 16 && ::read(ready[0], &c, 1) == 1)
         said.push_back(c);
     ::close(ready[0]);
-    return child_.pid > 0 && said == "ready\n";
+    return m_child.pid > 0 && said == "ready\n";
 }
 
 void DaemonRun::Kill()
 {
-    if (child_.pid > 0)
-        KillAndReap(child_);
+    if (m_child.pid > 0)
+        KillAndReap(m_child);
 }
 
 std::size_t DaemonRun::LogLines(const std::string& part) const

@@ -19,20 +19,20 @@ public:
     bool Start();
     // kill -9, and reaps it.
     void Kill();
-    pid_t Pid() const { return child_.pid; }
-    const std::string& Socket() const { return socket_; }
-    std::string LogPath() const { return folder_ + "/driverd.log"; }
+    pid_t Pid() const { return m_child.pid; }
+    const std::string& Socket() const { return m_socket; }
+    std::string LogPath() const { return m_folder + "/driverd.log"; }
     // The lines of its log that contain `part` (all lines when empty).
     std::size_t LogLines(const std::string& part = {}) const;
     // The kinds of line in its log: each line without the count the limiter adds to a summary.
     std::size_t LogKinds() const;
 
 private:
-    std::string program_;
-    std::string folder_;
-    std::string socket_;
-    std::vector<std::string> extra_;
-    Child child_;
+    std::string m_program;
+    std::string m_folder;
+    std::string m_socket;
+    std::vector<std::string> m_extra;
+    Child m_child;
 };
 
 } // namespace reliability

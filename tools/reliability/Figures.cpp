@@ -6,15 +6,15 @@ namespace reliability {
 
 void Figures::Add(const std::string& name, const std::string& value) const
 {
-    std::printf("%s\t%s\t%s\n", part_.c_str(), name.c_str(), value.c_str());
+    std::printf("%s\t%s\t%s\n", m_part.c_str(), name.c_str(), value.c_str());
     std::fflush(stdout);
 }
 
 bool Figures::Expect(bool held, const std::string& what)
 {
     if (!held) {
-        ++failures_;
-        std::fprintf(stderr, "%s: FAILED: %s\n", part_.c_str(), what.c_str());
+        ++m_failures;
+        std::fprintf(stderr, "%s: FAILED: %s\n", m_part.c_str(), what.c_str());
     }
     return held;
 }

@@ -8,17 +8,17 @@ namespace reliability {
 
 class Figures {
 public:
-    explicit Figures(std::string part) : part_(std::move(part)) {}
+    explicit Figures(std::string part) : m_part(std::move(part)) {}
 
     void Add(const std::string& name, const std::string& value) const;
     void Add(const std::string& name, unsigned long long value) const { Add(name, std::to_string(value)); }
     // Counts a failure when `held` is false; the exit code is 1 once any expectation failed.
     bool Expect(bool held, const std::string& what);
-    int ExitCode() const { return failures_ == 0 ? 0 : 1; }
+    int ExitCode() const { return m_failures == 0 ? 0 : 1; }
 
 private:
-    std::string part_;
-    unsigned failures_ = 0;
+    std::string m_part;
+    unsigned m_failures = 0;
 };
 
 } // namespace reliability

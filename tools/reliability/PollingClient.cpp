@@ -69,14 +69,14 @@ int RunPollingClient(const std::vector<std::string>& args)
 ClientPool::ClientPool(const std::string& socket, unsigned count, unsigned boundMs)
 {
     for (unsigned i = 0; i < count; ++i) {
-        clients_.push_back(SpawnSelf({"poll-client", "--socket", socket, "--bound", std::to_string(boundMs)}, true));
+        m_clients.push_back(SpawnSelf({"poll-client", "--socket", socket, "--bound", std::to_string(boundMs)}, true));
         // The collector owns the read ends; a client's ends when the client does, dead or alive.
-        outs_.push_back(clients_.back().out);
-        clients_.back().out = -1;
+        m_outs.push_back(m_clients.back().out);
+        m_clients.back().out = -1;
     }
-    records_.resize(count);
-    mark_.assign(count, 0);
-    collector_ = std::thread([this] { Collect(); });
+    m_records.resize(count);
+    m_mark.assign(count, 0);
+    m_collector = std::thread([this] { Collect(); });
 }
 
 ClientPool::~ClientPool()
@@ -87,10 +87,10 @@ ClientPool::~ClientPool()
 void ClientPool::Collect()
 {
     std::vector<pollfd> watched;
-    for (int out : outs_)
+    for (int out : m_outs)
         watched.push_back({out, POLLIN, 0});
-    std::vector<std::string> partial(outs_.size());
-    std::size_t open = std::count_if(outs_.begin(), outs_.end(), [](int fd) { return fd >= 0; });
+    std::vector<std::string> partial(m_outs.size());
+    std::size_t open = std::count_if(m_outs.begin(), m_outs.end(), [](int fd) { return fd >= 0; });
     while (open > 0) {
         if (::poll(watched.data(), watched.size(), -1) <= 0)
             continue;
@@ -105,33 +105,33 @@ void ClientPool::Collect()
                 continue;
             }
             partial[i].append(buffer, static_cast<std::size_t>(got));
-            std::lock_guard lock(mutex_);
+            std::lock_guard lock(m_mutex);
             std::size_t at = 0;
             for (; at + kRecordBytes <= partial[i].size(); at += kRecordBytes) {
                 CallRecord record;
                 record.ok = partial[i][at] == 'o';
                 std::memcpy(&record.micros, partial[i].data() + at + 1, sizeof record.micros);
-                records_[i].push_back(record);
+                m_records[i].push_back(record);
             }
             partial[i].erase(0, at);
-            arrived_.notify_all();
+            m_arrived.notify_all();
         }
     }
 }
 
 void ClientPool::Mark()
 {
-    std::lock_guard lock(mutex_);
-    for (std::size_t i = 0; i < records_.size(); ++i)
-        mark_[i] = records_[i].size();
+    std::lock_guard lock(m_mutex);
+    for (std::size_t i = 0; i < m_records.size(); ++i)
+        m_mark[i] = m_records[i].size();
 }
 
 bool ClientPool::WaitForOk(unsigned calls, std::chrono::milliseconds bound)
 {
-    std::unique_lock lock(mutex_);
-    return arrived_.wait_for(lock, bound, [&] {
-        for (std::size_t i = 0; i < records_.size(); ++i) {
-            const auto ok = std::count_if(records_[i].begin() + static_cast<std::ptrdiff_t>(mark_[i]), records_[i].end(),
+    std::unique_lock lock(m_mutex);
+    return m_arrived.wait_for(lock, bound, [&] {
+        for (std::size_t i = 0; i < m_records.size(); ++i) {
+            const auto ok = std::count_if(m_records[i].begin() + static_cast<std::ptrdiff_t>(m_mark[i]), m_records[i].end(),
                                           [](const CallRecord& r) { return r.ok; });
             if (ok < static_cast<std::ptrdiff_t>(calls))
                 return false;
@@ -142,18 +142,18 @@ bool ClientPool::WaitForOk(unsigned calls, std::chrono::milliseconds bound)
 
 std::vector<CallRecord> ClientPool::SinceMark()
 {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     std::vector<CallRecord> all;
-    for (std::size_t i = 0; i < records_.size(); ++i)
-        all.insert(all.end(), records_[i].begin() + static_cast<std::ptrdiff_t>(mark_[i]), records_[i].end());
+    for (std::size_t i = 0; i < m_records.size(); ++i)
+        all.insert(all.end(), m_records[i].begin() + static_cast<std::ptrdiff_t>(m_mark[i]), m_records[i].end());
     return all;
 }
 
 std::vector<CallRecord> ClientPool::All()
 {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     std::vector<CallRecord> all;
-    for (const auto& one : records_)
+    for (const auto& one : m_records)
         all.insert(all.end(), one.begin(), one.end());
     return all;
 }
@@ -161,17 +161,17 @@ std::vector<CallRecord> ClientPool::All()
 bool ClientPool::Stop(std::chrono::milliseconds bound)
 {
     bool ended = true;
-    for (Child& client : clients_) {
+    for (Child& client : m_clients) {
         if (client.in >= 0)
             ::close(client.in);
         client.in = -1;
     }
-    for (Child& client : clients_)
+    for (Child& client : m_clients)
         if (client.pid > 0)
             ended = ReapWithin(client, bound).has_value() && ended;
-    if (collector_.joinable())
-        collector_.join();
-    for (int& out : outs_) {
+    if (m_collector.joinable())
+        m_collector.join();
+    for (int& out : m_outs) {
         if (out >= 0)
             ::close(out);
         out = -1;

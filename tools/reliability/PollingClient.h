@@ -39,18 +39,18 @@ public:
     std::vector<CallRecord> All();
     // Closes every client's input and reaps them; false when one did not end within `bound`.
     bool Stop(std::chrono::milliseconds bound);
-    unsigned Count() const { return static_cast<unsigned>(clients_.size()); }
+    unsigned Count() const { return static_cast<unsigned>(m_clients.size()); }
 
 private:
     void Collect();
 
-    std::vector<Child> clients_;
-    std::vector<int> outs_;
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::vector<std::vector<CallRecord>> records_;
-    std::vector<std::size_t> mark_;
-    std::thread collector_;
+    std::vector<Child> m_clients;
+    std::vector<int> m_outs;
+    std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    std::vector<std::vector<CallRecord>> m_records;
+    std::vector<std::size_t> m_mark;
+    std::thread m_collector;
 };
 
 } // namespace reliability

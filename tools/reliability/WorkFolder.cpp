@@ -8,26 +8,26 @@
 
 namespace reliability {
 
-WorkFolder::WorkFolder(const std::vector<std::string>& args) : path_(Option(args, "--folder"))
+WorkFolder::WorkFolder(const std::vector<std::string>& args) : m_path(Option(args, "--folder"))
 {
-    if (!path_.empty()) {
+    if (!m_path.empty()) {
         // The daemon's socket folder must be this user's alone.
-        std::filesystem::create_directories(path_);
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+        std::filesystem::create_directories(m_path);
+        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
         return;
     }
     char pattern[] = "/tmp/wlan-reliability-XXXXXX";
     if (!::mkdtemp(pattern))
         throw std::runtime_error("no temporary folder can be made under /tmp");
-    path_ = pattern;
-    owned_ = true;
+    m_path = pattern;
+    m_owned = true;
 }
 
 WorkFolder::~WorkFolder()
 {
     std::error_code ignored;
-    if (owned_)
-        std::filesystem::remove_all(path_, ignored);
+    if (m_owned)
+        std::filesystem::remove_all(m_path, ignored);
 }
 
 } // namespace reliability

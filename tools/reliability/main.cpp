@@ -1,5 +1,6 @@
 // wlan-reliability: the campaigns of scripts/reliability.sh against the built programs, and the roles
 // their child processes play. Each campaign prints its figures and exits 1 when an expectation failed.
+#include "tools/reliability/BadFilesCampaign.h"
 #include "tools/reliability/DaemonAttack.h"
 #include "tools/reliability/DaemonFaults.h"
 #include "tools/reliability/PollingClient.h"
@@ -23,9 +24,10 @@ const std::map<std::string, Command>& Commands()
     static const std::map<std::string, Command> commands = {
         {"store-kill", reliability::RunStoreCrash},     {"store-share", reliability::RunStoreShare},
         {"daemon-attack", reliability::RunDaemonAttack}, {"daemon-kill", reliability::RunDaemonFaults},
+        {"bad-files", reliability::RunBadFiles},
         // The roles of the processes the campaigns start.
         {"store-writer", reliability::RunStoreWriter},  {"store-sharer", reliability::RunStoreSharer},
-        {"poll-client", reliability::RunPollingClient},
+        {"poll-client", reliability::RunPollingClient}, {"bad-file-reader", reliability::RunBadFileReader},
     };
     return commands;
 }
@@ -36,7 +38,8 @@ constexpr char kUsage[] =
     "       wlan-reliability daemon-attack --daemon PROGRAM [--folder DIR] [--frames N] [--idle N] [--clients N]"
     " [--calls N] [--rounds N] [--seed S]\n"
     "       wlan-reliability daemon-kill --daemon PROGRAM [--folder DIR] [--kills N] [--clients N] [--bound MS]"
-    " [--seed S]\n";
+    " [--seed S]\n"
+    "       wlan-reliability bad-files [--folder DIR] [--cut N] [--flips N] [--seed S]\n";
 
 } // namespace
 
