@@ -29,6 +29,25 @@ constexpr char kRfkillPhy[] = "rfkill-phy";
 constexpr char kDriverInfo[] = "ethtool-drvinfo";
 constexpr char kNotification[] = "notification";
 
+// A recorded netlink message is at most a few pages, so a line of its hex stays well below this; a longer
+// line (a file without line ends, a device such as /dev/zero) is refused instead of read without end.
+constexpr std::size_t kLongestLine = std::size_t{1} << 20;
+
+enum class LineRead { Line, End, TooLong };
+
+LineRead ReadLine(std::istream& in, std::string& text)
+{
+    text.clear();
+    for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+        if (c == '\n')
+            return LineRead::Line;
+        if (text.size() == kLongestLine)
+            return LineRead::TooLong;
+        text.push_back(static_cast<char>(c));
+    }
+    return text.empty() ? LineRead::End : LineRead::Line;
+}
+
 bool IsDeviceKind(const std::string& dir)
 {
     return dir == kRfkillRead || dir == kRfkillWrite || dir == kRfkillPhy || dir == kDriverInfo;
@@ -131,8 +150,10 @@ ReplayPort::Loaded ReplayPort::Parse(const std::string& name, std::istream& in, 
     std::string text;
     std::size_t line = 0;
     const auto refused = [&](const std::string& why) { return Loaded{nullptr, Place(name, line) + why}; };
-    while (std::getline(in, text)) {
+    for (LineRead read = ReadLine(in, text); read != LineRead::End; read = ReadLine(in, text)) {
         ++line;
+        if (read == LineRead::TooLong)
+            return refused("a line longer than " + std::to_string(kLongestLine) + " bytes");
         if (text.find_first_not_of(" \t\r") == std::string::npos)
             continue;
         const json entry = json::parse(text, nullptr, false);

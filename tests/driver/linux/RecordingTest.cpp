@@ -210,6 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "bad.jsonl:1: \"error\" must be 0 or a negative errno"},
         BadRecording{"NotificationNotAMessage", R"({"dir":"notification","protocol":0,"hex":"00"})" "\n",
                      "bad.jsonl:1: a notification needs \"protocol\" and \"hex\", a whole netlink message"},
+        BadRecording{"LineWithoutEnd", kRequest + std::string((std::size_t{1} << 20) + 1, '0'),
+                     "bad.jsonl:2: a line longer than 1048576 bytes"},
         BadRecording{"OnlyDevices", R"({"dir":"rfkill-phy","wiphy":0,"answer":-2})" "\n", "bad.jsonl:1: the recording holds no request"}),
     [](const testing::TestParamInfo<BadRecording>& c) { return c.param.name; });
 

@@ -94,17 +94,17 @@ std::string Joined(const std::vector<std::string>& lines)
 
 class ProgramsCardChoiceTest : public ::testing::Test {
 protected:
-    ProgramRun Run(const Program& program, const std::string& card) { return program.run(m_folder.path(), card); }
+    ProgramRun Run(const Program& program, const std::string& card) { return program.run(m_folder.Path(), card); }
 
     // A recording of this text in the test's folder; its path.
     std::string Recording(const std::string& name, const std::string& text)
     {
-        const fs::path path = m_folder.path() / name;
+        const fs::path path = m_folder.Path() / name;
         std::ofstream(path, std::ios::binary) << text;
         return path.string();
     }
 
-    const fs::path& Folder() const { return m_folder.path(); }
+    const fs::path& Folder() const { return m_folder.Path(); }
 
 private:
     TempFolder m_folder;

@@ -42,19 +42,19 @@ protected:
 private:
     ProgramRun Ctl(std::vector<std::string> card, const std::vector<std::string>& args)
     {
-        card.insert(card.begin(), {WLANCTL_PROGRAM, "--store", (m_folder.path() / "ctl.db").string()});
+        card.insert(card.begin(), {WLANCTL_PROGRAM, "--store", (m_folder.Path() / "ctl.db").string()});
         card.insert(card.end(), args.begin(), args.end());
-        return RunProgram(card, ProgramEnvironment(m_folder.path()), m_folder.path());
+        return RunProgram(card, ProgramEnvironment(m_folder.Path()), m_folder.Path());
     }
 
     ProgramRun Util(const std::string& script, std::vector<std::string> card)
     {
-        const std::filesystem::path file = m_folder.path() / "steps.script";
+        const std::filesystem::path file = m_folder.Path() / "steps.script";
         std::ofstream(file) << script;
         card.insert(card.begin(),
-                    {WLANUTIL_PROGRAM, "--headless", "--store", (m_folder.path() / "util.db").string(), "--script",
+                    {WLANUTIL_PROGRAM, "--headless", "--store", (m_folder.Path() / "util.db").string(), "--script",
                      file.string()});
-        return RunProgram(card, ProgramEnvironment(m_folder.path()), m_folder.path());
+        return RunProgram(card, ProgramEnvironment(m_folder.Path()), m_folder.Path());
     }
 
     TempFolder m_folder;
