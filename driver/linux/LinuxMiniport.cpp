@@ -5,6 +5,7 @@
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
+#include "platform/ndis/RecordOffsets.h"
 
 #include <linux/nl80211.h>
 
@@ -33,7 +34,6 @@ constexpr std::uint32_t kStateAssociated = 7;
 constexpr std::uint32_t kStateLost = 8;
 constexpr std::uint32_t kPowerOff = 0;
 constexpr std::uint32_t kPowerMaximum = 2;
-constexpr std::uint32_t kHoppingLength = 16;
 constexpr std::uint32_t kRoleStation = 1;
 constexpr std::uint32_t kModeMixed = 1;
 constexpr std::uint32_t kModeOfdm = 2;
@@ -193,9 +193,7 @@ MiniportReply LinuxMiniport::Query(const MiniportRequest& request)
             return Status(status);
         const std::vector<std::uint8_t>& ssid = link.bss ? link.bss->ssid : link.interface.ssid;
         std::uint8_t record[ndis::SSID_RECORD_LENGTH] = {};
-        const std::size_t length = std::min(ssid.size(), ndis::SSID_MAX_LENGTH);
-        put_le32(record, 0, static_cast<std::uint32_t>(length));
-        std::copy_n(ssid.begin(), length, record + 4);
+        PutSsidRecord(record, ssid);
         return AnswerQuery(request, record);
     }
     case ndis::OID_PRIV_RSSI:
@@ -215,12 +213,9 @@ MiniportReply LinuxMiniport::Query(const MiniportRequest& request)
         if (!ReadLink(link, status))
             return Status(status);
         std::uint8_t record[ndis::CONFIGURATION_LENGTH] = {};
-        put_le32(record, 0, static_cast<std::uint32_t>(ndis::CONFIGURATION_LENGTH));
-        put_le32(record, 4, link.bss ? link.bss->beaconPeriod : 0);
         const std::uint32_t khz = link.interface.frequencyMhz != 0 ? link.interface.frequencyMhz * 1000
                                                                    : (link.bss ? link.bss->frequencyKhz : 0);
-        put_le32(record, 12, khz);
-        put_le32(record, 16, kHoppingLength);
+        PutConfigurationRecord(record, link.bss ? link.bss->beaconPeriod : 0, khz);
         return AnswerQuery(request, record);
     }
     case ndis::OID_PRIV_AP_INFO: {
@@ -229,10 +224,11 @@ MiniportReply LinuxMiniport::Query(const MiniportRequest& request)
         std::uint8_t record[ndis::AP_INFO_LENGTH] = {};
         const std::uint32_t mhz = link.interface.frequencyMhz != 0 ? link.interface.frequencyMhz
                                                                    : (link.bss ? link.bss->frequencyKhz / 1000 : 0);
-        put_le32(record, 0, kRoleStation);
-        put_le32(record, 4, link.bss && link.bss->networkType != kNetworkTypeDs ? kModeOfdm : (link.bss ? 0 : kModeMixed));
-        put_le32(record, 8, static_cast<std::uint32_t>(ChannelOfFrequency(mhz)));
-        put_le32(record, 12, link.bss ? link.bss->beaconPeriod : 0);
+        put_le32(record, ndis::AP_INFO_ROLE_AT, kRoleStation);
+        put_le32(record, ndis::AP_INFO_MODE_AT,
+                 link.bss && link.bss->networkType != kNetworkTypeDs ? kModeOfdm : (link.bss ? 0 : kModeMixed));
+        put_le32(record, ndis::AP_INFO_CHANNEL_AT, static_cast<std::uint32_t>(ChannelOfFrequency(mhz)));
+        put_le32(record, ndis::AP_INFO_BEACON_AT, link.bss ? link.bss->beaconPeriod : 0);
         return AnswerQuery(request, record);
     }
     case ndis::OID_PRIV_INFRASTRUCTURE_MODE: {

@@ -3,6 +3,7 @@
 #include "driver/linux/Attributes.h"
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/Oids.h"
+#include "platform/ndis/RecordOffsets.h"
 
 #include <linux/nl80211.h>
 
@@ -22,8 +23,6 @@ constexpr std::uint16_t kCapabilityPrivacy = 0x0010;
 constexpr std::uint32_t kNetworkTypeDs = 1;
 constexpr std::uint32_t kNetworkTypeOfdm5 = 2;
 constexpr std::uint32_t kNetworkTypeOfdm24 = 3;
-constexpr std::uint32_t kConfigurationLength = 32;
-constexpr std::uint32_t kHoppingLength = 16;
 // 11 Mbit/s in rate codes: anything faster is OFDM.
 constexpr std::uint8_t kFastestDsssRate = 22;
 constexpr std::uint32_t kFiveGigahertzKhz = 4900000;
@@ -107,33 +106,46 @@ std::optional<ScanEntry> ParseScanEntry(std::span<const std::uint8_t> attributes
     return entry;
 }
 
+void PutSsidRecord(std::span<std::uint8_t> record, std::span<const std::uint8_t> ssid)
+{
+    const std::size_t length = std::min(ssid.size(), ndis::SSID_MAX_LENGTH);
+    put_le32(record, ndis::SSID_LENGTH_AT, static_cast<std::uint32_t>(length));
+    std::copy_n(ssid.begin(), length, record.begin() + ndis::SSID_BYTES_AT);
+}
+
+void PutConfigurationRecord(std::span<std::uint8_t> record, std::uint32_t beaconPeriod, std::uint32_t frequencyKhz)
+{
+    put_le32(record, 0, static_cast<std::uint32_t>(ndis::CONFIGURATION_LENGTH));
+    put_le32(record, ndis::CONFIG_BEACON_AT, beaconPeriod);
+    put_le32(record, ndis::CONFIG_ATIM_AT, 0);
+    put_le32(record, ndis::CONFIG_FREQUENCY_AT, frequencyKhz);
+    put_le32(record, ndis::CONFIG_HOPPING_AT, ndis::CONFIG_HOPPING_LENGTH);
+}
+
 void PutBssidRecord(std::span<std::uint8_t> record, const ScanEntry& entry)
 {
     std::fill(record.begin(), record.end(), 0);
     put_le32(record, 0, static_cast<std::uint32_t>(ndis::BSSID_RECORD_LENGTH));
-    std::copy(entry.bssid.begin(), entry.bssid.end(), record.begin() + 4);
-    const std::size_t ssidLength = std::min(entry.ssid.size(), ndis::SSID_MAX_LENGTH);
-    put_le32(record, 12, static_cast<std::uint32_t>(ssidLength));
-    std::copy_n(entry.ssid.begin(), ssidLength, record.begin() + 16);
-    put_le32(record, 48, entry.privacy ? 1 : 0);
-    put_le32(record, 52, static_cast<std::uint32_t>(entry.rssiDbm));
-    put_le32(record, 56, entry.networkType);
-    put_le32(record, 60, kConfigurationLength);
-    put_le32(record, 64, entry.beaconPeriod);
-    put_le32(record, 68, 0);
-    put_le32(record, 72, entry.frequencyKhz);
-    put_le32(record, 76, kHoppingLength);
-    put_le32(record, 92, entry.infrastructure ? 1 : 0);
-    std::copy(entry.rates.begin(), entry.rates.end(), record.begin() + 96);
+    std::copy(entry.bssid.begin(), entry.bssid.end(), record.begin() + ndis::BSS_MAC_AT);
+    PutSsidRecord(record.subspan(ndis::BSS_SSID_AT, ndis::SSID_RECORD_LENGTH), entry.ssid);
+    put_le32(record, ndis::BSS_PRIVACY_AT, entry.privacy ? 1 : 0);
+    put_le32(record, ndis::BSS_RSSI_AT, static_cast<std::uint32_t>(entry.rssiDbm));
+    put_le32(record, ndis::BSS_NETWORK_TYPE_AT, entry.networkType);
+    PutConfigurationRecord(record.subspan(ndis::BSS_CONFIGURATION_AT, ndis::CONFIGURATION_LENGTH), entry.beaconPeriod,
+                           entry.frequencyKhz);
+    put_le32(record, ndis::BSS_INFRASTRUCTURE_AT, entry.infrastructure ? 1 : 0);
+    std::copy(entry.rates.begin(), entry.rates.end(), record.begin() + ndis::BSS_RATES_AT);
 }
 
 void PutBssidList(std::span<std::uint8_t> list, const std::vector<ScanEntry>& entries)
 {
     put_le32(list, 0, static_cast<std::uint32_t>(entries.size()));
-    const std::size_t room = list.size() < 4 ? 0 : (list.size() - 4) / ndis::BSSID_RECORD_LENGTH;
+    const std::size_t room = list.size() < ndis::BSSID_LIST_RECORDS_AT
+                                 ? 0
+                                 : (list.size() - ndis::BSSID_LIST_RECORDS_AT) / ndis::BSSID_RECORD_LENGTH;
     const std::size_t shown = std::min({entries.size(), ndis::BSSID_LIST_MAX_RECORDS, room});
     for (std::size_t i = 0; i < shown; ++i)
-        PutBssidRecord(list.subspan(4 + i * ndis::BSSID_RECORD_LENGTH, ndis::BSSID_RECORD_LENGTH), entries[i]);
+        PutBssidRecord(list.subspan(ndis::BssidRecordAt(i), ndis::BSSID_RECORD_LENGTH), entries[i]);
 }
 
 } // namespace driver::kernel

@@ -35,6 +35,12 @@ std::optional<ScanEntry> ParseScanEntry(std::span<const std::uint8_t> attributes
 // element longer than 32 bytes is ignored.
 void ReadElements(std::span<const std::uint8_t> elements, ScanEntry& entry);
 
+// The SSID record: its length (at most 32 bytes are kept), then the bytes.
+void PutSsidRecord(std::span<std::uint8_t> record, std::span<const std::uint8_t> ssid);
+
+// The configuration record: the beacon period and the DS frequency; no ATIM window, no hopping.
+void PutConfigurationRecord(std::span<std::uint8_t> record, std::uint32_t beaconPeriod, std::uint32_t frequencyKhz);
+
 // The 104-byte survey record of one entry.
 void PutBssidRecord(std::span<std::uint8_t> record, const ScanEntry& entry);
 
