@@ -1,6 +1,7 @@
 #include "ActivatedDaemon.h"
 
 #include "DaemonProcess.h"
+#include "tests/support/FileFixtures.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -8,8 +9,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <fstream>
-#include <sstream>
 
 namespace testing_support {
 
@@ -93,10 +92,7 @@ int ActivatedDaemon::End(int signal)
 
 std::string ActivatedDaemon::Log() const
 {
-    std::ifstream in(m_folder.File("driverd.log"));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return test::ReadFile(m_folder.File("driverd.log"));
 }
 
 } // namespace testing_support

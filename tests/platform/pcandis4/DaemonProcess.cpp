@@ -1,13 +1,12 @@
 #include "DaemonProcess.h"
 
+#include "tests/support/FileFixtures.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <fstream>
-#include <sstream>
 
 extern char** environ;
 
@@ -85,10 +84,7 @@ bool DaemonProcess::Stop()
 
 std::string DaemonProcess::Log() const
 {
-    std::ifstream in(m_folder.File("driverd.log"));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return test::ReadFile(m_folder.File("driverd.log"));
 }
 
 } // namespace testing_support
