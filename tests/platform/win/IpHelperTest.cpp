@@ -117,8 +117,8 @@ TEST_F(IpHelperTest, HostInterfacesCarryDottedAddresses)
     }
 }
 
-// A card that is one of the host's own interfaces (the kernel's) would hide the host's address for it
-// behind the driver's placeholder: it is listed once, as the host has it.
+// A card that is one of the host's own interfaces (the kernel's) is registered with 0.0.0.0; the host's
+// listing of that interface carries its real address, so the card is listed once, with that address.
 TEST_F(IpHelperTest, ACardTheHostListsItselfHasTheHostsAddress)
 {
     win::SetHostInterfacesListed(true);

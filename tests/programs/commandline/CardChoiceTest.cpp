@@ -2,6 +2,8 @@
 // one, auto falling back to the simulated card, and recordings that cannot be replayed.
 #include "DaemonProcess.h"
 
+#include "resources/Template102Ids.h"
+#include "resources/Template130Ids.h"
 #include "tests/support/WlanutilRun.h"
 
 #include <gmock/gmock.h>
@@ -16,6 +18,9 @@
 
 namespace test {
 namespace {
+
+using namespace resources::template102;
+using namespace resources::template130;
 
 namespace fs = std::filesystem;
 using testing_support::DaemonProcess;
@@ -130,8 +135,8 @@ TEST_F(ProgramsCardChoiceTest, AutoRunsOnTheSimulatedCardWhenTheKernelHasNone)
     const ProgramRun util = Run(kPrograms[0], "auto");
     ASSERT_EQ(util.status, 0) << util.err;
     ASSERT_EQ(util.dumps.size(), 1u) << util.out;
-    EXPECT_EQ(MainControlOf(util.dumps[0], 1000)["items"], nlohmann::json::array({"WRX50401"}));
-    EXPECT_EQ(MainControlOf(util.dumps[0], 1003)["text"], "HomeNet");
+    EXPECT_EQ(MainControlOf(util.dumps[0], IDC_ADAPTER_LIST)["items"], nlohmann::json::array({"WRX50401"}));
+    EXPECT_EQ(MainControlOf(util.dumps[0], IDC_SSID)["text"], "HomeNet");
 
     const ProgramRun ctl = Run(kPrograms[1], "auto");
     EXPECT_EQ(ctl.status, 0) << ctl.err;
@@ -243,8 +248,8 @@ TEST_F(ProgramsCardChoiceTest, ARecordingWithoutTheStationEntryStillShowsTheLink
     ASSERT_EQ(util.status, 0) << util.err;
     ASSERT_EQ(util.dumps.size(), 2u) << util.out;
     for (const nlohmann::json& dump : util.dumps) {
-        EXPECT_EQ(MainControlOf(dump, 1003)["text"], "Caf\xC3\xA9");
-        EXPECT_EQ(MainControlOf(dump, 1004)["text"], "Connected: 00-11-22-33-44-55");
+        EXPECT_EQ(MainControlOf(dump, IDC_SSID)["text"], "Caf\xC3\xA9");
+        EXPECT_EQ(MainControlOf(dump, IDC_STATUS)["text"], "Connected: 00-11-22-33-44-55");
     }
     EXPECT_THAT(util.err, HasSubstr(path + ":"));
     EXPECT_THAT(util.err, HasSubstr(": the run sent a request the recording does not hold (protocol 16, 40 bytes)"));

@@ -2,6 +2,9 @@
 // they see when they host the same recording themselves.
 #include "DaemonProcess.h"
 
+#include "resources/Template130Ids.h"
+#include "resources/Template135Ids.h"
+#include "tests/support/ScriptSteps.h"
 #include "tests/support/WlanutilRun.h"
 
 #include <gmock/gmock.h>
@@ -14,6 +17,9 @@
 
 namespace test {
 namespace {
+
+using namespace resources::template130;
+using namespace resources::template135;
 
 using testing_support::DaemonProcess;
 using ::testing::HasSubstr;
@@ -90,16 +96,16 @@ TEST_F(ReplayedDaemonTest, WlanctlStatusAndSurveyOnTheDaemonAreThoseInProcess)
 TEST_F(ReplayedDaemonTest, TheUtilitysPagesOnTheDaemonAreThoseInProcess)
 {
     StartDaemon(kAssociated);
-    const std::string script = "wait 1000\ndump\ntab 2\nclick 1048\nwait 3500\ndump\n";
+    const std::string script = "wait 1000\ndump\ntab 2\n" + step::Click(IDC_RESCAN) + "wait 3500\ndump\n";
     const ProgramRun served = UtilOnDaemon(script);
     ASSERT_EQ(served.status, 0) << served.err;
     const ProgramRun hosted = UtilInProcess(script);
     ASSERT_EQ(hosted.status, 0) << hosted.err;
     ASSERT_EQ(served.dumps.size(), 2u) << served.out;
     ASSERT_EQ(hosted.dumps.size(), 2u) << hosted.out;
-    EXPECT_EQ(MainControlOf(served.dumps[0], 1003)["text"], "Caf\xC3\xA9");
-    EXPECT_EQ(MainControlOf(served.dumps[0], 1004)["text"], "Connected: 00-11-22-33-44-55");
-    EXPECT_EQ(MainControlOf(served.dumps[1], 1047)["rows"].size(), 5u);
+    EXPECT_EQ(MainControlOf(served.dumps[0], IDC_SSID)["text"], "Caf\xC3\xA9");
+    EXPECT_EQ(MainControlOf(served.dumps[0], IDC_STATUS)["text"], "Connected: 00-11-22-33-44-55");
+    EXPECT_EQ(MainControlOf(served.dumps[1], IDC_NETWORKS)["rows"].size(), 5u);
     for (std::size_t i = 0; i < 2; ++i)
         EXPECT_EQ(served.dumps[i]["windows"], hosted.dumps[i]["windows"]) << i;
 }

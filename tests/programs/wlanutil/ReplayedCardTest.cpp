@@ -1,5 +1,9 @@
 // The utility on the kernel's card answered from the recordings of driver/linux/recordings: the Status
 // page and the Site Survey page as the recorded kernel describes the link and the networks around it.
+#include "resources/Template102Ids.h"
+#include "resources/Template130Ids.h"
+#include "resources/Template135Ids.h"
+#include "tests/support/ScriptSteps.h"
 #include "tests/support/WlanutilRun.h"
 
 #include <gmock/gmock.h>
@@ -17,6 +21,10 @@
 
 namespace test {
 namespace {
+
+using namespace resources::template102;
+using namespace resources::template130;
+using namespace resources::template135;
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -38,7 +46,7 @@ protected:
 
 Rows RowsOf(const nlohmann::json& dump)
 {
-    return MainControlOf(dump, 1047).value("rows", Rows{});
+    return MainControlOf(dump, IDC_NETWORKS).value("rows", Rows{});
 }
 
 struct HostInterface {
@@ -110,14 +118,14 @@ TEST_F(ReplayedCardTest, TheStatusPageShowsTheRecordedLink)
         SCOPED_TRACE(dump.dump());
         EXPECT_EQ(ActivePage(dump), "Status");
         auto controls = ControlsById(dump);
-        EXPECT_EQ(controls[1000]["items"], nlohmann::json::array({"wlan0"}));
-        EXPECT_EQ(controls[1003]["text"], "Caf\xC3\xA9");
-        EXPECT_EQ(controls[1004]["text"], "Connected: 00-11-22-33-44-55");
-        EXPECT_EQ(controls[1005]["text"], "Infrastructure Station");
-        EXPECT_EQ(controls[1006]["text"], "6");
-        EXPECT_EQ(controls[1007]["text"], "");
-        EXPECT_EQ(controls[1011]["position"], 72);
-        EXPECT_EQ(controls[1013]["text"], "00-21-6A-11-22-33");
+        EXPECT_EQ(controls[IDC_ADAPTER_LIST]["items"], nlohmann::json::array({"wlan0"}));
+        EXPECT_EQ(controls[IDC_SSID]["text"], "Caf\xC3\xA9");
+        EXPECT_EQ(controls[IDC_STATUS]["text"], "Connected: 00-11-22-33-44-55");
+        EXPECT_EQ(controls[IDC_TYPE]["text"], "Infrastructure Station");
+        EXPECT_EQ(controls[IDC_CHANNEL]["text"], "6");
+        EXPECT_EQ(controls[IDC_TX_RATE]["text"], "");
+        EXPECT_EQ(controls[IDC_SIGNAL_BAR]["position"], 72);
+        EXPECT_EQ(controls[IDC_MAC]["text"], "00-21-6A-11-22-33");
         EXPECT_THAT(dump["message_boxes"], IsEmpty());
     }
     EXPECT_EQ(run.err.find("does not hold"), std::string::npos) << run.err;
@@ -127,13 +135,13 @@ TEST_F(ReplayedCardTest, TheStatusPageShowsTheRecordedLink)
 // that announces no rates has an empty cell; the rates past the card's four leave bare separators.
 TEST_F(ReplayedCardTest, ARescanListsTheRecordedNetworks)
 {
-    const ProgramRun run = Run(kAssociated, "tab 2\nclick 1048\nwait 3500\ndump\n");
+    const ProgramRun run = Run(kAssociated, "tab 2\n" + step::Click(IDC_RESCAN) + "wait 3500\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 1u) << run.out;
     const nlohmann::json& dump = run.dumps[0];
     EXPECT_EQ(ActivePage(dump), "Site Survey");
     EXPECT_EQ(dump["windows"].size(), 1u) << "the progress dialog is still open";
-    EXPECT_THAT(MainControlOf(dump, 1047).value("columns", std::vector<std::string>{}),
+    EXPECT_THAT(MainControlOf(dump, IDC_NETWORKS).value("columns", std::vector<std::string>{}),
                 ElementsAre("SSID", "BSSID", "Mode", "WEP", "CH", "Signal", "Support Rates"));
     EXPECT_THAT(RowsOf(dump),
                 ElementsAre(ElementsAre("Caf\xC3\xA9", "00-11-22-33-44-55", "AP", "On", "6", "70 %",
@@ -151,8 +159,9 @@ TEST_F(ReplayedCardTest, ARescanListsTheRecordedNetworks)
 // on, and the user is told once which right is missing.
 TEST_F(ReplayedCardTest, AScanRefusedForLackOfRightsIsToldOnceAndTheListStaysEmpty)
 {
-    const ProgramRun run =
-        Run(kIdle, "tab 2\nclick 1048\nwait 3500\ndump\nclick 1048\nwait 3500\ndump\ntab 0\nwait 3500\ndump\n");
+    const ProgramRun run = Run(kIdle,
+                               "tab 2\n" + step::Click(IDC_RESCAN) + "wait 3500\ndump\n" + step::Click(IDC_RESCAN) +
+                                   "wait 3500\ndump\ntab 0\nwait 3500\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 3u) << run.out;
     for (std::size_t i = 0; i < 2; ++i) {
@@ -164,9 +173,9 @@ TEST_F(ReplayedCardTest, AScanRefusedForLackOfRightsIsToldOnceAndTheListStaysEmp
     }
     const nlohmann::json& status = run.dumps[2];
     EXPECT_EQ(ActivePage(status), "Status");
-    EXPECT_EQ(MainControlOf(status, 1003)["text"], "");
-    EXPECT_EQ(MainControlOf(status, 1004)["text"], "Disconnected.");
-    EXPECT_EQ(MainControlOf(status, 1011)["position"], 0);
+    EXPECT_EQ(MainControlOf(status, IDC_SSID)["text"], "");
+    EXPECT_EQ(MainControlOf(status, IDC_STATUS)["text"], "Disconnected.");
+    EXPECT_EQ(MainControlOf(status, IDC_SIGNAL_BAR)["position"], 0);
     EXPECT_EQ(Occurrences(run.err, kRightsMessage), 1u) << run.err;
 }
 
@@ -184,7 +193,7 @@ TEST_F(ReplayedCardTest, TakingTheKernelsCardOutIsAScriptErrorThatSaysWhy)
 }
 
 // On a real machine the kernel's interface has its address in the host's own listing; the Status page
-// shows that one, not a placeholder of the driver's.
+// shows that address, not the 0.0.0.0 the driver registers for the card.
 TEST_F(ReplayedCardTest, TheStatusPageShowsTheAddressTheHostGivesTheInterface)
 {
     const std::optional<HostInterface> host = HostInterfaceLikeWlan0();
@@ -195,9 +204,9 @@ TEST_F(ReplayedCardTest, TheStatusPageShowsTheAddressTheHostGivesTheInterface)
     const ProgramRun run = Run(recording.string(), "dump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 1u) << run.out;
-    EXPECT_EQ(MainControlOf(run.dumps[0], 1000)["items"], nlohmann::json::array({host->name}));
-    EXPECT_EQ(MainControlOf(run.dumps[0], 1003)["text"], "Caf\xC3\xA9");
-    EXPECT_EQ(MainControlOf(run.dumps[0], 1014)["text"], host->address);
+    EXPECT_EQ(MainControlOf(run.dumps[0], IDC_ADAPTER_LIST)["items"], nlohmann::json::array({host->name}));
+    EXPECT_EQ(MainControlOf(run.dumps[0], IDC_SSID)["text"], "Caf\xC3\xA9");
+    EXPECT_EQ(MainControlOf(run.dumps[0], IDC_IP)["text"], host->address);
 }
 
 } // namespace
