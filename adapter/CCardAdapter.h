@@ -66,12 +66,12 @@ public:
     BOOL GetStatusWord(int* value) override;
     BOOL ReadEepromWord19(WORD* value) override;
     BOOL GetHardwareFlag(int* flag) override;
-    BOOL GetTrafficStatistics(std::uint64_t* bytesSent, std::uint64_t* bytesReceived, int* sentOk,
-                              int* sendErrors, int* receivedOk, int* receivedGood, int* receiveErrors) override;
+    BOOL GetTrafficStatistics(std::uint64_t* bytesSent, std::uint64_t* bytesReceived, int* sentOk, int* sendErrors,
+                              int* receivedOk, int* receivedGood, int* receiveErrors) override;
     BOOL SendDiagCommandA() override;
     BOOL GetWlanCounters(int* framesSent, int* multicastSent, int* failed, int* retries, int* multipleRetries,
-                         int* rtsSuccesses, int* rtsFailures, int* ackFailures, int* duplicates,
-                         int* framesReceived, int* multicastReceived, int* fcsErrors) override;
+                         int* rtsSuccesses, int* rtsFailures, int* ackFailures, int* duplicates, int* framesReceived,
+                         int* multicastReceived, int* fcsErrors) override;
     BOOL GetRxErrorCounts(int* a, int* b, int* c) override;
     BOOL GetDiagCounts(int* a, int* b, int* c) override;
     BOOL ReadMCR(DWORD address, DWORD* value) override;

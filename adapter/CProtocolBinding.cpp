@@ -17,7 +17,8 @@ constexpr DWORD BINDING_BUFFER_BYTES = pcandis4::kBindingListBytes;
 
 } // namespace
 
-CProtocolBinding::CProtocolBinding() : m_hControl(INVALID_HANDLE_VALUE) {}
+CProtocolBinding::CProtocolBinding() : m_hControl(INVALID_HANDLE_VALUE)
+{}
 
 CProtocolBinding::~CProtocolBinding() = default;
 

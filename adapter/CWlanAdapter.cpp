@@ -54,6 +54,8 @@ void CWlanAdapter::ReleaseChannel()
 }
 
 // ---- Default bodies, in slot order ---------------------------------------------------------------
+// One line a slot; the formatter leaves the table as it stands.
+// clang-format off
 
 BOOL CWlanAdapter::ReadInfoBlock(BYTE*) { return TRUE; }
 void CWlanAdapter::NoOperation() {}
@@ -130,3 +132,4 @@ BOOL CWlanAdapter::ReadDiagResult(BYTE*) { return TRUE; }
 BOOL CWlanAdapter::SendDiagCommandE() { return TRUE; }
 BOOL CWlanAdapter::SendDiagCommandF() { return TRUE; }
 BOOL CWlanAdapter::SendFrameBlock(const BYTE*, DWORD, DWORD, DWORD) { return TRUE; }
+// clang-format on

@@ -25,7 +25,7 @@ public:
     CWlanAdapter& operator=(const CWlanAdapter&) = delete;
 
     // ---- The virtual operations, in slot order -------------------------------------------------------
-    virtual BOOL ReadInfoBlock(BYTE* block);                      // block[724]
+    virtual BOOL ReadInfoBlock(BYTE* block); // block[724]
     virtual ~CWlanAdapter();
     virtual void NoOperation();
     virtual BOOL GetStatusWord(int* value);
@@ -35,10 +35,10 @@ public:
     virtual BOOL GetLinkState(CString* text, int* state);
     virtual BOOL GetConnectStatus(int* status);
     virtual BOOL GetBssidText(CString* text);
-    virtual BOOL GetBssid(BYTE* bssid);                           // bssid[6]
+    virtual BOOL GetBssid(BYTE* bssid); // bssid[6]
     virtual BOOL SetSsidText(const CString& ssid);
     virtual BOOL GetSsid(CString* ssid);
-    virtual int GetNetworkType(int* type);                        // a status code, not TRUE/FALSE
+    virtual int GetNetworkType(int* type); // a status code, not TRUE/FALSE
     virtual BOOL SetNetworkType(int type);
     virtual BOOL GetDesiredRate(int* rate);
     virtual BOOL GetLinkSpeedText(CString* text);
@@ -62,7 +62,7 @@ public:
     virtual BOOL SetRxAntenna(int choice);
     virtual BOOL GetRxAntenna(int* choice);
     virtual BOOL QuerySettingWord(int* value);
-    virtual BOOL GetBssidList(BYTE* list);                        // list[3332]
+    virtual BOOL GetBssidList(BYTE* list); // list[3332]
     virtual BOOL StartScan();
     virtual BOOL GetAuthMode(int* mode);
     virtual BOOL SetAuthMode(int mode);
@@ -70,17 +70,17 @@ public:
     virtual BOOL WriteKeyBlock(const CString& hexText, int count, CString* result);
     virtual BOOL ReadKeyBlock(const CString& hexText, int count, CString* result);
     virtual BOOL EnableWep(BOOL enable);
-    virtual BOOL WriteIndexedRecord(const BYTE* record);          // record[48]
-    virtual BOOL ReadIndexedRecord(int index, BYTE* record);      // record[48]
+    virtual BOOL WriteIndexedRecord(const BYTE* record);     // record[48]
+    virtual BOOL ReadIndexedRecord(int index, BYTE* record); // record[48]
     virtual BOOL SetOptionFlags(BOOL first, BOOL second);
     virtual BOOL GetOptionFlags(BOOL* first, BOOL* second);
     virtual BOOL GetTrafficStatistics(std::uint64_t* bytesSent, std::uint64_t* bytesReceived, int* sentOk,
                                       int* sendErrors, int* receivedOk, int* receivedGood, int* receiveErrors);
     virtual BOOL SendDiagCommandA();
     virtual BOOL SetSettingWord(int value);
-    virtual BOOL GetWlanCounters(int* framesSent, int* multicastSent, int* failed, int* retries,
-                                 int* multipleRetries, int* rtsSuccesses, int* rtsFailures, int* ackFailures,
-                                 int* duplicates, int* framesReceived, int* multicastReceived, int* fcsErrors);
+    virtual BOOL GetWlanCounters(int* framesSent, int* multicastSent, int* failed, int* retries, int* multipleRetries,
+                                 int* rtsSuccesses, int* rtsFailures, int* ackFailures, int* duplicates,
+                                 int* framesReceived, int* multicastReceived, int* fcsErrors);
     virtual BOOL GetRxErrorCounts(int* a, int* b, int* c);
     virtual BOOL GetDiagCounts(int* a, int* b, int* c);
     virtual BOOL ReadBBCR(BYTE index, BYTE* value);
@@ -96,7 +96,7 @@ public:
     virtual BOOL SendDiagCommandB();
     virtual BOOL SendDiagCommandC();
     virtual BOOL SendDiagCommandD();
-    virtual BOOL ReadDiagResult(BYTE* result);                    // result[48]
+    virtual BOOL ReadDiagResult(BYTE* result); // result[48]
     virtual BOOL SendDiagCommandE();
     virtual BOOL SendDiagCommandF();
     virtual BOOL SendFrameBlock(const BYTE* data, DWORD length, DWORD word1, DWORD word2);
@@ -107,7 +107,7 @@ public:
     void WriteParameter(const CString& name, const CString& value, BOOL showError);
 
     BOOL GetMacAddressText(CString* text);
-    BOOL GetApModeInfo(BYTE* record);                             // record[20]
+    BOOL GetApModeInfo(BYTE* record); // record[20]
     BOOL SetSsid(const CString& ssid, BOOL persist);
     BOOL HexToBytes(const CString& hexText, BYTE* out, int count);
     BOOL GetChannel(NDIS_802_11_CONFIGURATION* config, int* channel);

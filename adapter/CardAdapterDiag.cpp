@@ -123,23 +123,23 @@ BOOL CCardAdapter::GetTrafficStatistics(std::uint64_t* bytesSent, std::uint64_t*
         return FALSE;
     // Frames whose CRC checked out: the three receive counters, the duplicates and the frames the 802.11
     // layer passed up. The sum wraps like the driver's own 32-bit counters.
-    std::uint32_t good = static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b) +
-                         static_cast<std::uint32_t>(c) + Low32(statistics, kDuplicateFramesOffset) +
-                         Low32(statistics, kFramesReceivedOffset);
+    std::uint32_t good = static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b) + static_cast<std::uint32_t>(c) +
+        Low32(statistics, kDuplicateFramesOffset) + Low32(statistics, kFramesReceivedOffset);
     *receivedGood = static_cast<int>(good);
     return TRUE;
 }
 
-BOOL CCardAdapter::GetWlanCounters(int* framesSent, int* multicastSent, int* failed, int* retries,
-                                   int* multipleRetries, int* rtsSuccesses, int* rtsFailures, int* ackFailures,
-                                   int* duplicates, int* framesReceived, int* multicastReceived, int* fcsErrors)
+BOOL CCardAdapter::GetWlanCounters(int* framesSent, int* multicastSent, int* failed, int* retries, int* multipleRetries,
+                                   int* rtsSuccesses, int* rtsFailures, int* ackFailures, int* duplicates,
+                                   int* framesReceived, int* multicastReceived, int* fcsErrors)
 {
     std::array<BYTE, ndis::STATISTICS_LENGTH> statistics{};
     if (!QueryBuffer(ndis::OID_PRIV_STATISTICS, statistics))
         return FALSE;
-    std::array<int*, kCounterOffsets.size()> outs = {framesSent,  multicastSent, failed,     retries,
-                                                     multipleRetries, rtsSuccesses, rtsFailures, ackFailures,
-                                                     duplicates,  framesReceived, multicastReceived, fcsErrors};
+    std::array<int*, kCounterOffsets.size()> outs = {framesSent,     multicastSent,     failed,
+                                                     retries,        multipleRetries,   rtsSuccesses,
+                                                     rtsFailures,    ackFailures,       duplicates,
+                                                     framesReceived, multicastReceived, fcsErrors};
     for (std::size_t i = 0; i < outs.size(); ++i) {
         if (!kAlwaysReported[i] && *outs[i] == -1)
             *outs[i] = 0;
@@ -246,12 +246,30 @@ BOOL CCardAdapter::ReadEepromWord19(WORD* value)
 
 // ---- CCardAdapter: raw diagnostic requests --------------------------------------------------------------
 
-BOOL CCardAdapter::SendDiagCommandA() { return SendCommand(ndis::OID_PRIV_DIAG_COMMAND_A); }
-BOOL CCardAdapter::SendDiagCommandB() { return SendCommand(ndis::OID_PRIV_DIAG_COMMAND_B); }
-BOOL CCardAdapter::SendDiagCommandC() { return SendCommand(ndis::OID_PRIV_DIAG_COMMAND_C); }
-BOOL CCardAdapter::SendDiagCommandD() { return SendCommand(ndis::OID_PRIV_DIAG_COMMAND_D); }
-BOOL CCardAdapter::SendDiagCommandE() { return SendCommand(ndis::OID_PRIV_DIAG_COMMAND_E); }
-BOOL CCardAdapter::SendDiagCommandF() { return SendCommand(ndis::OID_PRIV_DIAG_COMMAND_F); }
+BOOL CCardAdapter::SendDiagCommandA()
+{
+    return SendCommand(ndis::OID_PRIV_DIAG_COMMAND_A);
+}
+BOOL CCardAdapter::SendDiagCommandB()
+{
+    return SendCommand(ndis::OID_PRIV_DIAG_COMMAND_B);
+}
+BOOL CCardAdapter::SendDiagCommandC()
+{
+    return SendCommand(ndis::OID_PRIV_DIAG_COMMAND_C);
+}
+BOOL CCardAdapter::SendDiagCommandD()
+{
+    return SendCommand(ndis::OID_PRIV_DIAG_COMMAND_D);
+}
+BOOL CCardAdapter::SendDiagCommandE()
+{
+    return SendCommand(ndis::OID_PRIV_DIAG_COMMAND_E);
+}
+BOOL CCardAdapter::SendDiagCommandF()
+{
+    return SendCommand(ndis::OID_PRIV_DIAG_COMMAND_F);
+}
 
 BOOL CCardAdapter::SetDiagParameters(int first, int second)
 {

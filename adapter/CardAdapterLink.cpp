@@ -131,11 +131,20 @@ BOOL CCardAdapter::GetLinkSpeedText(CString* text)
         return FALSE;
     // The driver reports the speed in units of 100 bit/s; 5.5 Mbps divides down to 5.
     switch (speed / 10000U) {
-    case 1: *text = u"1 Mbps"; break;
-    case 2: *text = u"2 Mbps"; break;
-    case 5: *text = u"5.5 Mbps"; break;
-    case 11: *text = u"11 Mbps"; break;
-    default: break;
+    case 1:
+        *text = u"1 Mbps";
+        break;
+    case 2:
+        *text = u"2 Mbps";
+        break;
+    case 5:
+        *text = u"5.5 Mbps";
+        break;
+    case 11:
+        *text = u"11 Mbps";
+        break;
+    default:
+        break;
     }
     return TRUE;
 }

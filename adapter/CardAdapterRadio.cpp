@@ -90,10 +90,17 @@ BOOL CCardAdapter::GetPowerMode(int* index)
     if (!QueryWord(ndis::OID_PRIV_POWER_MODE, &word, true))
         return FALSE;
     switch (word & 0xFFU) {
-    case 0: *index = 0; break;
-    case 2: *index = 1; break;
-    case 1: *index = 2; break;
-    default: break;
+    case 0:
+        *index = 0;
+        break;
+    case 2:
+        *index = 1;
+        break;
+    case 1:
+        *index = 2;
+        break;
+    default:
+        break;
     }
     return TRUE;
 }
@@ -172,10 +179,17 @@ BOOL CCardAdapter::GetRxAntenna(int* choice)
     if (!QueryWord(ndis::OID_PRIV_RX_ANTENNA, &word))
         return FALSE;
     switch (static_cast<std::int32_t>(word)) {
-    case 0: *choice = 0; break;
-    case 1: *choice = 1; break;
-    case -1: *choice = 2; break;
-    default: break;
+    case 0:
+        *choice = 0;
+        break;
+    case 1:
+        *choice = 1;
+        break;
+    case -1:
+        *choice = 2;
+        break;
+    default:
+        break;
     }
     return TRUE;
 }

@@ -5,8 +5,8 @@
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/Oids.h"
 #include "platform/ndis/RecordOffsets.h"
-#include "platform/win/SsidText.h"
 #include "platform/win/Prompt.h"
+#include "platform/win/SsidText.h"
 
 #include <algorithm>
 #include <array>
@@ -76,8 +76,8 @@ void AppendHex(CString* text, std::span<const BYTE> bytes)
 
 // Sends the key block (keyBytes converted from hexText, then the mode byte), reads the driver's answer
 // back into it and shows the first shownBytes of it as hex text.
-BOOL ExchangeKeyBlock(CWlanAdapter& adapter, const CString& hexText, int keyBytes, BYTE mode,
-                      std::size_t shownBytes, CString* result)
+BOOL ExchangeKeyBlock(CWlanAdapter& adapter, const CString& hexText, int keyBytes, BYTE mode, std::size_t shownBytes,
+                      CString* result)
 {
     result->Empty();
     CNdisChannel* channel = adapter.GetNdisChannel();
@@ -89,7 +89,7 @@ BOOL ExchangeKeyBlock(CWlanAdapter& adapter, const CString& hexText, int keyByte
     DWORD bytes = 0;
     auto length = static_cast<DWORD>(block.size());
     bool ok = channel->SetOid(ndis::OID_PRIV_KEY_BLOCK, block.data(), length, &bytes) &&
-              channel->QueryOid(ndis::OID_PRIV_KEY_BLOCK, block.data(), length, &bytes);
+        channel->QueryOid(ndis::OID_PRIV_KEY_BLOCK, block.data(), length, &bytes);
     if (ok)
         AppendHex(result, std::span<const BYTE>(block.data(), shownBytes));
     Wipe(block);

@@ -14,8 +14,8 @@ struct NDIS_802_11_CONFIGURATION_FH {
 
 struct NDIS_802_11_CONFIGURATION {
     ULONG Length = 0;
-    ULONG BeaconPeriod = 0;   // in Kusec
-    ULONG ATIMWindow = 0;     // in Kusec
-    ULONG DSConfig = 0;       // channel centre frequency in kHz
+    ULONG BeaconPeriod = 0; // in Kusec
+    ULONG ATIMWindow = 0;   // in Kusec
+    ULONG DSConfig = 0;     // channel centre frequency in kHz
     NDIS_802_11_CONFIGURATION_FH FHConfig;
 };

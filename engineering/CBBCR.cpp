@@ -23,7 +23,8 @@ constexpr RegisterPageLayout LAYOUT = {
 
 } // namespace
 
-CBBCR::CBBCR() : CRegisterPage(LAYOUT) {}
+CBBCR::CBBCR() : CRegisterPage(LAYOUT)
+{}
 
 CBBCR::~CBBCR() = default;
 

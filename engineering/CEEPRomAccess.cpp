@@ -20,15 +20,16 @@ constexpr const char16_t* FILE_FILTER = u"Text Files (*.txt) | *.txt | All Files
 
 } // namespace
 
-CEEPRomAccess::CEEPRomAccess() : CUtilityPage(IDD) {}
+CEEPRomAccess::CEEPRomAccess() : CUtilityPage(IDD)
+{}
 
 CEEPRomAccess::~CEEPRomAccess() = default;
 
 BEGIN_MESSAGE_MAP(CEEPRomAccess, CUtilityPage)
-    ON_BN_CLICKED(IDC_READ, OnRead)
-    ON_BN_CLICKED(IDC_SET, OnSet)
-    ON_BN_CLICKED(IDC_READ_ALL, OnReadAll)
-    ON_BN_CLICKED(IDC_FROM_FILE, OnFromFile)
+ON_BN_CLICKED(IDC_READ, OnRead)
+ON_BN_CLICKED(IDC_SET, OnSet)
+ON_BN_CLICKED(IDC_READ_ALL, OnReadAll)
+ON_BN_CLICKED(IDC_FROM_FILE, OnFromFile)
 END_MESSAGE_MAP()
 
 void CEEPRomAccess::DoDataExchange(CDataExchange* pDX)
@@ -129,4 +130,3 @@ BOOL CEEPRomAccess::LoadWordsFromFile(const CString& path, std::span<WORD> buffe
 {
     return engineering::LoadWordsFromFile(path, buffer, count);
 }
-

@@ -24,7 +24,8 @@ constexpr RegisterPageLayout LAYOUT = {
 
 } // namespace
 
-CMCR::CMCR() : CRegisterPage(LAYOUT) {}
+CMCR::CMCR() : CRegisterPage(LAYOUT)
+{}
 
 CMCR::~CMCR() = default;
 

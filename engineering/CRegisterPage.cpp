@@ -20,12 +20,13 @@ constexpr const char16_t* READ_FAILED = u"Fail to read";
 
 } // namespace
 
-CRegisterPage::CRegisterPage(const RegisterPageLayout& layout) : CUtilityPage(layout.templateId), m_Layout(layout) {}
+CRegisterPage::CRegisterPage(const RegisterPageLayout& layout) : CUtilityPage(layout.templateId), m_Layout(layout)
+{}
 
 BEGIN_MESSAGE_MAP(CRegisterPage, CUtilityPage)
-    ON_BN_CLICKED(IDC_READ, OnRead)
-    ON_BN_CLICKED(IDC_SET, OnSet)
-    ON_BN_CLICKED(IDC_READ_ALL, OnReadAll)
+ON_BN_CLICKED(IDC_READ, OnRead)
+ON_BN_CLICKED(IDC_SET, OnSet)
+ON_BN_CLICKED(IDC_READ_ALL, OnReadAll)
 END_MESSAGE_MAP()
 
 void CRegisterPage::DoDataExchange(CDataExchange* pDX)

@@ -16,14 +16,14 @@ struct RegisterPageLayout {
     // TRUE: the index box takes a decimal number, which the framework refuses with its own message when
     // it is not one; FALSE: it takes hexadecimal text.
     BOOL decimalIndex;
-    const char16_t* dataFormat;        // the data box after a read
-    DWORD dumpEnd;                     // "Read All" reads from 0 up to here...
-    DWORD dumpStep;                    // ...this far apart...
-    DWORD perLine;                     // ...and this many to a line.
-    const char16_t* lineLabel;         // the line's first register
-    const char16_t* breakBeforeLabel;  // put before every label but the first
+    const char16_t* dataFormat;       // the data box after a read
+    DWORD dumpEnd;                    // "Read All" reads from 0 up to here...
+    DWORD dumpStep;                   // ...this far apart...
+    DWORD perLine;                    // ...and this many to a line.
+    const char16_t* lineLabel;        // the line's first register
+    const char16_t* breakBeforeLabel; // put before every label but the first
     const char16_t* valueFormat;
-    const char16_t* lastValueFormat;   // the line's last value
+    const char16_t* lastValueFormat; // the line's last value
 };
 
 class CRegisterPage : public CUtilityPage {

@@ -17,8 +17,8 @@ namespace engineering {
 constexpr std::size_t kMaxWordFileBytes = 64 * 1024;
 
 struct WordParse {
-    int count = 0;            // words stored, from buffer entry 0
-    bool sizeError = false;   // a token of other than four characters ended the parse
+    int count = 0;          // words stored, from buffer entry 0
+    bool sizeError = false; // a token of other than four characters ended the parse
 };
 
 // Splits text at runs of " ,\t\n\r" and stores each four-character token, read as a hexadecimal number,
@@ -31,7 +31,7 @@ enum class WordFileRead {
     Read,
     CannotOpen,
     CannotRead,
-    TooLarge,     // more than kMaxWordFileBytes
+    TooLarge, // more than kMaxWordFileBytes
     NoMemory,
 };
 
@@ -40,7 +40,7 @@ WordFileRead ReadWordFile(const std::filesystem::path& path, std::vector<std::ui
 
 struct WordFileLoad {
     WordFileRead read = WordFileRead::CannotOpen;
-    WordParse parse;          // no words unless the file was read
+    WordParse parse; // no words unless the file was read
 };
 
 // Reads the file at path and parses its words into buffer.

@@ -29,7 +29,8 @@ std::string CurrentDirectory()
 
 } // namespace
 
-TForm1::TForm1(forms::TComponent* Owner) : forms::TForm(Owner) {}
+TForm1::TForm1(forms::TComponent* Owner) : forms::TForm(Owner)
+{}
 
 std::string TForm1::FormResourceName() const
 {

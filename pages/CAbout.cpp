@@ -19,13 +19,14 @@ constexpr const char16_t* DRIVER_VERSION_PARAMETER = u"DriverVersion";
 
 } // namespace
 
-CAbout::CAbout() : CUtilityPage(IDD) {}
+CAbout::CAbout() : CUtilityPage(IDD)
+{}
 
 CAbout::~CAbout() = default;
 
 BEGIN_MESSAGE_MAP(CAbout, CUtilityPage)
-    ON_BN_CLICKED(IDC_WEB_LINK, OnWebLink)
-    ON_BN_CLICKED(IDC_MAIL_LINK, OnMailLink)
+ON_BN_CLICKED(IDC_WEB_LINK, OnWebLink)
+ON_BN_CLICKED(IDC_MAIL_LINK, OnMailLink)
 END_MESSAGE_MAP()
 
 void CAbout::DoDataExchange(CDataExchange* pDX)
@@ -81,4 +82,3 @@ void CAbout::OnMailLink()
 {
     OpenLink(MAIL_LINK);
 }
-

@@ -42,14 +42,15 @@ CString FieldText(const char* field, std::size_t size)
 
 } // namespace
 
-CConfig::CConfig() : CUtilityPage(IDD) {}
+CConfig::CConfig() : CUtilityPage(IDD)
+{}
 
 CConfig::~CConfig() = default;
 
 BEGIN_MESSAGE_MAP(CConfig, CUtilityPage)
-    ON_WM_TIMER()
-    ON_BN_CLICKED(IDC_SET_AP, OnSetAp)
-    ON_BN_CLICKED(IDC_CONFIG, OnConfigButton)
+ON_WM_TIMER()
+ON_BN_CLICKED(IDC_SET_AP, OnSetAp)
+ON_BN_CLICKED(IDC_CONFIG, OnConfigButton)
 END_MESSAGE_MAP()
 
 void CConfig::DoDataExchange(CDataExchange* pDX)
@@ -110,10 +111,18 @@ BOOL CConfig::OnKillActive()
 void CConfig::OnTimer(UINT_PTR nIDEvent)
 {
     switch (nIDEvent) {
-    case LINK_TIMER: LinkRefresh(); break;
-    case ADDRESS_TIMER: AddressRefresh(); break;
-    case DISCONNECTED_TIMER: DisconnectedRefresh(); break;
-    default: CPropertyPage::OnTimer(nIDEvent); break;
+    case LINK_TIMER:
+        LinkRefresh();
+        break;
+    case ADDRESS_TIMER:
+        AddressRefresh();
+        break;
+    case DISCONNECTED_TIMER:
+        DisconnectedRefresh();
+        break;
+    default:
+        CPropertyPage::OnTimer(nIDEvent);
+        break;
     }
 }
 

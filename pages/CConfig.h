@@ -90,7 +90,7 @@ private:
     CString m_strSpare;
     int m_bBssidSeen = 0;
     NDIS_802_11_CONFIGURATION m_ChannelConfig;
-    pages::StationType m_StationType;  // adapter kind, network type, access-point record
+    pages::StationType m_StationType; // adapter kind, network type, access-point record
     int m_bDisconnectShown = 0;
     CString m_strBssid;
 };

@@ -36,14 +36,13 @@ CLevelBar::CLevelBar()
       m_clrEnd(RGB(0, 0, 255)),
       m_clrBk(GetSysColor(COLOR_BTNFACE)),
       m_clrText(RGB(255, 255, 255))
-{
-}
+{}
 
 CLevelBar::~CLevelBar() = default;
 
 BEGIN_MESSAGE_MAP(CLevelBar, CProgressCtrl)
-    ON_WM_PAINT()
-    ON_WM_ERASEBKGND()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 void CLevelBar::SetRange(int lower, int upper)

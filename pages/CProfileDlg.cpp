@@ -23,13 +23,14 @@ constexpr const char16_t* SSID_PARAMETER = u"Ssid";
 
 } // namespace
 
-CProfileDlg::CProfileDlg() : CDialog(IDD) {}
+CProfileDlg::CProfileDlg() : CDialog(IDD)
+{}
 
 CProfileDlg::~CProfileDlg() = default;
 
 BEGIN_MESSAGE_MAP(CProfileDlg, CDialog)
-    ON_CBN_SELCHANGE(IDC_NETWORK_TYPE, OnNetworkTypeChange)
-    ON_BN_CLICKED(IDC_APPLY, OnApply)
+ON_CBN_SELCHANGE(IDC_NETWORK_TYPE, OnNetworkTypeChange)
+ON_BN_CLICKED(IDC_APPLY, OnApply)
 END_MESSAGE_MAP()
 
 void CProfileDlg::DoDataExchange(CDataExchange* pDX)

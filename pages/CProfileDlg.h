@@ -14,10 +14,10 @@ public:
     enum { IDD = resources::template141::IDD_CONFIGURATION };
 
     // How the dialog is opened. Any other mode behaves as MODE_EDIT.
-    static constexpr int MODE_EDIT = 0;        // edit the current setting
-    static constexpr int MODE_NEW = 4;         // a new profile: nothing is loaded
-    static constexpr int MODE_RESTRICTED = 5;  // only the profile name and the rate may change
-    static constexpr int MODE_REREAD = 6;      // edit the current setting, the SSID read again
+    static constexpr int MODE_EDIT = 0;       // edit the current setting
+    static constexpr int MODE_NEW = 4;        // a new profile: nothing is loaded
+    static constexpr int MODE_RESTRICTED = 5; // only the profile name and the rate may change
+    static constexpr int MODE_REREAD = 6;     // edit the current setting, the SSID read again
 
     // Network types, as the list offers them.
     static constexpr int NETWORK_INFRASTRUCTURE = 0;

@@ -19,15 +19,16 @@ int DigitValue(char16_t c)
 
 } // namespace
 
-CRadio::CRadio() : CPropertyPage(IDD) {}
+CRadio::CRadio() : CPropertyPage(IDD)
+{}
 
 CRadio::~CRadio() = default;
 
 BEGIN_MESSAGE_MAP(CRadio, CPropertyPage)
-    ON_BN_CLICKED(IDC_RADIO_OFF, OnRadioOff)
-    ON_BN_CLICKED(IDC_RADIO_ON, OnRadioOn)
-    ON_CBN_SELCHANGE(IDC_CHANNEL, OnChannelChange)
-    ON_CBN_SELCHANGE(IDC_POWER_SAVING, OnPowerSavingChange)
+ON_BN_CLICKED(IDC_RADIO_OFF, OnRadioOff)
+ON_BN_CLICKED(IDC_RADIO_ON, OnRadioOn)
+ON_CBN_SELCHANGE(IDC_CHANNEL, OnChannelChange)
+ON_CBN_SELCHANGE(IDC_POWER_SAVING, OnPowerSavingChange)
 END_MESSAGE_MAP()
 
 void CRadio::DoDataExchange(CDataExchange* pDX)

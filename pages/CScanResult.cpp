@@ -21,16 +21,17 @@ constexpr const char16_t* COLUMN_HEADINGS[pages::SURVEY_COLUMNS] = {
 
 } // namespace
 
-CScanResult::CScanResult() : CPropertyPage(IDD), m_ChannelFreq(pages::MakeSurveyChannelTable()) {}
+CScanResult::CScanResult() : CPropertyPage(IDD), m_ChannelFreq(pages::MakeSurveyChannelTable())
+{}
 
 CScanResult::~CScanResult() = default;
 
 BEGIN_MESSAGE_MAP(CScanResult, CPropertyPage)
-    ON_BN_CLICKED(IDC_RESCAN, OnRescan)
-    ON_BN_CLICKED(IDC_NEW, OnNewProfile)
-    ON_BN_CLICKED(IDC_DELETE, OnDeleteProfile)
-    ON_BN_CLICKED(IDC_EDIT, OnEditProfile)
-    ON_NOTIFY(NM_DBLCLK, IDC_NETWORKS, OnDblclkNetworks)
+ON_BN_CLICKED(IDC_RESCAN, OnRescan)
+ON_BN_CLICKED(IDC_NEW, OnNewProfile)
+ON_BN_CLICKED(IDC_DELETE, OnDeleteProfile)
+ON_BN_CLICKED(IDC_EDIT, OnEditProfile)
+ON_NOTIFY(NM_DBLCLK, IDC_NETWORKS, OnDblclkNetworks)
 END_MESSAGE_MAP()
 
 BOOL CScanResult::OnInitDialog()
@@ -101,10 +102,14 @@ void CScanResult::FillNetworkList()
 }
 
 // Profiles are not managed on this page.
-void CScanResult::OnNewProfile() {}
+void CScanResult::OnNewProfile()
+{}
 
-void CScanResult::OnDeleteProfile() {}
+void CScanResult::OnDeleteProfile()
+{}
 
-void CScanResult::OnEditProfile() {}
+void CScanResult::OnEditProfile()
+{}
 
-void CScanResult::OnDblclkNetworks(NMHDR*, LRESULT*) {}
+void CScanResult::OnDblclkNetworks(NMHDR*, LRESULT*)
+{}

@@ -22,13 +22,14 @@ UINT AsUnsigned(int value)
 
 } // namespace
 
-CStatistics::CStatistics() : CUtilityPage(IDD) {}
+CStatistics::CStatistics() : CUtilityPage(IDD)
+{}
 
 CStatistics::~CStatistics() = default;
 
 BEGIN_MESSAGE_MAP(CStatistics, CUtilityPage)
-    ON_WM_TIMER()
-    ON_BN_CLICKED(IDC_RESET, OnReset)
+ON_WM_TIMER()
+ON_BN_CLICKED(IDC_RESET, OnReset)
 END_MESSAGE_MAP()
 
 void CStatistics::DoDataExchange(CDataExchange* pDX)

@@ -3,7 +3,7 @@
 #include "pages/PageHost.h"
 
 BEGIN_MESSAGE_MAP(CUtilityPage, CPropertyPage)
-    ON_WM_DESTROY()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 void CUtilityPage::OnDestroy()

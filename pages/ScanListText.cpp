@@ -23,11 +23,16 @@ constexpr BYTE RATE_VALUE = 0x7F;
 const char16_t* RateName(BYTE value)
 {
     switch (value) {
-    case 2: return u"1M";
-    case 4: return u"2M";
-    case 11: return u"5.5M";
-    case 22: return u"11M";
-    default: return u"";
+    case 2:
+        return u"1M";
+    case 4:
+        return u"2M";
+    case 11:
+        return u"5.5M";
+    case 22:
+        return u"11M";
+    default:
+        return u"";
     }
 }
 

@@ -16,19 +16,26 @@ constexpr int ADAPTER_KIND_CARD = 2;
 CString StationTypeText(int networkType)
 {
     switch (networkType) {
-    case 0: return u"Infrastructure Station";
-    case 1: return u"Ad hoc station";
-    case NETWORK_ACCESS_POINT: return u"AP Mode";
-    default: return CString();
+    case 0:
+        return u"Infrastructure Station";
+    case 1:
+        return u"Ad hoc station";
+    case NETWORK_ACCESS_POINT:
+        return u"AP Mode";
+    default:
+        return CString();
     }
 }
 
 CString AccessPointModeText(DWORD mode)
 {
     switch (mode) {
-    case 1: return u"AP (Mixed Mode)";
-    case 2: return u"AP (11g Mode)";
-    default: return u"AP (11b Mode)";
+    case 1:
+        return u"AP (Mixed Mode)";
+    case 2:
+        return u"AP (11g Mode)";
+    default:
+        return u"AP (11b Mode)";
     }
 }
 

@@ -7,7 +7,7 @@ namespace resources::template102 {
 
 inline constexpr UINT IDD_UTILITY_DIALOG = 102;
 
-inline constexpr int IDC_ADAPTER_LIST = 1000;  // the adapters that answer an 802.11 query
-inline constexpr int IDC_ADAPTER_OK = 1001;    // goes on with the chosen adapter
+inline constexpr int IDC_ADAPTER_LIST = 1000; // the adapters that answer an 802.11 query
+inline constexpr int IDC_ADAPTER_OK = 1001;   // goes on with the chosen adapter
 
 } // namespace resources::template102

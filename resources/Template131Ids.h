@@ -8,8 +8,8 @@ namespace resources::template131 {
 
 inline constexpr UINT IDD_BBCR = 131;
 
-inline constexpr int IDC_INDEX = 1016;  // decimal
-inline constexpr int IDC_DATA = 1017;   // hexadecimal
+inline constexpr int IDC_INDEX = 1016; // decimal
+inline constexpr int IDC_DATA = 1017;  // hexadecimal
 inline constexpr int IDC_READ = 1018;
 inline constexpr int IDC_OUTPUT = 1020;
 inline constexpr int IDC_SET = 1021;

@@ -11,8 +11,8 @@ inline constexpr UINT IDD_MCR = 132;
 inline constexpr int IDC_READ = 1018;
 inline constexpr int IDC_SET = 1021;
 inline constexpr int IDC_READ_ALL = 1022;
-inline constexpr int IDC_ADDRESS = 1023;  // hexadecimal
-inline constexpr int IDC_DATA = 1024;     // hexadecimal
+inline constexpr int IDC_ADDRESS = 1023; // hexadecimal
+inline constexpr int IDC_DATA = 1024;    // hexadecimal
 inline constexpr int IDC_OUTPUT = 1025;
 
 } // namespace resources::template132

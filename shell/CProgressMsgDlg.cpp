@@ -4,13 +4,14 @@
 
 using namespace resources::template139;
 
-CProgressMsgDlg::CProgressMsgDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
+CProgressMsgDlg::CProgressMsgDlg(CWnd* pParent) : CDialog(IDD, pParent)
+{}
 
 CProgressMsgDlg::~CProgressMsgDlg() = default;
 
 BEGIN_MESSAGE_MAP(CProgressMsgDlg, CDialog)
-    ON_WM_TIMER()
-    ON_WM_DESTROY()
+ON_WM_TIMER()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 void CProgressMsgDlg::DoDataExchange(CDataExchange* pDX)

@@ -16,14 +16,15 @@ constexpr int kPagesCreatedAtStart = 4;
 
 } // namespace
 
-CUtilityDlg::CUtilityDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
+CUtilityDlg::CUtilityDlg(CWnd* pParent) : CDialog(IDD, pParent)
+{}
 
 CUtilityDlg::~CUtilityDlg() = default;
 
 BEGIN_MESSAGE_MAP(CUtilityDlg, CDialog)
-    ON_BN_CLICKED(IDC_ADAPTER_OK, OnButtonOk)
-    ON_MESSAGE(WM_DEVICECHANGE, OnDeviceChange)
-    ON_WM_DESTROY()
+ON_BN_CLICKED(IDC_ADAPTER_OK, OnButtonOk)
+ON_MESSAGE(WM_DEVICECHANGE, OnDeviceChange)
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 void CUtilityDlg::DoDataExchange(CDataExchange* pDX)

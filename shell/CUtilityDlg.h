@@ -23,7 +23,6 @@
 #include <memory>
 #include <vector>
 
-
 class CUtilityDlg : public CDialog, public CPageHost {
 public:
     enum { IDD = resources::template102::IDD_UTILITY_DIALOG };

@@ -7,11 +7,13 @@ namespace bench {
 
 void ReportAim(benchmark::State& state, double aimSeconds)
 {
-    state.counters["aim_ratio"] =
-        benchmark::Counter(aimSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["aim_ratio"] = benchmark::Counter(aimSeconds,
+                                                     benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
 }
 
-AimReporter::AimReporter(std::map<std::string, double> aimSeconds) : m_aimSeconds(std::move(aimSeconds)) {}
+AimReporter::AimReporter(std::map<std::string, double> aimSeconds) : m_aimSeconds(std::move(aimSeconds))
+{}
 
 void AimReporter::ReportRuns(const std::vector<Run>& runs)
 {

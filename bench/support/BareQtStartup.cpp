@@ -77,8 +77,7 @@ void BareQtStartup(benchmark::State& state)
 
 StartupRatioReporter::StartupRatioReporter(std::string subject, std::string title, double aimRatio)
     : m_subject(std::move(subject)), m_title(std::move(title)), m_aim(aimRatio)
-{
-}
+{}
 
 void StartupRatioReporter::ReportRuns(const std::vector<Run>& runs)
 {
@@ -101,8 +100,8 @@ void StartupRatioReporter::Finalize()
         return;
     }
     const double ratio = subject->second / bare->second;
-    std::printf("%s: %.0f us, bare Qt five-tab dialog %.0f us, ratio %.2f (aim %.2f, %.0f%% of it)\n",
-                m_title.c_str(), subject->second, bare->second, ratio, m_aim, 100.0 * ratio / m_aim);
+    std::printf("%s: %.0f us, bare Qt five-tab dialog %.0f us, ratio %.2f (aim %.2f, %.0f%% of it)\n", m_title.c_str(),
+                subject->second, bare->second, ratio, m_aim, 100.0 * ratio / m_aim);
     // On a busy machine the processor time of the run itself is the steadier comparison.
     const double cpuSubject = m_medianCpuUs[m_subject];
     const double cpuBare = m_medianCpuUs[kBare];

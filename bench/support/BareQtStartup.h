@@ -23,11 +23,7 @@ struct ControlMix {
 
 // About what the utility's five pages hold: Status, Statistics, Site Survey, Radio, About.
 inline constexpr ControlMix kPageMixes[] = {
-    {10, 8, 2, 0, 2, 0},
-    {7, 7, 1, 0, 0, 0},
-    {2, 0, 4, 0, 0, 2},
-    {3, 0, 2, 2, 0, 0},
-    {5, 0, 2, 0, 0, 0},
+    {10, 8, 2, 0, 2, 0}, {7, 7, 1, 0, 0, 0}, {2, 0, 4, 0, 0, 2}, {3, 0, 2, 2, 0, 0}, {5, 0, 2, 0, 0, 0},
 };
 
 // Builds the bare dialog, its first four tabs filled with the controls of kPageMixes, visits tabs 0 to 3

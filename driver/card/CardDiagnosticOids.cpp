@@ -96,19 +96,20 @@ std::uint32_t QueryInfoBlock(CardModel& card, In, Out out)
 
 void AddDiagnosticOids(std::vector<OidHandler>& table)
 {
-    table.insert(table.end(), {
-        {ndis::OID_PRIV_DIAG_COMMAND_A, nullptr, Command},
-        {ndis::OID_PRIV_DIAG_COMMAND_B, nullptr, Command},
-        {ndis::OID_PRIV_DIAG_COMMAND_C, nullptr, Command},
-        {ndis::OID_PRIV_DIAG_COMMAND_D, nullptr, Command},
-        {ndis::OID_PRIV_DIAG_COMMAND_E, nullptr, Command},
-        {ndis::OID_PRIV_DIAG_COMMAND_F, nullptr, Command},
-        {ndis::OID_PRIV_DIAG_PARAMETERS, nullptr, SetParameters},
-        {ndis::OID_PRIV_DIAG_RESULT, QueryResult, nullptr},
-        {ndis::OID_PRIV_FRAME_BLOCK, nullptr, SetFrameBlock},
-        {ndis::OID_PRIV_DIAG_COUNTS, QueryDiagCounts, nullptr},
-        {ndis::OID_PRIV_INFO_BLOCK, QueryInfoBlock, nullptr},
-    });
+    table.insert(table.end(),
+                 {
+                     {ndis::OID_PRIV_DIAG_COMMAND_A, nullptr, Command},
+                     {ndis::OID_PRIV_DIAG_COMMAND_B, nullptr, Command},
+                     {ndis::OID_PRIV_DIAG_COMMAND_C, nullptr, Command},
+                     {ndis::OID_PRIV_DIAG_COMMAND_D, nullptr, Command},
+                     {ndis::OID_PRIV_DIAG_COMMAND_E, nullptr, Command},
+                     {ndis::OID_PRIV_DIAG_COMMAND_F, nullptr, Command},
+                     {ndis::OID_PRIV_DIAG_PARAMETERS, nullptr, SetParameters},
+                     {ndis::OID_PRIV_DIAG_RESULT, QueryResult, nullptr},
+                     {ndis::OID_PRIV_FRAME_BLOCK, nullptr, SetFrameBlock},
+                     {ndis::OID_PRIV_DIAG_COUNTS, QueryDiagCounts, nullptr},
+                     {ndis::OID_PRIV_INFO_BLOCK, QueryInfoBlock, nullptr},
+                 });
 }
 
 } // namespace driver

@@ -35,14 +35,38 @@ std::uint32_t Mac(Out out, const MacAddress& mac)
     return NDIS_STATUS_SUCCESS;
 }
 
-std::uint32_t QueryConnectStatus(CardModel& card, In, Out out) { return Word(out, card.ConnectStatus()); }
-std::uint32_t QueryLinkSpeed(CardModel& card, In, Out out) { return Word(out, card.LinkSpeed()); }
-std::uint32_t QueryMaximumTotalSize(CardModel&, In, Out out) { return Word(out, kMaximumTotalSize); }
-std::uint32_t QueryNetworkTypeInUse(CardModel&, In, Out out) { return Word(out, kNetworkTypeDs); }
-std::uint32_t QueryAddress(CardModel& card, In, Out out) { return Mac(out, card.scenario().card.mac); }
-std::uint32_t QueryBssid(CardModel& card, In, Out out) { return Mac(out, card.Bssid()); }
-std::uint32_t QueryRssi(CardModel& card, In, Out out) { return Word(out, static_cast<std::uint32_t>(card.Rssi())); }
-std::uint32_t QueryQuality(CardModel& card, In, Out out) { return Word(out, card.LinkQuality()); }
+std::uint32_t QueryConnectStatus(CardModel& card, In, Out out)
+{
+    return Word(out, card.ConnectStatus());
+}
+std::uint32_t QueryLinkSpeed(CardModel& card, In, Out out)
+{
+    return Word(out, card.LinkSpeed());
+}
+std::uint32_t QueryMaximumTotalSize(CardModel&, In, Out out)
+{
+    return Word(out, kMaximumTotalSize);
+}
+std::uint32_t QueryNetworkTypeInUse(CardModel&, In, Out out)
+{
+    return Word(out, kNetworkTypeDs);
+}
+std::uint32_t QueryAddress(CardModel& card, In, Out out)
+{
+    return Mac(out, card.scenario().card.mac);
+}
+std::uint32_t QueryBssid(CardModel& card, In, Out out)
+{
+    return Mac(out, card.Bssid());
+}
+std::uint32_t QueryRssi(CardModel& card, In, Out out)
+{
+    return Word(out, static_cast<std::uint32_t>(card.Rssi()));
+}
+std::uint32_t QueryQuality(CardModel& card, In, Out out)
+{
+    return Word(out, card.LinkQuality());
+}
 std::uint32_t QueryLinkState(CardModel& card, In, Out out)
 {
     return Word(out, static_cast<std::uint32_t>(card.LinkState()));
@@ -117,22 +141,23 @@ std::uint32_t QueryApInfo(CardModel& card, In, Out out)
 
 void AddLinkOids(std::vector<OidHandler>& table)
 {
-    table.insert(table.end(), {
-        {ndis::OID_GEN_MEDIA_CONNECT_STATUS, QueryConnectStatus, nullptr},
-        {ndis::OID_GEN_LINK_SPEED, QueryLinkSpeed, nullptr},
-        {ndis::OID_GEN_MAXIMUM_TOTAL_SIZE, QueryMaximumTotalSize, nullptr},
-        {ndis::OID_GEN_VENDOR_DRIVER_VERSION, QueryVendorDriverVersion, nullptr},
-        {ndis::OID_802_3_CURRENT_ADDRESS, QueryAddress, nullptr},
-        {ndis::OID_802_11_NETWORK_TYPE_IN_USE, QueryNetworkTypeInUse, nullptr},
-        {ndis::OID_PRIV_BSSID, QueryBssid, nullptr},
-        {ndis::OID_PRIV_SSID, QuerySsid, SetSsid},
-        {ndis::OID_PRIV_RSSI, QueryRssi, nullptr},
-        {ndis::OID_PRIV_SUPPORTED_RATES, QuerySupportedRates, nullptr},
-        {ndis::OID_PRIV_DESIRED_RATES, QueryDesiredRates, SetDesiredRates},
-        {ndis::OID_PRIV_LINK_QUALITY, QueryQuality, nullptr},
-        {ndis::OID_PRIV_LINK_STATE, QueryLinkState, nullptr},
-        {ndis::OID_PRIV_AP_INFO, QueryApInfo, nullptr},
-    });
+    table.insert(table.end(),
+                 {
+                     {ndis::OID_GEN_MEDIA_CONNECT_STATUS, QueryConnectStatus, nullptr},
+                     {ndis::OID_GEN_LINK_SPEED, QueryLinkSpeed, nullptr},
+                     {ndis::OID_GEN_MAXIMUM_TOTAL_SIZE, QueryMaximumTotalSize, nullptr},
+                     {ndis::OID_GEN_VENDOR_DRIVER_VERSION, QueryVendorDriverVersion, nullptr},
+                     {ndis::OID_802_3_CURRENT_ADDRESS, QueryAddress, nullptr},
+                     {ndis::OID_802_11_NETWORK_TYPE_IN_USE, QueryNetworkTypeInUse, nullptr},
+                     {ndis::OID_PRIV_BSSID, QueryBssid, nullptr},
+                     {ndis::OID_PRIV_SSID, QuerySsid, SetSsid},
+                     {ndis::OID_PRIV_RSSI, QueryRssi, nullptr},
+                     {ndis::OID_PRIV_SUPPORTED_RATES, QuerySupportedRates, nullptr},
+                     {ndis::OID_PRIV_DESIRED_RATES, QueryDesiredRates, SetDesiredRates},
+                     {ndis::OID_PRIV_LINK_QUALITY, QueryQuality, nullptr},
+                     {ndis::OID_PRIV_LINK_STATE, QueryLinkState, nullptr},
+                     {ndis::OID_PRIV_AP_INFO, QueryApInfo, nullptr},
+                 });
 }
 
 } // namespace driver

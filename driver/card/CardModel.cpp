@@ -140,9 +140,9 @@ void CardModel::Apply(const ScenarioEvent& event)
             Associate();
         } else if (m_inserted && m_settings.radioOn) {
             if (!m_network)
-                m_network = m_environment.Strongest(m_settings.ssid, m_settings.infrastructureMode == 0
-                                                                         ? NetworkMode::AdHoc
-                                                                         : NetworkMode::Infrastructure);
+                m_network = m_environment.Strongest(m_settings.ssid,
+                                                    m_settings.infrastructureMode == 0 ? NetworkMode::AdHoc
+                                                                                       : NetworkMode::Infrastructure);
             m_associated = false;
             m_linkState = event.code;
         }

@@ -20,12 +20,12 @@ namespace driver {
 
 // The driver's link state codes. Scenario events may set any code; 6 (joining) comes only from them.
 enum LinkStateCode : std::int32_t {
-    kLinkIdle = 0,            // not looking for a network: told to leave, or the radio is off
-    kLinkScanning = 1,        // looking for the wanted network
-    kLinkJoining = 6,         // authenticating or associating with an access point
+    kLinkIdle = 0,     // not looking for a network: told to leave, or the radio is off
+    kLinkScanning = 1, // looking for the wanted network
+    kLinkJoining = 6,  // authenticating or associating with an access point
     kLinkAssociated = 7,
-    kLinkLost = 8,            // the link to a known access point was lost, or the access point refused
-                              // the card; that access point's BSSID is still reported
+    kLinkLost = 8, // the link to a known access point was lost, or the access point refused
+                   // the card; that access point's BSSID is still reported
 };
 
 // One network as the last survey saw it.
@@ -36,8 +36,8 @@ struct SurveyEntry {
 
 // State the diagnostic requests leave behind.
 struct DiagnosticState {
-    std::uint32_t commands = 0;           // diagnostic commands received
-    std::uint32_t lastCommand = 0;        // OID of the last one
+    std::uint32_t commands = 0;    // diagnostic commands received
+    std::uint32_t lastCommand = 0; // OID of the last one
     std::uint32_t frameBlocks = 0;
     std::uint64_t frameBytes = 0;
     std::array<std::uint32_t, 2> parameters{};
@@ -96,7 +96,7 @@ public:
     std::string Ssid() const;
     int Rssi() const;
     std::uint8_t LinkQuality() const;
-    std::uint32_t LinkSpeed() const;      // units of 100 bit/s
+    std::uint32_t LinkSpeed() const; // units of 100 bit/s
     std::uint32_t FrequencyKhz() const;
     void JoinSsid(std::string ssid);
     void Disassociate();

@@ -133,7 +133,7 @@ CardParameters::CardParameters(const Scenario& scenario) : m_ssid(scenario.assoc
 {
     const ScenarioCard& c = scenario.card;
     m_driverVersion = Decimal(c.versionMajor) + u"." + Decimal(c.versionMinor) + u"." + Decimal(c.versionBuild) + u"." +
-                      Decimal(c.versionRevision);
+        Decimal(c.versionRevision);
 }
 
 CardSettings CardParameters::Defaults() const
@@ -212,7 +212,7 @@ CardSettings CardParameters::Load() const
     if (const auto v = key.Number(u"RtsThreshold", 0, 2347))
         s.rtsThreshold = static_cast<std::uint32_t>(*v);
     if (const auto v = key.Number(u"EnvironmentCondition", std::numeric_limits<std::int32_t>::min(),
-                                   std::numeric_limits<std::int32_t>::max()))
+                                  std::numeric_limits<std::int32_t>::max()))
         s.environment = static_cast<std::uint32_t>(*v);
     if (const auto v = key.Number(u"RxAntennaNumber", -1, 1))
         s.antenna = static_cast<std::int32_t>(*v);

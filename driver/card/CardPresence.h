@@ -11,14 +11,15 @@
 namespace driver {
 
 struct PresenceHooks {
-    std::function<void()> bindingAdded;     // the driver host binds the card
-    std::function<void()> bindingRemoved;   // the driver host unbinds it
+    std::function<void()> bindingAdded;   // the driver host binds the card
+    std::function<void()> bindingRemoved; // the driver host unbinds it
 };
 
 class CardPresence {
 public:
     static constexpr const char16_t* kActiveKey = u"Drivers\\Active";
-    static constexpr const char16_t* kClientDriverKey = u"\\Drivers\\SDCARD\\ClientDrivers\\Custom\\MANF-02FE-CARDID-5040-FUNC-1";
+    static constexpr const char16_t* kClientDriverKey =
+        u"\\Drivers\\SDCARD\\ClientDrivers\\Custom\\MANF-02FE-CARDID-5040-FUNC-1";
 
     // keepEntry: keep the active-driver entry in the registry; announce: register the IP interface and
     // broadcast. The hooks run in any case.

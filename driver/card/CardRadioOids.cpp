@@ -60,7 +60,10 @@ std::uint32_t SetConfiguration(CardModel& card, In in, std::uint32_t)
     return NDIS_STATUS_SUCCESS;
 }
 
-std::uint32_t QueryPowerMode(CardModel& card, In, Out out) { return Word(out, card.settings().powerWord); }
+std::uint32_t QueryPowerMode(CardModel& card, In, Out out)
+{
+    return Word(out, card.settings().powerWord);
+}
 
 std::uint32_t SetPowerMode(CardModel& card, In in, std::uint32_t)
 {
@@ -71,7 +74,10 @@ std::uint32_t SetPowerMode(CardModel& card, In in, std::uint32_t)
     return NDIS_STATUS_SUCCESS;
 }
 
-std::uint32_t QueryPreamble(CardModel& card, In, Out out) { return Word(out, card.settings().preamble); }
+std::uint32_t QueryPreamble(CardModel& card, In, Out out)
+{
+    return Word(out, card.settings().preamble);
+}
 
 std::uint32_t SetPreamble(CardModel& card, In in, std::uint32_t)
 {
@@ -79,7 +85,10 @@ std::uint32_t SetPreamble(CardModel& card, In in, std::uint32_t)
     return NDIS_STATUS_SUCCESS;
 }
 
-std::uint32_t QueryFragThreshold(CardModel& card, In, Out out) { return Word(out, card.settings().fragThreshold); }
+std::uint32_t QueryFragThreshold(CardModel& card, In, Out out)
+{
+    return Word(out, card.settings().fragThreshold);
+}
 
 std::uint32_t SetFragThreshold(CardModel& card, In in, std::uint32_t)
 {
@@ -90,7 +99,10 @@ std::uint32_t SetFragThreshold(CardModel& card, In in, std::uint32_t)
     return NDIS_STATUS_SUCCESS;
 }
 
-std::uint32_t QueryRtsThreshold(CardModel& card, In, Out out) { return Word(out, card.settings().rtsThreshold); }
+std::uint32_t QueryRtsThreshold(CardModel& card, In, Out out)
+{
+    return Word(out, card.settings().rtsThreshold);
+}
 
 std::uint32_t SetRtsThreshold(CardModel& card, In in, std::uint32_t)
 {
@@ -101,7 +113,10 @@ std::uint32_t SetRtsThreshold(CardModel& card, In in, std::uint32_t)
     return NDIS_STATUS_SUCCESS;
 }
 
-std::uint32_t QueryEnvironment(CardModel& card, In, Out out) { return Word(out, card.settings().environment); }
+std::uint32_t QueryEnvironment(CardModel& card, In, Out out)
+{
+    return Word(out, card.settings().environment);
+}
 
 std::uint32_t SetEnvironment(CardModel& card, In in, std::uint32_t)
 {
@@ -123,7 +138,10 @@ std::uint32_t SetAntenna(CardModel& card, In in, std::uint32_t)
     return NDIS_STATUS_SUCCESS;
 }
 
-std::uint32_t QuerySettingWord(CardModel& card, In, Out out) { return Word(out, card.settingWord); }
+std::uint32_t QuerySettingWord(CardModel& card, In, Out out)
+{
+    return Word(out, card.settingWord);
+}
 
 std::uint32_t SetSettingWord(CardModel& card, In in, std::uint32_t)
 {
@@ -141,19 +159,20 @@ std::uint32_t SetOptionWord(CardModel& card, In in, std::uint32_t)
 
 void AddRadioOids(std::vector<OidHandler>& table)
 {
-    table.insert(table.end(), {
-        {ndis::OID_PRIV_RADIO_SWITCH, nullptr, SetRadio},
-        {ndis::OID_PRIV_CONFIGURATION, QueryConfiguration, SetConfiguration},
-        {ndis::OID_PRIV_POWER_MODE, QueryPowerMode, SetPowerMode},
-        {ndis::OID_PRIV_PREAMBLE_TYPE, QueryPreamble, SetPreamble},
-        {ndis::OID_PRIV_FRAG_THRESHOLD, QueryFragThreshold, SetFragThreshold},
-        {ndis::OID_PRIV_RTS_THRESHOLD, QueryRtsThreshold, SetRtsThreshold},
-        {ndis::OID_PRIV_ENVIRONMENT, QueryEnvironment, SetEnvironment},
-        {ndis::OID_PRIV_RX_ANTENNA, QueryAntenna, SetAntenna},
-        {ndis::OID_PRIV_SETTING_WORD_QUERY, QuerySettingWord, nullptr},
-        {ndis::OID_PRIV_SETTING_WORD, nullptr, SetSettingWord},
-        {ndis::OID_PRIV_OPTION_WORD, nullptr, SetOptionWord},
-    });
+    table.insert(table.end(),
+                 {
+                     {ndis::OID_PRIV_RADIO_SWITCH, nullptr, SetRadio},
+                     {ndis::OID_PRIV_CONFIGURATION, QueryConfiguration, SetConfiguration},
+                     {ndis::OID_PRIV_POWER_MODE, QueryPowerMode, SetPowerMode},
+                     {ndis::OID_PRIV_PREAMBLE_TYPE, QueryPreamble, SetPreamble},
+                     {ndis::OID_PRIV_FRAG_THRESHOLD, QueryFragThreshold, SetFragThreshold},
+                     {ndis::OID_PRIV_RTS_THRESHOLD, QueryRtsThreshold, SetRtsThreshold},
+                     {ndis::OID_PRIV_ENVIRONMENT, QueryEnvironment, SetEnvironment},
+                     {ndis::OID_PRIV_RX_ANTENNA, QueryAntenna, SetAntenna},
+                     {ndis::OID_PRIV_SETTING_WORD_QUERY, QuerySettingWord, nullptr},
+                     {ndis::OID_PRIV_SETTING_WORD, nullptr, SetSettingWord},
+                     {ndis::OID_PRIV_OPTION_WORD, nullptr, SetOptionWord},
+                 });
 }
 
 } // namespace driver

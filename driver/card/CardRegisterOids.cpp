@@ -20,7 +20,6 @@ using ndis::put_le32;
 using In = std::span<const std::uint8_t>;
 using Out = std::span<std::uint8_t>;
 
-
 std::uint32_t SetBaseband(CardModel& card, In in, std::uint32_t)
 {
     const std::uint8_t operation = in[0];
@@ -84,7 +83,8 @@ std::uint32_t SetEeprom(CardModel& card, In in, std::uint32_t)
     const std::uint8_t operation = in[0];
     const std::uint8_t target = in[1];
     const std::uint8_t index = in[2];
-    if (operation > ndis::REGISTER_READ || target > ndis::EEPROM_TARGET_WORD || (operation == ndis::REGISTER_WRITE && target == ndis::EEPROM_TARGET_SIZE))
+    if (operation > ndis::REGISTER_READ || target > ndis::EEPROM_TARGET_WORD ||
+        (operation == ndis::REGISTER_WRITE && target == ndis::EEPROM_TARGET_SIZE))
         return NDIS_STATUS_INVALID_DATA;
     if (target == ndis::EEPROM_TARGET_WORD && !card.registers().ReadEeprom(index))
         return NDIS_STATUS_INVALID_DATA;
@@ -103,8 +103,9 @@ std::uint32_t QueryEeprom(CardModel& card, In, Out out)
     out[0] = s.eepromOperation;
     out[1] = s.eepromTarget;
     out[2] = s.eepromIndex;
-    const std::uint16_t data = s.eepromTarget == ndis::EEPROM_TARGET_SIZE ? card.registers().EepromBytes()
-                                                             : card.registers().ReadEeprom(s.eepromIndex).value_or(0);
+    const std::uint16_t data = s.eepromTarget == ndis::EEPROM_TARGET_SIZE
+        ? card.registers().EepromBytes()
+        : card.registers().ReadEeprom(s.eepromIndex).value_or(0);
     put_le16(out, ndis::EEPROM_DATA_AT, data);
     return NDIS_STATUS_SUCCESS;
 }
@@ -113,12 +114,13 @@ std::uint32_t QueryEeprom(CardModel& card, In, Out out)
 
 void AddRegisterOids(std::vector<OidHandler>& table)
 {
-    table.insert(table.end(), {
-        {ndis::OID_PRIV_BBCR, QueryBaseband, SetBaseband},
-        {ndis::OID_PRIV_MCR, QueryMac, SetMac},
-        {ndis::OID_PRIV_AUX_REGISTER, QueryAux, SetAux},
-        {ndis::OID_PRIV_EEPROM, QueryEeprom, SetEeprom},
-    });
+    table.insert(table.end(),
+                 {
+                     {ndis::OID_PRIV_BBCR, QueryBaseband, SetBaseband},
+                     {ndis::OID_PRIV_MCR, QueryMac, SetMac},
+                     {ndis::OID_PRIV_AUX_REGISTER, QueryAux, SetAux},
+                     {ndis::OID_PRIV_EEPROM, QueryEeprom, SetEeprom},
+                 });
 }
 
 } // namespace driver

@@ -21,8 +21,8 @@ std::array<std::uint8_t, 6> WiredMac(std::size_t index)
 }
 
 // The host binds the card again when it comes back into its slot, and unbinds it when it goes.
-PresenceHooks HostHooks(const std::weak_ptr<DriverHost>& host, const std::shared_ptr<std::weak_ptr<SimulatedCard>>& card,
-                        const std::u16string& name)
+PresenceHooks HostHooks(const std::weak_ptr<DriverHost>& host,
+                        const std::shared_ptr<std::weak_ptr<SimulatedCard>>& card, const std::u16string& name)
 {
     PresenceHooks hooks;
     hooks.bindingAdded = [host, card, name] {
@@ -42,8 +42,8 @@ PresenceHooks HostHooks(const std::weak_ptr<DriverHost>& host, const std::shared
 
 CardSetup MakeCardSetup(const CardSetupOptions& options)
 {
-    const win::Result<Scenario> scenario =
-        options.scenarioPath.empty() ? DefaultScenario() : LoadScenarioFile(options.scenarioPath);
+    const win::Result<Scenario> scenario = options.scenarioPath.empty() ? DefaultScenario()
+                                                                        : LoadScenarioFile(options.scenarioPath);
     if (!scenario.ok())
         return scenario.error();
     if (!options.storePath.empty())
@@ -60,7 +60,8 @@ CardSetup MakeCardSetup(const CardSetupOptions& options)
         const ScenarioBinding& binding = scenario.value().bindings[i];
         const std::u16string name = Widen(binding.name);
         if (!binding.wireless) {
-            setup.host->AddBinding(name, std::make_shared<StandInMiniport>(StandInMiniport::Medium::Wired, WiredMac(i)));
+            setup.host->AddBinding(name,
+                                   std::make_shared<StandInMiniport>(StandInMiniport::Medium::Wired, WiredMac(i)));
             continue;
         }
         // Further wireless bindings get cards of their own that keep no state outside themselves.

@@ -13,7 +13,7 @@
 namespace driver {
 
 struct CardSetupOptions {
-    std::string scenarioPath;               // empty: the built-in scenario
+    std::string scenarioPath; // empty: the built-in scenario
     // The registry store the card keeps its parameters and active-driver entry in; the process's registry
     // is pointed at it. Empty: the card uses no store (installation defaults, no active-driver entry).
     std::string storePath;
@@ -24,7 +24,7 @@ struct CardSetupOptions {
 
 struct HostedCard {
     std::shared_ptr<DriverHost> host;
-    std::shared_ptr<SimulatedCard> card;    // the card of the first wireless binding; null when there is none
+    std::shared_ptr<SimulatedCard> card; // the card of the first wireless binding; null when there is none
 };
 
 // The host, or the error of the scenario that could not be used (its file, place and field).

@@ -29,12 +29,30 @@ std::uint32_t Wide(Out out, std::uint64_t value)
     return NDIS_STATUS_SUCCESS;
 }
 
-std::uint32_t QueryBytesSent(CardModel& card, In, Out out) { return Wide(out, card.Counters().bytesSent); }
-std::uint32_t QueryBytesReceived(CardModel& card, In, Out out) { return Wide(out, card.Counters().bytesReceived); }
-std::uint32_t QueryXmitOk(CardModel& card, In, Out out) { return Low32(out, card.Counters().framesSentOk); }
-std::uint32_t QueryXmitError(CardModel& card, In, Out out) { return Low32(out, card.Counters().sendErrors); }
-std::uint32_t QueryRcvOk(CardModel& card, In, Out out) { return Low32(out, card.Counters().framesReceivedOk); }
-std::uint32_t QueryRcvError(CardModel& card, In, Out out) { return Low32(out, card.Counters().receiveErrors); }
+std::uint32_t QueryBytesSent(CardModel& card, In, Out out)
+{
+    return Wide(out, card.Counters().bytesSent);
+}
+std::uint32_t QueryBytesReceived(CardModel& card, In, Out out)
+{
+    return Wide(out, card.Counters().bytesReceived);
+}
+std::uint32_t QueryXmitOk(CardModel& card, In, Out out)
+{
+    return Low32(out, card.Counters().framesSentOk);
+}
+std::uint32_t QueryXmitError(CardModel& card, In, Out out)
+{
+    return Low32(out, card.Counters().sendErrors);
+}
+std::uint32_t QueryRcvOk(CardModel& card, In, Out out)
+{
+    return Low32(out, card.Counters().framesReceivedOk);
+}
+std::uint32_t QueryRcvError(CardModel& card, In, Out out)
+{
+    return Low32(out, card.Counters().receiveErrors);
+}
 
 std::uint32_t QueryStatistics(CardModel& card, In, Out out)
 {
@@ -69,17 +87,18 @@ std::uint32_t QueryStatusWord(CardModel& card, In, Out out)
 
 void AddStatisticsOids(std::vector<OidHandler>& table)
 {
-    table.insert(table.end(), {
-        {ndis::OID_PRIV_BYTES_SENT, QueryBytesSent, nullptr},
-        {ndis::OID_PRIV_BYTES_RECEIVED, QueryBytesReceived, nullptr},
-        {ndis::OID_GEN_XMIT_OK, QueryXmitOk, nullptr},
-        {ndis::OID_GEN_XMIT_ERROR, QueryXmitError, nullptr},
-        {ndis::OID_GEN_RCV_OK, QueryRcvOk, nullptr},
-        {ndis::OID_GEN_RCV_ERROR, QueryRcvError, nullptr},
-        {ndis::OID_PRIV_STATISTICS, QueryStatistics, nullptr},
-        {ndis::OID_PRIV_RX_ERROR_COUNTS, QueryRxErrorCounts, nullptr},
-        {ndis::OID_PRIV_STATUS_WORD, QueryStatusWord, nullptr},
-    });
+    table.insert(table.end(),
+                 {
+                     {ndis::OID_PRIV_BYTES_SENT, QueryBytesSent, nullptr},
+                     {ndis::OID_PRIV_BYTES_RECEIVED, QueryBytesReceived, nullptr},
+                     {ndis::OID_GEN_XMIT_OK, QueryXmitOk, nullptr},
+                     {ndis::OID_GEN_XMIT_ERROR, QueryXmitError, nullptr},
+                     {ndis::OID_GEN_RCV_OK, QueryRcvOk, nullptr},
+                     {ndis::OID_GEN_RCV_ERROR, QueryRcvError, nullptr},
+                     {ndis::OID_PRIV_STATISTICS, QueryStatistics, nullptr},
+                     {ndis::OID_PRIV_RX_ERROR_COUNTS, QueryRxErrorCounts, nullptr},
+                     {ndis::OID_PRIV_STATUS_WORD, QueryStatusWord, nullptr},
+                 });
 }
 
 } // namespace driver

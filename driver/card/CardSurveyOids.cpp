@@ -202,20 +202,20 @@ std::uint32_t SetOptionFlags(CardModel& card, In in, std::uint32_t)
 
 void AddSurveyOids(std::vector<OidHandler>& table)
 {
-    table.insert(table.end(), {
-        {ndis::OID_PRIV_INFRASTRUCTURE_MODE, QueryInfrastructureMode, SetInfrastructureMode},
-        {ndis::OID_PRIV_DEVICE_ROLE, QueryRole, SetRole},
-        {ndis::OID_PRIV_DISASSOCIATE, nullptr, Disassociate},
-        {ndis::OID_PRIV_BSSID_LIST_SCAN, nullptr, StartSurvey},
-        {ndis::OID_PRIV_BSSID_LIST, QueryBssidList, nullptr},
-        {ndis::OID_PRIV_AUTH_MODE, QueryAuthMode, SetAuthMode},
-        {ndis::OID_PRIV_WEP_STATUS, QueryWepStatus, nullptr},
-        {ndis::OID_PRIV_WEP_SWITCH, nullptr, SetWepSwitch},
-        {ndis::OID_PRIV_KEY_BLOCK, QueryKeyBlock, SetKeyBlock},
-        {ndis::OID_PRIV_INDEXED_RECORD, QueryIndexedRecord, SetIndexedRecord},
-        {ndis::OID_PRIV_OPTION_FLAGS, QueryOptionFlags, SetOptionFlags},
-    });
+    table.insert(table.end(),
+                 {
+                     {ndis::OID_PRIV_INFRASTRUCTURE_MODE, QueryInfrastructureMode, SetInfrastructureMode},
+                     {ndis::OID_PRIV_DEVICE_ROLE, QueryRole, SetRole},
+                     {ndis::OID_PRIV_DISASSOCIATE, nullptr, Disassociate},
+                     {ndis::OID_PRIV_BSSID_LIST_SCAN, nullptr, StartSurvey},
+                     {ndis::OID_PRIV_BSSID_LIST, QueryBssidList, nullptr},
+                     {ndis::OID_PRIV_AUTH_MODE, QueryAuthMode, SetAuthMode},
+                     {ndis::OID_PRIV_WEP_STATUS, QueryWepStatus, nullptr},
+                     {ndis::OID_PRIV_WEP_SWITCH, nullptr, SetWepSwitch},
+                     {ndis::OID_PRIV_KEY_BLOCK, QueryKeyBlock, SetKeyBlock},
+                     {ndis::OID_PRIV_INDEXED_RECORD, QueryIndexedRecord, SetIndexedRecord},
+                     {ndis::OID_PRIV_OPTION_FLAGS, QueryOptionFlags, SetOptionFlags},
+                 });
 }
 
 } // namespace driver
-

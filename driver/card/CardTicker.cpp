@@ -4,8 +4,7 @@ namespace driver {
 
 CardTicker::CardTicker(std::function<bool()> tick, std::chrono::milliseconds period)
     : m_state(std::make_shared<State>()), m_thread(Run, m_state, std::move(tick), period)
-{
-}
+{}
 
 CardTicker::~CardTicker()
 {
@@ -21,8 +20,7 @@ CardTicker::~CardTicker()
 }
 
 // Only the shared state is touched between ticks, so the thread outlives its ticker safely.
-void CardTicker::Run(std::shared_ptr<State> state, const std::function<bool()>& tick,
-                     std::chrono::milliseconds period)
+void CardTicker::Run(std::shared_ptr<State> state, const std::function<bool()>& tick, std::chrono::milliseconds period)
 {
     while (true) {
         {

@@ -19,8 +19,7 @@ std::uint64_t Mix(std::uint64_t x)
 
 RadioEnvironment::RadioEnvironment(std::vector<ScenarioNetwork> networks, std::uint64_t seed)
     : m_networks(std::move(networks)), m_seed(seed)
-{
-}
+{}
 
 int RadioEnvironment::Offset(std::size_t index, std::uint64_t step) const
 {

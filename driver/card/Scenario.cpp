@@ -76,8 +76,8 @@ public:
         const bool ok = m_reader.CheckObject(root, "", "(document)",
                                              {"seed", "bindings", "card", "networks", "association", "traffic",
                                               "events"}) &&
-                        ReadSeed(root) && ReadBindings(root) && ReadCard(root) && ReadNetworks(root) &&
-                        ReadAssociation(root) && ReadTraffic(root) && ReadEvents(root);
+            ReadSeed(root) && ReadBindings(root) && ReadCard(root) && ReadNetworks(root) && ReadAssociation(root) &&
+            ReadTraffic(root) && ReadEvents(root);
         if (!ok)
             return m_reader.error();
         return std::move(m_scenario);
@@ -90,10 +90,7 @@ public:
     }
 
 private:
-    bool ReadSeed(const Json& root)
-    {
-        return m_reader.Unsigned(root, "", "seed", 0, UINT64_MAX, m_scenario.seed);
-    }
+    bool ReadSeed(const Json& root) { return m_reader.Unsigned(root, "", "seed", 0, UINT64_MAX, m_scenario.seed); }
 
     bool ReadBindings(const Json& root)
     {
@@ -134,9 +131,8 @@ private:
             !m_reader.Text(item, place, "name", kMaxBindingNameLength, binding.name, true) ||
             !m_reader.Boolean(item, place, "wireless", binding.wireless, true))
             return false;
-        const bool printable = std::all_of(binding.name.begin(), binding.name.end(), [](unsigned char c) {
-            return c > 0x20 && c < 0x7F && c != '\\';
-        });
+        const bool printable = std::all_of(binding.name.begin(), binding.name.end(),
+                                           [](unsigned char c) { return c > 0x20 && c < 0x7F && c != '\\'; });
         if (binding.name.empty() || !printable)
             return m_reader.Fail(ScenarioReader::Child(place, "name"), "name",
                                  "must be 1 to 63 printable characters without blanks or '\\'");
@@ -197,15 +193,17 @@ private:
         if (!m_reader.Unsigned(card, place, "eeprom_bytes", 2, kMaxEepromBytes, bytes))
             return false;
         if (bytes % 2 != 0)
-            return m_reader.Fail(place + "/eeprom_bytes", "eeprom_bytes", "must be even (the EEPROM holds 16-bit words)");
+            return m_reader.Fail(place + "/eeprom_bytes", "eeprom_bytes",
+                                 "must be even (the EEPROM holds 16-bit words)");
         m_scenario.card.eepromBytes = static_cast<std::uint32_t>(bytes);
         const Json* list = m_reader.List(card, place, "eeprom", bytes / 2);
         if (!list)
             return !m_reader.failed();
-        return m_reader.EachUnsigned(*list, place + "/eeprom", "eeprom", 0, 0xFFFF, [this](std::size_t, std::uint64_t v) {
-            m_scenario.card.eeprom.push_back(static_cast<std::uint16_t>(v));
-            return true;
-        });
+        return m_reader.EachUnsigned(*list, place + "/eeprom", "eeprom", 0, 0xFFFF,
+                                     [this](std::size_t, std::uint64_t v) {
+                                         m_scenario.card.eeprom.push_back(static_cast<std::uint16_t>(v));
+                                         return true;
+                                     });
     }
 
     bool ReadBbcr(const Json& card, const std::string& place)
@@ -363,12 +361,12 @@ private:
         return m_reader.CheckObject(item, place, "traffic",
                                     {"tx_bytes_per_s", "rx_bytes_per_s", "tx_frames_per_s", "rx_frames_per_s",
                                      "tx_error_rate", "rx_error_rate"}) &&
-               m_reader.Unsigned(item, place, "tx_bytes_per_s", 0, kMaxRatePerSecond, t.txBytesPerSecond) &&
-               m_reader.Unsigned(item, place, "rx_bytes_per_s", 0, kMaxRatePerSecond, t.rxBytesPerSecond) &&
-               m_reader.Unsigned(item, place, "tx_frames_per_s", 0, kMaxRatePerSecond, t.txFramesPerSecond) &&
-               m_reader.Unsigned(item, place, "rx_frames_per_s", 0, kMaxRatePerSecond, t.rxFramesPerSecond) &&
-               m_reader.Number(item, place, "tx_error_rate", 0.0, 1.0, t.txErrorRate) &&
-               m_reader.Number(item, place, "rx_error_rate", 0.0, 1.0, t.rxErrorRate);
+            m_reader.Unsigned(item, place, "tx_bytes_per_s", 0, kMaxRatePerSecond, t.txBytesPerSecond) &&
+            m_reader.Unsigned(item, place, "rx_bytes_per_s", 0, kMaxRatePerSecond, t.rxBytesPerSecond) &&
+            m_reader.Unsigned(item, place, "tx_frames_per_s", 0, kMaxRatePerSecond, t.txFramesPerSecond) &&
+            m_reader.Unsigned(item, place, "rx_frames_per_s", 0, kMaxRatePerSecond, t.rxFramesPerSecond) &&
+            m_reader.Number(item, place, "tx_error_rate", 0.0, 1.0, t.txErrorRate) &&
+            m_reader.Number(item, place, "rx_error_rate", 0.0, 1.0, t.rxErrorRate);
     }
 
     bool ReadEvents(const Json& root)
@@ -396,10 +394,12 @@ private:
             !m_reader.Unsigned(item, place, "at_ms", 0, kMaxEventTimeMs, event.atMs, true) ||
             !m_reader.Text(item, place, "type", 32, type, true))
             return false;
-        static const std::pair<std::string_view, EventType> kTypes[] = {
-            {"link_drop", EventType::LinkDrop},         {"link_restore", EventType::LinkRestore},
-            {"rssi_change", EventType::RssiChange},     {"link_state", EventType::LinkStateCode},
-            {"card_removal", EventType::CardRemoval},   {"card_insertion", EventType::CardInsertion}};
+        static const std::pair<std::string_view, EventType> kTypes[] = {{"link_drop", EventType::LinkDrop},
+                                                                        {"link_restore", EventType::LinkRestore},
+                                                                        {"rssi_change", EventType::RssiChange},
+                                                                        {"link_state", EventType::LinkStateCode},
+                                                                        {"card_removal", EventType::CardRemoval},
+                                                                        {"card_insertion", EventType::CardInsertion}};
         const auto* found = std::find_if(std::begin(kTypes), std::end(kTypes),
                                          [&](const auto& entry) { return entry.first == type; });
         if (found == std::end(kTypes))
@@ -490,8 +490,9 @@ win::Result<Scenario> ParseScenario(std::string_view text, std::string_view file
         root = Json::parse(text);
     } catch (const Json::exception& e) {
         const auto* syntax = dynamic_cast<const Json::parse_error*>(&e);
-        return parser.SyntaxError("is not valid JSON" +
-                                  (syntax ? " (syntax error at byte " + std::to_string(syntax->byte) + ")" : std::string()));
+        return parser.SyntaxError(
+            "is not valid JSON" +
+            (syntax ? " (syntax error at byte " + std::to_string(syntax->byte) + ")" : std::string()));
     }
     return parser.Parse(root);
 }

@@ -44,30 +44,30 @@ struct ScenarioRegister {
 
 struct ScenarioCard {
     MacAddress mac{};
-    std::string ip;                         // dotted IPv4 address reported for the card's interface
+    std::string ip; // dotted IPv4 address reported for the card's interface
     std::uint16_t versionMajor = 0;
     std::uint16_t versionMinor = 0;
     std::uint16_t versionBuild = 0;
     std::uint16_t versionRevision = 0;
     std::uint32_t eepromBytes = 256;
-    std::vector<std::uint16_t> eeprom;      // initial words from index 0; the rest reads as erased (0xFFFF)
-    std::vector<std::uint8_t> bbcr;         // initial baseband registers from index 0; the rest are 0
-    std::vector<ScenarioRegister> mcr;      // initial MAC registers; the rest are 0
+    std::vector<std::uint16_t> eeprom; // initial words from index 0; the rest reads as erased (0xFFFF)
+    std::vector<std::uint8_t> bbcr;    // initial baseband registers from index 0; the rest are 0
+    std::vector<ScenarioRegister> mcr; // initial MAC registers; the rest are 0
     std::string deviceName = "WLN1:";
-    std::uint32_t surveyMs = 2000;          // how long a site survey takes
+    std::uint32_t surveyMs = 2000; // how long a site survey takes
 };
 
 enum class NetworkMode { Infrastructure, AdHoc };
 
 struct ScenarioNetwork {
-    std::string ssid;                       // raw 8-bit bytes, at most 32
+    std::string ssid; // raw 8-bit bytes, at most 32
     MacAddress bssid{};
-    int channel = 1;                        // 0 when the network is given by its frequency
-    std::optional<std::uint32_t> frequencyKhz;   // a DS frequency of its own, instead of the channel's
-    int rssi = -60;                         // mean signal strength in dBm
+    int channel = 1;                           // 0 when the network is given by its frequency
+    std::optional<std::uint32_t> frequencyKhz; // a DS frequency of its own, instead of the channel's
+    int rssi = -60;                            // mean signal strength in dBm
     bool privacy = false;
     NetworkMode mode = NetworkMode::Infrastructure;
-    std::vector<std::uint8_t> rates;        // rate codes, bit 7 marks a basic rate; at most 8
+    std::vector<std::uint8_t> rates; // rate codes, bit 7 marks a basic rate; at most 8
 };
 
 struct ScenarioAssociation {
@@ -80,8 +80,8 @@ struct ScenarioTraffic {
     std::uint64_t rxBytesPerSecond = 0;
     std::uint64_t txFramesPerSecond = 0;
     std::uint64_t rxFramesPerSecond = 0;
-    double txErrorRate = 0.0;               // share of the frames sent that fail, 0 to 1
-    double rxErrorRate = 0.0;               // share of the frames received with errors, 0 to 1
+    double txErrorRate = 0.0; // share of the frames sent that fail, 0 to 1
+    double rxErrorRate = 0.0; // share of the frames received with errors, 0 to 1
 };
 
 enum class EventType { LinkDrop, LinkRestore, RssiChange, LinkStateCode, CardRemoval, CardInsertion };
@@ -89,9 +89,9 @@ enum class EventType { LinkDrop, LinkRestore, RssiChange, LinkStateCode, CardRem
 struct ScenarioEvent {
     std::uint64_t atMs = 0;
     EventType type = EventType::LinkDrop;
-    std::optional<MacAddress> bssid;        // RssiChange: which network (default: the associated one)
-    int rssi = 0;                           // RssiChange: the new mean in dBm
-    int code = 0;                           // LinkStateCode: the driver's link state code
+    std::optional<MacAddress> bssid; // RssiChange: which network (default: the associated one)
+    int rssi = 0;                    // RssiChange: the new mean in dBm
+    int code = 0;                    // LinkStateCode: the driver's link state code
 };
 
 struct Scenario {
@@ -101,7 +101,7 @@ struct Scenario {
     std::vector<ScenarioNetwork> networks;
     ScenarioAssociation association;
     ScenarioTraffic traffic;
-    std::vector<ScenarioEvent> events;      // in time order
+    std::vector<ScenarioEvent> events; // in time order
 
     // The binding the card serves: the first wireless one.
     const ScenarioBinding* CardBinding() const;

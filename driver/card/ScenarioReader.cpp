@@ -19,7 +19,8 @@ std::string RangeText(std::uint64_t min, std::uint64_t max)
 
 } // namespace
 
-ScenarioReader::ScenarioReader(std::string_view fileName) : m_file(fileName) {}
+ScenarioReader::ScenarioReader(std::string_view fileName) : m_file(fileName)
+{}
 
 bool ScenarioReader::Fail(const std::string& place, std::string_view field, const std::string& problem)
 {
@@ -118,8 +119,8 @@ bool ScenarioReader::EachUnsigned(const Json& list, const std::string& place, st
     return true;
 }
 
-bool ScenarioReader::Unsigned(const Json& parent, const std::string& place, std::string_view name,
-                              std::uint64_t min, std::uint64_t max, std::uint64_t& out, bool required)
+bool ScenarioReader::Unsigned(const Json& parent, const std::string& place, std::string_view name, std::uint64_t min,
+                              std::uint64_t max, std::uint64_t& out, bool required)
 {
     const Json* value = Member(parent, place, name, required);
     if (!value)
@@ -153,7 +154,9 @@ bool ScenarioReader::Signed(const Json& parent, const std::string& place, std::s
         return !m_failed;
     const Json& value = *member;
     const std::string here = Child(place, name);
-    if (!value.is_number_integer() || (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())))
+    if (!value.is_number_integer() ||
+        (value.is_number_unsigned() &&
+         value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())))
         return Fail(here, name, RangeText(min, max));
     const std::int64_t v = value.get<std::int64_t>();
     if (v < min || v > max)
@@ -162,8 +165,8 @@ bool ScenarioReader::Signed(const Json& parent, const std::string& place, std::s
     return true;
 }
 
-bool ScenarioReader::Number(const Json& parent, const std::string& place, std::string_view name, double min,
-                            double max, double& out)
+bool ScenarioReader::Number(const Json& parent, const std::string& place, std::string_view name, double min, double max,
+                            double& out)
 {
     const Json* member = Member(parent, place, name, false);
     if (!member)

@@ -33,12 +33,11 @@ public:
     // Optional members: a missing member leaves out unchanged and succeeds; required ones fail when missing.
     bool Unsigned(const Json& parent, const std::string& place, std::string_view name, std::uint64_t min,
                   std::uint64_t max, std::uint64_t& out, bool required = false);
-    bool Signed(const Json& parent, const std::string& place, std::string_view name, std::int64_t min,
-                std::int64_t max, std::int64_t& out, bool required = false);
+    bool Signed(const Json& parent, const std::string& place, std::string_view name, std::int64_t min, std::int64_t max,
+                std::int64_t& out, bool required = false);
     bool Number(const Json& parent, const std::string& place, std::string_view name, double min, double max,
                 double& out);
-    bool Boolean(const Json& parent, const std::string& place, std::string_view name, bool& out,
-                 bool required = false);
+    bool Boolean(const Json& parent, const std::string& place, std::string_view name, bool& out, bool required = false);
     bool Text(const Json& parent, const std::string& place, std::string_view name, std::size_t maxBytes,
               std::string& out, bool required = false);
     bool Mac(const Json& parent, const std::string& place, std::string_view name, MacAddress& out,

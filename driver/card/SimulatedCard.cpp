@@ -46,8 +46,7 @@ SimulatedCard::SimulatedCard(Scenario scenario, std::shared_ptr<const Clock> clo
       m_model(m_scenario, MakeLoader(m_scenario, options.useStore), m_clock->NowMs()),
       m_presence(m_scenario, std::move(options.hooks), options.useStore && options.announcePresence,
                  options.announcePresence)
-{
-}
+{}
 
 SimulatedCard::~SimulatedCard() = default;
 

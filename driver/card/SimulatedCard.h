@@ -90,7 +90,7 @@ private:
     std::recursive_mutex m_presenceMutex;
     CardPresence m_presence;
 
-    std::unique_ptr<CardTicker> m_ticker;   // last: stops before anything it polls goes
+    std::unique_ptr<CardTicker> m_ticker; // last: stops before anything it polls goes
 };
 
 } // namespace driver

@@ -34,18 +34,9 @@ TrafficCounters TrafficModel::At(std::uint64_t associatedMs) const
     c.framesReceivedOk = rxFrames - c.receiveErrors;
 
     // Proportions of a quiet office network: a few retries, rare RTS exchanges, some multicast.
-    c.wlan = {c.framesSentOk,
-              c.framesSentOk / 8,
-              c.sendErrors,
-              txFrames / 10,
-              txFrames / 40,
-              txFrames / 25,
-              txFrames / 400,
-              c.sendErrors + txFrames / 50,
-              rxFrames / 100,
-              c.framesReceivedOk,
-              c.framesReceivedOk / 6,
-              c.receiveErrors};
+    c.wlan = {c.framesSentOk, c.framesSentOk / 8, c.sendErrors,           txFrames / 10,
+              txFrames / 40,  txFrames / 25,      txFrames / 400,         c.sendErrors + txFrames / 50,
+              rxFrames / 100, c.framesReceivedOk, c.framesReceivedOk / 6, c.receiveErrors};
     c.receiveKinds = {static_cast<std::uint32_t>(c.framesReceivedOk / 20),
                       static_cast<std::uint32_t>(c.framesReceivedOk / 50),
                       static_cast<std::uint32_t>(c.framesReceivedOk / 200)};

@@ -5,7 +5,8 @@
 
 namespace driver {
 
-CompletionQueue::CompletionQueue() : m_wake(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+CompletionQueue::CompletionQueue() : m_wake(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
+{}
 
 void CompletionQueue::Post(std::uint64_t connection, pcandis4::Reply reply)
 {

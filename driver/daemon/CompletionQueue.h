@@ -14,7 +14,7 @@ namespace driver {
 
 class CompletionQueue {
 public:
-    using Entry = std::pair<std::uint64_t, pcandis4::Reply>;   // connection, reply
+    using Entry = std::pair<std::uint64_t, pcandis4::Reply>; // connection, reply
 
     CompletionQueue();
     // Readable when something was posted or Wake was called.

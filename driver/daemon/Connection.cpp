@@ -96,7 +96,8 @@ std::optional<DaemonClock::time_point> Connection::Deadline(const DaemonLimits& 
 {
     if (m_partialSince || m_stalledSince)
         return std::min(m_partialSince.value_or(DaemonClock::time_point::max()),
-                        m_stalledSince.value_or(DaemonClock::time_point::max())) + limits.readTimeout;
+                        m_stalledSince.value_or(DaemonClock::time_point::max())) +
+            limits.readTimeout;
     if (m_adapters.empty() && m_pending == 0 && m_unsent.empty())
         return m_lastHeard + limits.idleTimeout;
     return std::nullopt;

@@ -122,7 +122,8 @@ int DaemonServer::ExpireDeadlines()
         if (!due)
             continue;
         if (*due <= now)
-            expired.emplace_back(id, connection->FrameUnfinished() ? "frame left unfinished"
+            expired.emplace_back(id,
+                                 connection->FrameUnfinished()      ? "frame left unfinished"
                                      : connection->RepliesStalled() ? "stopped taking replies"
                                                                     : "idle with nothing open");
         else if (!next || *due < *next)
@@ -150,7 +151,7 @@ void DaemonServer::OnEvent(std::uint64_t token, std::uint32_t events)
     }
     auto it = m_connections.find(token);
     if (it == m_connections.end())
-        return;   // dropped earlier in the same round
+        return; // dropped earlier in the same round
     Connection& connection = *it->second;
     if ((events & EPOLLOUT) && !connection.Flush()) {
         Drop(token, "connection failed");
@@ -191,7 +192,7 @@ void DaemonServer::Accept()
         const std::optional<PeerCredentials> peer = ReadPeerCredentials(fd.Get());
         if (!peer || !PeerAllowed(*peer, ::geteuid(), m_access)) {
             Log(m_access.group ? "wlan-driverd: refused a client of another user outside the daemon's group"
-                              : "wlan-driverd: refused a client of another user");
+                               : "wlan-driverd: refused a client of another user");
             continue;
         }
         if (m_connections.size() >= m_limits.maxClients) {
@@ -328,7 +329,7 @@ void DaemonServer::DeliverQueued()
         auto it = m_connections.find(id);
         if (it == m_connections.end()) {
             WipeBytes(reply.data);
-            continue;   // the client left before its request completed
+            continue; // the client left before its request completed
         }
         Connection& connection = *it->second;
         if (connection.PendingRequests() > 0)

@@ -19,8 +19,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <string>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 

@@ -109,8 +109,8 @@ std::unique_ptr<ListeningSocket> ListeningSocket::Create(const std::string& path
         return nullptr;
     }
     // Opened to the group only once it is the group's.
-    if (access.group && (::chown(path.c_str(), static_cast<uid_t>(-1), *access.group) != 0 ||
-                         ::chmod(path.c_str(), 0660) != 0)) {
+    if (access.group &&
+        (::chown(path.c_str(), static_cast<uid_t>(-1), *access.group) != 0 || ::chmod(path.c_str(), 0660) != 0)) {
         error = "cannot give the socket " + path + " to the group: " + std::strerror(errno);
         ::unlink(path.c_str());
         return nullptr;
@@ -124,8 +124,7 @@ std::unique_ptr<ListeningSocket> ListeningSocket::Create(const std::string& path
 
 ListeningSocket::ListeningSocket(pcandis4::UniqueFd fd, std::string path, dev_t device, ino_t inode)
     : m_fd(std::move(fd)), m_path(std::move(path)), m_device(device), m_inode(inode)
-{
-}
+{}
 
 ListeningSocket::~ListeningSocket()
 {

@@ -16,8 +16,7 @@ class LogLimiter {
 public:
     LogLimiter(std::ostream& out, DaemonClock::duration interval, std::size_t burst)
         : m_out(out), m_interval(interval), m_burst(burst)
-    {
-    }
+    {}
 
     // Writes `line` (without its newline) unless it was written `burst` times in this interval.
     void Write(const std::string& line, DaemonClock::time_point now);

@@ -11,13 +11,13 @@
 namespace driver {
 
 struct SocketAccess {
-    std::optional<gid_t> group;  // none: owner only
+    std::optional<gid_t> group; // none: owner only
 };
 
 struct PeerCredentials {
     uid_t uid = 0;
     gid_t gid = 0;
-    std::vector<gid_t> groups;  // supplementary
+    std::vector<gid_t> groups; // supplementary
 };
 
 bool PeerAllowed(const PeerCredentials& peer, uid_t self, const SocketAccess& access);

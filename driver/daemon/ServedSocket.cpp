@@ -51,7 +51,7 @@ std::unique_ptr<ServedSocket> ServedSocket::Open(const std::string& path, std::s
         ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     if (handed != 1) {
         error = "the service manager handed over " + std::to_string(handed) +
-                " sockets; the daemon serves on exactly one";
+            " sockets; the daemon serves on exactly one";
         return nullptr;
     }
     if (::sd_is_socket_unix(SD_LISTEN_FDS_START, SOCK_STREAM, 1, nullptr, 0) <= 0) {

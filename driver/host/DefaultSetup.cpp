@@ -17,7 +17,8 @@ constexpr char kReplayPrefix[] = "replay:";
 std::uint64_t SteadyMilliseconds()
 {
     return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
 CardSetup Failed(std::string error)
@@ -55,7 +56,9 @@ CardSetup LinuxSetup(const DefaultSetupOptions& options, std::shared_ptr<kernel:
         win::SetRegistryPath(options.storePath);
     HostedCard hosted;
     hosted.host = std::make_shared<DriverHost>();
-    const kernel::LinuxCards cards = kernel::BindLinuxCards(hosted.host, {std::move(port), !options.storePath.empty(), options.notice});
+    const kernel::LinuxCards cards = kernel::BindLinuxCards(hosted.host,
+                                                            {std::move(port), !options.storePath.empty(),
+                                                             options.notice});
     if (cards.bindings.empty())
         return Failed(cards.error);
     return hosted;
@@ -66,7 +69,9 @@ CardSetup LinuxSetup(const DefaultSetupOptions& options, std::shared_ptr<kernel:
 bool ParseCardChoice(const std::string& text, CardChoice& choice, std::string& error)
 {
     if (text == "sim" || text == "linux" || text == "auto") {
-        choice.kind = text == "sim" ? CardChoice::Kind::Sim : text == "linux" ? CardChoice::Kind::Linux : CardChoice::Kind::Auto;
+        choice.kind = text == "sim" ? CardChoice::Kind::Sim
+            : text == "linux"       ? CardChoice::Kind::Linux
+                                    : CardChoice::Kind::Auto;
         choice.path.clear();
         return true;
     }
@@ -85,7 +90,8 @@ CardSetup MakeDefaultHost(const DefaultSetupOptions& options)
     Kind kind = options.card.kind;
     if (!options.scenarioPath.empty()) {
         if (kind == Kind::Linux || kind == Kind::Replay)
-            return Failed("a scenario runs on the simulated card: --scenario cannot be combined with --card linux or replay");
+            return Failed(
+                "a scenario runs on the simulated card: --scenario cannot be combined with --card linux or replay");
         kind = Kind::Sim;
     }
     if (!options.recordPath.empty() && kind != Kind::Linux && kind != Kind::Auto)

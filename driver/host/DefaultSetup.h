@@ -23,17 +23,17 @@ inline constexpr char16_t kWiredBinding[] = u"ETHER1";
 struct CardChoice {
     enum class Kind { Sim, Linux, Auto, Replay };
     Kind kind = Kind::Auto;
-    std::string path;   // the recording of replay:FILE
+    std::string path; // the recording of replay:FILE
 };
 
 // "sim", "linux", "auto" or "replay:FILE"; false with the reason otherwise, to follow the option's name.
 bool ParseCardChoice(const std::string& text, CardChoice& choice, std::string& error);
 
 struct DefaultSetupOptions {
-    std::string scenarioPath;   // a scenario file for the simulated card; empty: the built-in one
-    std::string storePath;      // the driver-parameter store the card reads when it starts; empty: none
+    std::string scenarioPath; // a scenario file for the simulated card; empty: the built-in one
+    std::string storePath;    // the driver-parameter store the card reads when it starts; empty: none
     CardChoice card;
-    std::string recordPath;     // the kernel's card: write its netlink traffic to this file; empty: not
+    std::string recordPath; // the kernel's card: write its netlink traffic to this file; empty: not
     // The simulated card's time; null: the host's, with the card polling itself (see CardSetupOptions).
     std::shared_ptr<const Clock> clock;
     // Stands in for the kernel's sockets (tests); null: the kernel.

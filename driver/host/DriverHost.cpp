@@ -140,7 +140,7 @@ void DriverHost::Handle(const Call& call, ReplyFn done)
     case Op::Request:
         Request(call, std::move(done));
         return;
-    case Op::GetStorePath:       // answered by the daemon that serves this host
+    case Op::GetStorePath: // answered by the daemon that serves this host
     case Op::GetCardInterfaces:
     case Op::Unspecified:
     case Op::Max:
@@ -226,11 +226,12 @@ void DriverHost::Request(const Call& call, ReplyFn done)
     const std::uint32_t type = call.type;
     const std::uint32_t length = call.bufferLength;
     const std::uint32_t adapter = call.adapter;
-    miniport->Request(request, [entry, type, length, adapter, key, pending = std::weak_ptr(m_pending)](MiniportReply answer) {
-        entry->Fire(FromMiniport(std::move(answer), type, length));
-        if (const auto index = pending.lock())
-            index->Remove(adapter, key);
-    });
+    miniport->Request(request,
+                      [entry, type, length, adapter, key, pending = std::weak_ptr(m_pending)](MiniportReply answer) {
+                          entry->Fire(FromMiniport(std::move(answer), type, length));
+                          if (const auto index = pending.lock())
+                              index->Remove(adapter, key);
+                      });
     WipeBytes(request.data);
 }
 

@@ -61,7 +61,7 @@ private:
     };
     struct OpenAdapter {
         std::u16string binding;
-        std::shared_ptr<Miniport> miniport;   // null once the binding was removed
+        std::shared_ptr<Miniport> miniport; // null once the binding was removed
     };
 
     pcandis4::Reply EnumBindings() const;

@@ -7,7 +7,8 @@ namespace driver {
 
 void InstallInProcess(std::shared_ptr<DriverHost> host)
 {
-    pcandis4::RegisterDriverLoader([host = std::move(host)]() -> std::shared_ptr<pcandis4::DriverEndpoint> { return host; });
+    pcandis4::RegisterDriverLoader(
+        [host = std::move(host)]() -> std::shared_ptr<pcandis4::DriverEndpoint> { return host; });
 }
 
 void UninstallInProcess()

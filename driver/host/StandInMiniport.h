@@ -19,7 +19,9 @@ public:
     static constexpr Mac kWiredMac{0x00, 0x50, 0xBF, 0x12, 0x34, 0x56};
     static constexpr Mac kWirelessMac{0x00, 0x0B, 0x6B, 0x01, 0x02, 0x03};
 
-    explicit StandInMiniport(Medium medium) : StandInMiniport(medium, medium == Medium::Wired ? kWiredMac : kWirelessMac) {}
+    explicit StandInMiniport(Medium medium)
+        : StandInMiniport(medium, medium == Medium::Wired ? kWiredMac : kWirelessMac)
+    {}
     StandInMiniport(Medium medium, Mac mac) : m_medium(medium), m_mac(mac) {}
 
     void Request(const MiniportRequest& request, Completion complete) override;

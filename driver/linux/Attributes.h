@@ -30,7 +30,7 @@ private:
     // Copies the stream where its headers are aligned; its first attribute.
     nlattr* Store(const void* data, std::size_t length);
 
-    std::vector<std::uint32_t> m_storage;     // an aligned copy of the stream
+    std::vector<std::uint32_t> m_storage; // an aligned copy of the stream
     std::vector<nlattr*> m_table;
     bool m_ok = false;
 };

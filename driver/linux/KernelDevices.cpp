@@ -57,7 +57,8 @@ int SwitchIn(const std::filesystem::path& phy)
         const std::string name = entry.path().filename().string();
         if (name.rfind(kRfkillPrefix, 0) != 0)
             continue;
-        if (const auto index = Decimal(std::string_view(name).substr(kRfkillPrefix.size())); index && *index <= INT32_MAX)
+        if (const auto index = Decimal(std::string_view(name).substr(kRfkillPrefix.size()));
+            index && *index <= INT32_MAX)
             return static_cast<int>(*index);
     }
     return -ENOENT;

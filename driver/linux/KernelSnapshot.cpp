@@ -3,9 +3,10 @@
 namespace driver::kernel {
 
 KernelSnapshot::KernelSnapshot(std::shared_ptr<Nl80211> kernel, int ifindex, std::shared_ptr<const Clock> clock)
-    : m_kernel(std::move(kernel)), m_ifindex(ifindex), m_clock(clock ? std::move(clock) : std::make_shared<SteadyClock>())
-{
-}
+    : m_kernel(std::move(kernel)),
+      m_ifindex(ifindex),
+      m_clock(clock ? std::move(clock) : std::make_shared<SteadyClock>())
+{}
 
 void KernelSnapshot::Expire()
 {

@@ -79,13 +79,14 @@ LinuxCards BindLinuxCards(const std::shared_ptr<DriverHost>& host, const LinuxCa
     auto kernel = std::make_shared<Nl80211>(options.port);
     const int family = kernel->Family();
     if (family < 0) {
-        cards.error = "no wireless interface found: the kernel offers no nl80211 (" + std::string(std::strerror(-family)) + ")";
+        cards.error = "no wireless interface found: the kernel offers no nl80211 (" +
+            std::string(std::strerror(-family)) + ")";
         return cards;
     }
     const auto interfaces = kernel->Interfaces();
     if (interfaces.error != 0) {
         cards.error = "no wireless interface found: the kernel did not list them (" +
-                      std::string(std::strerror(-interfaces.error)) + ")";
+            std::string(std::strerror(-interfaces.error)) + ")";
         return cards;
     }
     auto listener = std::make_shared<Listener>(options.port);
@@ -104,7 +105,8 @@ LinuxCards BindLinuxCards(const std::shared_ptr<DriverHost>& host, const LinuxCa
             if (const auto h = weakHost.lock())
                 h->RemoveBinding(name);
         };
-        presence->presence = std::make_unique<CardPresence>(PresenceOf(interface), std::move(hooks), options.keepEntry, true);
+        presence->presence = std::make_unique<CardPresence>(PresenceOf(interface), std::move(hooks), options.keepEntry,
+                                                            true);
         LinuxMiniportHooks miniportHooks;
         miniportHooks.notice = options.notice;
         miniportHooks.removed = [presence] {

@@ -16,13 +16,13 @@ namespace driver::kernel {
 
 struct LinuxCardsOptions {
     std::shared_ptr<NetlinkPort> port;
-    bool keepEntry = false;                            // keep the active-driver entry (a store is in use)
-    std::function<void(const std::string&)> notice;    // messages for the user; null: standard error
+    bool keepEntry = false;                         // keep the active-driver entry (a store is in use)
+    std::function<void(const std::string&)> notice; // messages for the user; null: standard error
 };
 
 struct LinuxCards {
-    std::vector<std::u16string> bindings;   // the names bound, in the kernel's order
-    std::string error;                      // why none was bound
+    std::vector<std::u16string> bindings; // the names bound, in the kernel's order
+    std::string error;                    // why none was bound
 };
 
 LinuxCards BindLinuxCards(const std::shared_ptr<DriverHost>& host, const LinuxCardsOptions& options);

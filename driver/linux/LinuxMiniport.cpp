@@ -67,14 +67,15 @@ int ChannelOfFrequency(std::uint32_t mhz)
 
 struct LinuxMiniport::Link {
     InterfaceInfo interface;
-    std::optional<ScanEntry> bss;   // the BSS the interface has authenticated with, associated with or joined
+    std::optional<ScanEntry> bss; // the BSS the interface has authenticated with, associated with or joined
 };
 
 LinuxMiniport::LinuxMiniport(std::shared_ptr<Nl80211> kernel, InterfaceInfo interface, LinuxMiniportHooks hooks)
-    : m_kernel(kernel), m_interface(std::move(interface)), m_hooks(std::move(hooks)),
+    : m_kernel(kernel),
+      m_interface(std::move(interface)),
+      m_hooks(std::move(hooks)),
       m_snapshot(std::move(kernel), m_interface.ifindex, m_hooks.clock)
-{
-}
+{}
 
 void LinuxMiniport::Request(const MiniportRequest& request, Completion complete)
 {
@@ -113,9 +114,9 @@ std::uint32_t LinuxMiniport::StatusOf(int error, const char* what, Right right)
         return ndis::NDIS_STATUS_ADAPTER_REMOVED;
     }
     if (error == -EPERM || error == -EACCES)
-        Tell(right.needs, std::string("The kernel refused to ") + what + " on " + m_interface.name + ": it needs " +
-                              right.needs + ". Run wlan-driverd --card linux " + right.how +
-                              " and start the utility with --daemon.");
+        Tell(right.needs,
+             std::string("The kernel refused to ") + what + " on " + m_interface.name + ": it needs " + right.needs +
+                 ". Run wlan-driverd --card linux " + right.how + " and start the utility with --daemon.");
     return ndis::NDIS_STATUS_FAILURE;
 }
 
@@ -284,19 +285,26 @@ MiniportReply LinuxMiniport::Counters(const MiniportRequest& request)
         return Status(failed);
     const LinkCounters& c = counters.value;
     switch (request.oid) {
-    case ndis::OID_GEN_XMIT_OK: return Word(request, static_cast<std::uint32_t>(c.txPackets));
-    case ndis::OID_GEN_RCV_OK: return Word(request, static_cast<std::uint32_t>(c.rxPackets));
-    case ndis::OID_GEN_XMIT_ERROR: return Word(request, static_cast<std::uint32_t>(c.txErrors));
-    case ndis::OID_GEN_RCV_ERROR: return Word(request, static_cast<std::uint32_t>(c.rxErrors));
-    case ndis::OID_PRIV_BYTES_SENT: return Wide(request, c.txBytes);
-    case ndis::OID_PRIV_BYTES_RECEIVED: return Wide(request, c.rxBytes);
+    case ndis::OID_GEN_XMIT_OK:
+        return Word(request, static_cast<std::uint32_t>(c.txPackets));
+    case ndis::OID_GEN_RCV_OK:
+        return Word(request, static_cast<std::uint32_t>(c.rxPackets));
+    case ndis::OID_GEN_XMIT_ERROR:
+        return Word(request, static_cast<std::uint32_t>(c.txErrors));
+    case ndis::OID_GEN_RCV_ERROR:
+        return Word(request, static_cast<std::uint32_t>(c.rxErrors));
+    case ndis::OID_PRIV_BYTES_SENT:
+        return Wide(request, c.txBytes);
+    case ndis::OID_PRIV_BYTES_RECEIVED:
+        return Wide(request, c.rxBytes);
     case ndis::OID_PRIV_RX_ERROR_COUNTS: {
         // The card's receive error kinds have no counterpart in the kernel's counters.
         std::uint8_t block[16] = {};
         put_le32(block, 0, sizeof block);
         return AnswerQuery(request, block);
     }
-    default: break;
+    default:
+        break;
     }
     // The 802.11 counters: frames, failures and retries of the access point's station entry where there
     // is one; the FCS errors where the kernel's driver counts them.

@@ -25,10 +25,10 @@
 namespace driver::kernel {
 
 struct LinuxMiniportHooks {
-    std::function<void(const std::string&)> notice;   // a message for the user; null: standard error
-    std::function<void()> removed;                     // the interface went away
-    std::function<void()> listen;                      // hears the kernel's notifications before each request
-    std::shared_ptr<const Clock> clock;                // how long the kernel's answers stay fresh; null: the host's
+    std::function<void(const std::string&)> notice; // a message for the user; null: standard error
+    std::function<void()> removed;                  // the interface went away
+    std::function<void()> listen;                   // hears the kernel's notifications before each request
+    std::shared_ptr<const Clock> clock;             // how long the kernel's answers stay fresh; null: the host's
 };
 
 class LinuxMiniport final : public Miniport {

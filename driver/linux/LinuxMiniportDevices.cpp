@@ -32,7 +32,8 @@ std::optional<RfkillEvent> LinuxMiniport::RadioSwitch(std::uint32_t& status)
     // A kernel without rfkill has no switch to read.
     if (events.error == -ENOENT)
         return std::nullopt;
-    status = StatusOf(events.error, "read the radio switch", {"read access to /dev/rfkill", "as a user who may read it"});
+    status = StatusOf(events.error, "read the radio switch",
+                      {"read access to /dev/rfkill", "as a user who may read it"});
     if (status != ndis::NDIS_STATUS_SUCCESS)
         return std::nullopt;
     return SwitchState(events.records, static_cast<std::uint32_t>(index));
@@ -60,13 +61,15 @@ MiniportReply LinuxMiniport::SetRadio(const MiniportRequest& request)
     if (status != ndis::NDIS_STATUS_SUCCESS)
         return Status(status);
     if (!radio) {
-        Tell("no rfkill switch", "The radio of " + m_interface.name +
-                                     " cannot be switched: the kernel offers no rfkill switch for its phy.");
+        Tell("no rfkill switch",
+             "The radio of " + m_interface.name +
+                 " cannot be switched: the kernel offers no rfkill switch for its phy.");
         return Status(ndis::NDIS_STATUS_NOT_SUPPORTED);
     }
     if (word == kRadioOn && radio->hard) {
-        Tell("hard block", "The radio of " + m_interface.name +
-                               " stays off: a switch on the machine blocks it (rfkill hard block). Turn that switch on.");
+        Tell("hard block",
+             "The radio of " + m_interface.name +
+                 " stays off: a switch on the machine blocks it (rfkill hard block). Turn that switch on.");
         return Status(ndis::NDIS_STATUS_FAILURE);
     }
     const int error = m_kernel->Port().WriteRfkill(SoftBlockEvent(*radio, word == kRadioOff));

@@ -40,7 +40,8 @@ NetlinkMessage BytesOf(nl_msg* message)
     return NetlinkMessage(bytes, bytes + header->nlmsg_len);
 }
 
-NetlinkMessage GenericRequest(int family, std::uint8_t command, int flags, const std::function<void(nl_msg*)>& attributes)
+NetlinkMessage GenericRequest(int family, std::uint8_t command, int flags,
+                              const std::function<void(nl_msg*)>& attributes)
 {
     MessagePtr message = NewMessage();
     if (!message || genlmsg_put(message.get(), NL_AUTO_PORT, NL_AUTO_SEQ, family, 0, flags, command, 0) == nullptr)

@@ -13,7 +13,8 @@ struct nl_msg;
 namespace driver::kernel {
 
 // A generic netlink request of `family` (flags: NLM_F_DUMP or 0); `attributes` puts its attributes.
-NetlinkMessage GenericRequest(int family, std::uint8_t command, int flags, const std::function<void(nl_msg*)>& attributes);
+NetlinkMessage GenericRequest(int family, std::uint8_t command, int flags,
+                              const std::function<void(nl_msg*)>& attributes);
 // An rtnetlink request for one link's details.
 NetlinkMessage LinkRequest(int ifindex);
 

@@ -12,18 +12,18 @@
 
 namespace driver::kernel {
 
-using NetlinkMessage = std::vector<std::uint8_t>;   // one whole message, netlink header first
+using NetlinkMessage = std::vector<std::uint8_t>; // one whole message, netlink header first
 
 struct NetlinkReply {
-    int error = 0;                          // 0, or a negative errno the kernel answered with
-    std::vector<NetlinkMessage> messages;   // the data messages, without the ack or the dump's end
+    int error = 0;                        // 0, or a negative errno the kernel answered with
+    std::vector<NetlinkMessage> messages; // the data messages, without the ack or the dump's end
 };
 
 // What a device other than a netlink socket gave: each record as one read returned it.
 using DeviceRecord = std::vector<std::uint8_t>;
 
 struct DeviceReply {
-    int error = 0;                          // 0, or the negative errno of the open, read or ioctl
+    int error = 0; // 0, or the negative errno of the open, read or ioctl
     std::vector<DeviceRecord> records;
 };
 

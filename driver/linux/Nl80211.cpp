@@ -54,10 +54,10 @@ NetlinkReply Nl80211::Generic(std::uint8_t command, int flags, int ifindex, cons
     if (family < 0)
         return NetlinkReply{family, {}};
     return m_port->Exchange(NETLINK_GENERIC, GenericRequest(family, command, flags, [&](nl_msg* message) {
-        nla_put_u32(message, NL80211_ATTR_IFINDEX, static_cast<std::uint32_t>(ifindex));
-        if (more)
-            more(message);
-    }));
+                                nla_put_u32(message, NL80211_ATTR_IFINDEX, static_cast<std::uint32_t>(ifindex));
+                                if (more)
+                                    more(message);
+                            }));
 }
 
 int Nl80211::Family()
@@ -65,10 +65,10 @@ int Nl80211::Family()
     std::lock_guard lock(m_mutex);
     if (m_family)
         return *m_family;
-    const NetlinkReply reply = m_port->Exchange(
-        NETLINK_GENERIC, GenericRequest(GENL_ID_CTRL, CTRL_CMD_GETFAMILY, 0, [](nl_msg* message) {
-            nla_put_string(message, CTRL_ATTR_FAMILY_NAME, kFamilyName);
-        }));
+    const NetlinkReply reply =
+        m_port->Exchange(NETLINK_GENERIC, GenericRequest(GENL_ID_CTRL, CTRL_CMD_GETFAMILY, 0, [](nl_msg* message) {
+                             nla_put_string(message, CTRL_ATTR_FAMILY_NAME, kFamilyName);
+                         }));
     int family = reply.error != 0 ? reply.error : -ENOENT;
     for (const NetlinkMessage& message : reply.messages) {
         const AttributeTable attributes(GenericAttributes(message), CTRL_ATTR_MAX);
@@ -89,7 +89,8 @@ Answer<std::vector<InterfaceInfo>> Nl80211::Interfaces()
         answer.error = family;
         return answer;
     }
-    const NetlinkReply reply = m_port->Exchange(NETLINK_GENERIC, GenericRequest(family, NL80211_CMD_GET_INTERFACE, NLM_F_DUMP, {}));
+    const NetlinkReply reply = m_port->Exchange(NETLINK_GENERIC,
+                                                GenericRequest(family, NL80211_CMD_GET_INTERFACE, NLM_F_DUMP, {}));
     answer.error = reply.error;
     for (const NetlinkMessage& message : reply.messages) {
         InterfaceInfo info = ReadInterface(message);
@@ -151,16 +152,19 @@ Answer<bool> Nl80211::PowerSave(int ifindex)
     Answer<bool> answer{reply.error, false};
     for (const NetlinkMessage& message : reply.messages) {
         const AttributeTable attributes(GenericAttributes(message), NL80211_ATTR_MAX);
-        answer.value = Value<std::uint32_t>(attributes[NL80211_ATTR_PS_STATE]).value_or(NL80211_PS_DISABLED) == NL80211_PS_ENABLED;
+        answer.value = Value<std::uint32_t>(attributes[NL80211_ATTR_PS_STATE]).value_or(NL80211_PS_DISABLED) ==
+            NL80211_PS_ENABLED;
     }
     return answer;
 }
 
 int Nl80211::SetPowerSave(int ifindex, bool on)
 {
-    return Generic(NL80211_CMD_SET_POWER_SAVE, 0, ifindex, [&](nl_msg* message) {
-        nla_put_u32(message, NL80211_ATTR_PS_STATE, on ? NL80211_PS_ENABLED : NL80211_PS_DISABLED);
-    }).error;
+    return Generic(NL80211_CMD_SET_POWER_SAVE, 0, ifindex,
+                   [&](nl_msg* message) {
+                       nla_put_u32(message, NL80211_ATTR_PS_STATE, on ? NL80211_PS_ENABLED : NL80211_PS_DISABLED);
+                   })
+        .error;
 }
 
 Answer<LinkCounters> Nl80211::Counters(int ifindex)
@@ -177,7 +181,7 @@ Answer<LinkCounters> Nl80211::Counters(int ifindex)
     const auto bytes = Bytes(attributes[IFLA_STATS64]);
     if (!bytes.empty())
         std::memcpy(&stats, bytes.data(), std::min(bytes.size(), sizeof stats));
-    answer.value = {stats.rx_packets, stats.tx_packets, stats.rx_bytes, stats.tx_bytes,
+    answer.value = {stats.rx_packets, stats.tx_packets, stats.rx_bytes,      stats.tx_bytes,
                     stats.rx_errors,  stats.tx_errors,  stats.rx_crc_errors, stats.multicast};
     return answer;
 }

@@ -24,15 +24,15 @@ struct InterfaceInfo {
     int ifindex = 0;
     std::string name;
     Mac mac{};
-    std::uint32_t type = 0;             // NL80211_IFTYPE_*
-    std::uint32_t wiphy = 0;            // the number of the interface's phy
-    std::uint32_t frequencyMhz = 0;     // 0 while on no channel
-    std::vector<std::uint8_t> ssid;     // the SSID of the link, when the kernel names it
+    std::uint32_t type = 0;         // NL80211_IFTYPE_*
+    std::uint32_t wiphy = 0;        // the number of the interface's phy
+    std::uint32_t frequencyMhz = 0; // 0 while on no channel
+    std::vector<std::uint8_t> ssid; // the SSID of the link, when the kernel names it
 };
 
 struct StationInfo {
     std::optional<std::int32_t> signalDbm;
-    std::uint32_t txBitrate = 0;        // units of 100 kbit/s; 0 when not known
+    std::uint32_t txBitrate = 0; // units of 100 kbit/s; 0 when not known
     std::uint32_t txFailed = 0;
     std::uint32_t txRetries = 0;
 };

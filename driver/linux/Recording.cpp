@@ -47,10 +47,10 @@ void WriteLine(std::ostream& out, std::uint64_t timeMs, json entry)
 
 } // namespace
 
-RecordingPort::RecordingPort(std::shared_ptr<NetlinkPort> inner, std::shared_ptr<std::ostream> out, std::function<std::uint64_t()> now)
+RecordingPort::RecordingPort(std::shared_ptr<NetlinkPort> inner, std::shared_ptr<std::ostream> out,
+                             std::function<std::uint64_t()> now)
     : m_inner(std::move(inner)), m_out(std::move(out)), m_now(std::move(now)), m_start(m_now())
-{
-}
+{}
 
 NetlinkReply RecordingPort::Exchange(int protocol, const NetlinkMessage& request)
 {
@@ -99,7 +99,8 @@ DeviceReply RecordingPort::DriverInfo(const std::string& ifname)
     std::lock_guard lock(m_mutex);
     DeviceReply reply = m_inner->DriverInfo(ifname);
     const std::string hex = reply.records.empty() ? std::string() : Hex(reply.records.front());
-    WriteLine(*m_out, m_now() - m_start, {{"dir", "ethtool-drvinfo"}, {"ifname", ifname}, {"error", reply.error}, {"hex", hex}});
+    WriteLine(*m_out, m_now() - m_start,
+              {{"dir", "ethtool-drvinfo"}, {"ifname", ifname}, {"error", reply.error}, {"hex", hex}});
     m_out->flush();
     return reply;
 }

@@ -31,7 +31,8 @@ namespace driver::kernel {
 class RecordingPort final : public NetlinkPort {
 public:
     // now: milliseconds of some monotonic clock.
-    RecordingPort(std::shared_ptr<NetlinkPort> inner, std::shared_ptr<std::ostream> out, std::function<std::uint64_t()> now);
+    RecordingPort(std::shared_ptr<NetlinkPort> inner, std::shared_ptr<std::ostream> out,
+                  std::function<std::uint64_t()> now);
     NetlinkReply Exchange(int protocol, const NetlinkMessage& request) override;
     DeviceReply ReadRfkill() override;
     int WriteRfkill(const DeviceRecord& event) override;
@@ -48,7 +49,7 @@ private:
 };
 
 struct RecordedExchange {
-    std::size_t line = 0;   // of the request, counting from 1
+    std::size_t line = 0; // of the request, counting from 1
     int protocol = 0;
     NetlinkMessage request;
     std::vector<NetlinkMessage> replies;
@@ -60,13 +61,13 @@ struct RecordedExchange {
 struct RecordedDeviceExchange {
     std::size_t line = 0;
     std::string key;
-    int error = 0;                          // or, for rfkill-phy, the answer
+    int error = 0; // or, for rfkill-phy, the answer
     std::vector<DeviceRecord> records;
 };
 
 struct RecordedNotification {
     std::size_t line = 0;
-    std::size_t after = 0;                  // the netlink exchanges recorded before it
+    std::size_t after = 0; // the netlink exchanges recorded before it
     int protocol = 0;
     NetlinkMessage message;
 };
@@ -82,8 +83,8 @@ struct RecordedNotification {
 class ReplayPort final : public NetlinkPort {
 public:
     struct Loaded {
-        std::shared_ptr<ReplayPort> port;   // null when the file could not be used
-        std::string error;                  // "FILE:LINE: what is wrong"
+        std::shared_ptr<ReplayPort> port; // null when the file could not be used
+        std::string error;                // "FILE:LINE: what is wrong"
     };
     static Loaded Load(const std::string& path, std::function<void(const std::string&)> notice = {});
     static Loaded Parse(const std::string& name, std::istream& in, std::function<void(const std::string&)> notice = {});
@@ -102,7 +103,7 @@ public:
     };
     struct Contents {
         std::vector<RecordedExchange> exchanges;
-        std::map<std::string, DeviceKind> devices;   // by "dir"
+        std::map<std::string, DeviceKind> devices; // by "dir"
         std::vector<RecordedNotification> notifications;
     };
 
@@ -119,8 +120,8 @@ private:
     std::unordered_map<std::string, std::vector<std::size_t>> m_index;
     std::mutex m_mutex;
     std::size_t m_next = 0;
-    std::size_t m_answered = 0;             // netlink exchanges answered so far
-    std::size_t m_heard = 0;                // notifications handed out so far
+    std::size_t m_answered = 0; // netlink exchanges answered so far
+    std::size_t m_heard = 0;    // notifications handed out so far
 };
 
 // What names a request for replay: its protocol, message type (not a generic family's number), whether it

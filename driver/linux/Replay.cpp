@@ -58,9 +58,10 @@ std::optional<long long> Integer(const json& entry, const char* field, long long
     const auto it = entry.find(field);
     if (it == entry.end() || !it->is_number_integer())
         return std::nullopt;
-    const long long value = it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(most)
-                                ? most + 1
-                                : it->get<long long>();
+    const long long value = it->is_number_unsigned() &&
+            it->get<unsigned long long>() > static_cast<unsigned long long>(most)
+        ? most + 1
+        : it->get<long long>();
     if (value < least || value > most)
         return std::nullopt;
     return value;
@@ -87,7 +88,8 @@ std::string ReadDevice(const std::string& dir, const json& entry, RecordedDevice
         const auto wiphy = Integer(entry, "wiphy", 0, std::numeric_limits<std::uint32_t>::max());
         const auto answer = Integer(entry, "answer", -recording::kMaxErrno, std::numeric_limits<std::int32_t>::max());
         if (!wiphy || !answer)
-            return "an rfkill-phy needs \"wiphy\" (a phy's number) and \"answer\" (a switch's index or a negative errno)";
+            return "an rfkill-phy needs \"wiphy\" (a phy's number) and \"answer\" (a switch's index or a negative "
+                   "errno)";
         exchange.key = std::to_string(*wiphy);
         exchange.error = static_cast<int>(*answer);
         return {};
@@ -143,7 +145,8 @@ ReplayPort::Loaded ReplayPort::Load(const std::string& path, std::function<void(
     return Parse(path, in, std::move(notice));
 }
 
-ReplayPort::Loaded ReplayPort::Parse(const std::string& name, std::istream& in, std::function<void(const std::string&)> notice)
+ReplayPort::Loaded ReplayPort::Parse(const std::string& name, std::istream& in,
+                                     std::function<void(const std::string&)> notice)
 {
     Contents contents;
     std::optional<RecordedExchange> open;
@@ -161,8 +164,8 @@ ReplayPort::Loaded ReplayPort::Parse(const std::string& name, std::istream& in, 
             return refused("not a recording line (a JSON object with \"dir\")");
         const std::string dir = entry["dir"].get<std::string>();
         if (open && dir != "reply" && dir != "done")
-            return refused((dir == "request" ? std::string("a request") : "a \"" + dir + "\" line") + " before the answer to line " +
-                           std::to_string(open->line) + " ended");
+            return refused((dir == "request" ? std::string("a request") : "a \"" + dir + "\" line") +
+                           " before the answer to line " + std::to_string(open->line) + " ended");
         if (dir == "request") {
             const auto protocol = Integer(entry, "protocol", 0, std::numeric_limits<std::int32_t>::max());
             const auto hex = Text(entry, "hex");

@@ -14,10 +14,10 @@ namespace driver::kernel {
 
 struct RfkillEvent {
     std::uint32_t index = 0;
-    std::uint8_t type = 0;      // RFKILL_TYPE_*
-    std::uint8_t op = 0;        // RFKILL_OP_*
-    bool soft = false;          // blocked by software
-    bool hard = false;          // blocked by a switch on the machine
+    std::uint8_t type = 0; // RFKILL_TYPE_*
+    std::uint8_t op = 0;   // RFKILL_OP_*
+    bool soft = false;     // blocked by software
+    bool hard = false;     // blocked by a switch on the machine
 };
 
 // One event as read from the device; nothing when it is shorter than the first version of the struct.

@@ -36,10 +36,14 @@ std::int32_t UnspecifiedToDbm(std::uint8_t share)
 BssStatus StatusOf(std::uint32_t code)
 {
     switch (code) {
-    case NL80211_BSS_STATUS_AUTHENTICATED: return BssStatus::Authenticated;
-    case NL80211_BSS_STATUS_ASSOCIATED: return BssStatus::Associated;
-    case NL80211_BSS_STATUS_IBSS_JOINED: return BssStatus::IbssJoined;
-    default: return BssStatus::None;
+    case NL80211_BSS_STATUS_AUTHENTICATED:
+        return BssStatus::Authenticated;
+    case NL80211_BSS_STATUS_ASSOCIATED:
+        return BssStatus::Associated;
+    case NL80211_BSS_STATUS_IBSS_JOINED:
+        return BssStatus::IbssJoined;
+    default:
+        return BssStatus::None;
     }
 }
 
@@ -62,7 +66,7 @@ void ReadElements(std::span<const std::uint8_t> elements, ScanEntry& entry)
         const std::uint8_t id = elements[at];
         const std::size_t length = elements[at + 1];
         if (length > elements.size() - at - 2)
-            return;   // cut short: the rest is not elements
+            return; // cut short: the rest is not elements
         const auto body = elements.subspan(at + 2, length);
         if (id == kSsidElement && length <= ndis::SSID_MAX_LENGTH) {
             // A hidden network sends no name or a name of zero bytes.
@@ -141,8 +145,8 @@ void PutBssidList(std::span<std::uint8_t> list, const std::vector<ScanEntry>& en
 {
     put_le32(list, 0, static_cast<std::uint32_t>(entries.size()));
     const std::size_t room = list.size() < ndis::BSSID_LIST_RECORDS_AT
-                                 ? 0
-                                 : (list.size() - ndis::BSSID_LIST_RECORDS_AT) / ndis::BSSID_RECORD_LENGTH;
+        ? 0
+        : (list.size() - ndis::BSSID_LIST_RECORDS_AT) / ndis::BSSID_RECORD_LENGTH;
     const std::size_t shown = std::min({entries.size(), ndis::BSSID_LIST_MAX_RECORDS, room});
     for (std::size_t i = 0; i < shown; ++i)
         PutBssidRecord(list.subspan(ndis::BssidRecordAt(i), ndis::BSSID_RECORD_LENGTH), entries[i]);

@@ -16,14 +16,14 @@ enum class BssStatus { None, Authenticated, Associated, IbssJoined };
 
 struct ScanEntry {
     std::array<std::uint8_t, 6> bssid{};
-    std::vector<std::uint8_t> ssid;          // at most 32 bytes; empty for a hidden network
+    std::vector<std::uint8_t> ssid; // at most 32 bytes; empty for a hidden network
     bool privacy = false;
     std::int32_t rssiDbm = 0;
     std::uint32_t frequencyKhz = 0;
-    std::uint32_t beaconPeriod = 0;          // in time units (1024 µs), as the beacon gives it
-    bool infrastructure = true;              // ESS; false for an IBSS
-    std::uint32_t networkType = 0;           // the 802.11 network type in use (1 DS, 2 OFDM 5 GHz, 3 OFDM 2.4 GHz)
-    std::array<std::uint8_t, 8> rates{};     // rate codes of 500 kbit/s, bit 7 basic; unused 0
+    std::uint32_t beaconPeriod = 0;      // in time units (1024 µs), as the beacon gives it
+    bool infrastructure = true;          // ESS; false for an IBSS
+    std::uint32_t networkType = 0;       // the 802.11 network type in use (1 DS, 2 OFDM 5 GHz, 3 OFDM 2.4 GHz)
+    std::array<std::uint8_t, 8> rates{}; // rate codes of 500 kbit/s, bit 7 basic; unused 0
     BssStatus status = BssStatus::None;
 };
 

@@ -92,37 +92,98 @@ void RunOperation(CCardAdapter& a, unsigned which)
     std::vector<BYTE> block(4096);
     NDIS_802_11_CONFIGURATION config{};
     switch (which) {
-    case 0: a.GetSsid(&text); break;
-    case 1: a.GetDesiredRate(&i1); break;
-    case 2: a.GetSupportedRates(&i1); break;
-    case 3: a.GetLinkState(&text, &i1); break;
-    case 4: a.GetLinkSpeedText(&text); break;
-    case 5: a.GetSignalStrength(&i1); break;
-    case 6: a.GetBssidText(&text); break;
-    case 7: a.GetMacAddressText(&text); break;
-    case 8: a.GetApModeInfo(block.data()); break;
-    case 9: a.GetLinkQuality(&i1); break;
-    case 10: a.GetConnectStatus(&i1); break;
-    case 11: a.GetBssid(block.data()); break;
-    case 12: a.GetNetworkType(&i1); break;
-    case 13: a.GetBssidList(block.data()); break;
-    case 14: a.GetAuthMode(&i1); break;
-    case 15: a.IsWepEnabled(&i1); break;
-    case 16: a.ReadKeyBlock(CString(u"00112233445566778899aabbccddeeff"), 16, &text); break;
-    case 17: a.ReadIndexedRecord(3, block.data()); break;
-    case 18: a.GetOptionFlags(&i1, &i2); break;
-    case 19: a.GetChannel(&config, &i1); break;
-    case 20: a.GetPowerMode(&i1); break;
-    case 21: a.GetRxAntenna(&i1); break;
-    case 22: a.GetTrafficStatistics(&q1, &q2, &i1, &i2, &i3, &i4, &i5); break;
-    case 23: a.GetWlanCounters(&i1, &i2, &i3, &i4, &i5, &i6, &i7, &i8, &i9, &i10, &i11, &i12); break;
-    case 24: a.GetRxErrorCounts(&i1, &i2, &i3); break;
-    case 25: a.ReadMCR(0x2F4, &dw); break;
-    case 26: a.GetEepromSize(&w); break;
-    case 27: a.ReadEeprom(19, &w); break;
-    case 28: a.GetDriverVersionText(&text); break;
-    case 29: a.ReadInfoBlock(block.data()); break;
-    default: break;
+    case 0:
+        a.GetSsid(&text);
+        break;
+    case 1:
+        a.GetDesiredRate(&i1);
+        break;
+    case 2:
+        a.GetSupportedRates(&i1);
+        break;
+    case 3:
+        a.GetLinkState(&text, &i1);
+        break;
+    case 4:
+        a.GetLinkSpeedText(&text);
+        break;
+    case 5:
+        a.GetSignalStrength(&i1);
+        break;
+    case 6:
+        a.GetBssidText(&text);
+        break;
+    case 7:
+        a.GetMacAddressText(&text);
+        break;
+    case 8:
+        a.GetApModeInfo(block.data());
+        break;
+    case 9:
+        a.GetLinkQuality(&i1);
+        break;
+    case 10:
+        a.GetConnectStatus(&i1);
+        break;
+    case 11:
+        a.GetBssid(block.data());
+        break;
+    case 12:
+        a.GetNetworkType(&i1);
+        break;
+    case 13:
+        a.GetBssidList(block.data());
+        break;
+    case 14:
+        a.GetAuthMode(&i1);
+        break;
+    case 15:
+        a.IsWepEnabled(&i1);
+        break;
+    case 16:
+        a.ReadKeyBlock(CString(u"00112233445566778899aabbccddeeff"), 16, &text);
+        break;
+    case 17:
+        a.ReadIndexedRecord(3, block.data());
+        break;
+    case 18:
+        a.GetOptionFlags(&i1, &i2);
+        break;
+    case 19:
+        a.GetChannel(&config, &i1);
+        break;
+    case 20:
+        a.GetPowerMode(&i1);
+        break;
+    case 21:
+        a.GetRxAntenna(&i1);
+        break;
+    case 22:
+        a.GetTrafficStatistics(&q1, &q2, &i1, &i2, &i3, &i4, &i5);
+        break;
+    case 23:
+        a.GetWlanCounters(&i1, &i2, &i3, &i4, &i5, &i6, &i7, &i8, &i9, &i10, &i11, &i12);
+        break;
+    case 24:
+        a.GetRxErrorCounts(&i1, &i2, &i3);
+        break;
+    case 25:
+        a.ReadMCR(0x2F4, &dw);
+        break;
+    case 26:
+        a.GetEepromSize(&w);
+        break;
+    case 27:
+        a.ReadEeprom(19, &w);
+        break;
+    case 28:
+        a.GetDriverVersionText(&text);
+        break;
+    case 29:
+        a.ReadInfoBlock(block.data());
+        break;
+    default:
+        break;
     }
 }
 

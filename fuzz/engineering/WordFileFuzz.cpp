@@ -22,8 +22,8 @@ constexpr WORD kGuard = 0x5AA5;
 
 const std::filesystem::path& InputFile()
 {
-    static std::filesystem::path const path =
-        std::filesystem::temp_directory_path() / ("eeprom-words-fuzz-" + std::to_string(getpid()) + ".txt");
+    static std::filesystem::path const path = std::filesystem::temp_directory_path() /
+        ("eeprom-words-fuzz-" + std::to_string(getpid()) + ".txt");
     return path;
 }
 
@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // One guard word past the buffer the loader is given.
     std::array<WORD, kBufferWords + 1> loaded{};
     loaded.back() = kGuard;
-    engineering::WordFileLoad const load =
-        engineering::LoadWordFile(InputFile(), std::span<WORD>(loaded).first(kBufferWords));
+    engineering::WordFileLoad const load = engineering::LoadWordFile(InputFile(),
+                                                                     std::span<WORD>(loaded).first(kBufferWords));
     if (loaded.back() != kGuard)
         std::abort();
 

@@ -11,8 +11,8 @@ namespace {
 
 ObjectState StateOf(const TControl& control)
 {
-    return {control.Name(), control.ClassName(), control.GetText(), control.Left(),  control.Top(),
-            control.Width(), control.Height(),   control.Enabled(), control.Visible()};
+    return {control.Name(),  control.ClassName(), control.GetText(), control.Left(),   control.Top(),
+            control.Width(), control.Height(),    control.Enabled(), control.Visible()};
 }
 
 } // namespace

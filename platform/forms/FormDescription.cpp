@@ -59,8 +59,8 @@ public:
         if (m_pos >= m_text.size() || !IsNameStart(m_text[m_pos]))
             throw Failure{m_line, std::string("expected ") + what};
         while (m_pos < m_text.size() &&
-               (IsNameChar(m_text[m_pos]) || (allowDots && m_text[m_pos] == '.' && m_pos + 1 < m_text.size() &&
-                                              IsNameStart(m_text[m_pos + 1]))))
+               (IsNameChar(m_text[m_pos]) ||
+                (allowDots && m_text[m_pos] == '.' && m_pos + 1 < m_text.size() && IsNameStart(m_text[m_pos + 1]))))
             ++m_pos;
         if (m_pos - start > kMaxNameLength)
             throw Failure{m_line, std::string(what) + " is too long"};

@@ -40,8 +40,7 @@ class Loader {
 public:
     Loader(TForm& form, ResourceTable resources, const Publisher& publisher)
         : m_form(form), m_resources(resources), m_publisher(publisher)
-    {
-    }
+    {}
 
     void Load(const FormObject& root)
     {

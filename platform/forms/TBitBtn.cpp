@@ -45,7 +45,8 @@ QIcon GlyphIcon(const TPicture& glyph, int count, QSize& size)
 
 } // namespace
 
-TBitBtn::TBitBtn(TComponent* owner) : TControl(owner) {}
+TBitBtn::TBitBtn(TComponent* owner) : TControl(owner)
+{}
 
 void TBitBtn::SetGlyph(const TPicture& glyph)
 {

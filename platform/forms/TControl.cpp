@@ -6,7 +6,8 @@
 
 namespace forms {
 
-TControl::TControl(TComponent* owner) : TComponent(owner) {}
+TControl::TControl(TComponent* owner) : TComponent(owner)
+{}
 
 TControl::~TControl()
 {

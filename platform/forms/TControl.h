@@ -14,7 +14,7 @@ namespace forms {
 namespace detail {
 struct Widget; // the window behind a control; defined where the windows are made
 struct Access;
-}
+} // namespace detail
 
 class TControl : public TComponent {
 public:

@@ -7,7 +7,8 @@
 
 namespace forms {
 
-TImage::TImage(TComponent* owner) : TControl(owner) {}
+TImage::TImage(TComponent* owner) : TControl(owner)
+{}
 
 void TImage::SetPicture(const TPicture& picture)
 {

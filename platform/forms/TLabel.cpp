@@ -7,7 +7,8 @@
 
 namespace forms {
 
-TLabel::TLabel(TComponent* owner) : TControl(owner) {}
+TLabel::TLabel(TComponent* owner) : TControl(owner)
+{}
 
 void TLabel::CreateWidget(detail::Widget* parent)
 {

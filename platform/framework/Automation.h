@@ -17,18 +17,18 @@ namespace fw::automation {
 
 struct ControlState {
     int id = IDC_STATIC;
-    CString kind;                 // "static", "picture", "edit", "button", "checkbox", "radio", "groupbox",
-                                  // "combobox", "listview", "progress", "sheet", "page", "dialog"
-    CString text;                 // window text (an edit's content, a combo box's edit field or selection)
+    CString kind; // "static", "picture", "edit", "button", "checkbox", "radio", "groupbox",
+                  // "combobox", "listview", "progress", "sheet", "page", "dialog"
+    CString text; // window text (an edit's content, a combo box's edit field or selection)
     bool enabled = true;
-    bool visible = true;          // own style and all parents
-    std::vector<CString> items;   // combo box entries
-    int selection = -1;           // combo box: selected index; list view: first selected row
-    int checked = -1;             // check box and radio button: 0 or 1; -1 for other kinds
-    int position = -1;            // progress bar position; -1 for other kinds
-    CRect rect;                   // pixels in the parent's client area
-    std::vector<CString> columns;              // list view header texts
-    std::vector<std::vector<CString>> rows;    // list view cell texts
+    bool visible = true;                    // own style and all parents
+    std::vector<CString> items;             // combo box entries
+    int selection = -1;                     // combo box: selected index; list view: first selected row
+    int checked = -1;                       // check box and radio button: 0 or 1; -1 for other kinds
+    int position = -1;                      // progress bar position; -1 for other kinds
+    CRect rect;                             // pixels in the parent's client area
+    std::vector<CString> columns;           // list view header texts
+    std::vector<std::vector<CString>> rows; // list view cell texts
 };
 
 // Top-level windows that exist, topmost (most recently created or activated) last.

@@ -24,4 +24,5 @@ void CCmdTarget::EndWaitCursor()
     fw::GetCursorSink()->End();
 }
 
-void CCmdTarget::RestoreWaitCursor() {}
+void CCmdTarget::RestoreWaitCursor()
+{}

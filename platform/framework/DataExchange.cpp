@@ -76,8 +76,7 @@ void ExchangeNumber(CDataExchange* pDX, int id, T& value, const char16_t* format
 
 CDataExchange::CDataExchange(CWnd* dialog, BOOL saveAndValidate)
     : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog)
-{
-}
+{}
 
 void CDataExchange::Fail(int failedId)
 {

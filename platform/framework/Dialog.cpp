@@ -12,13 +12,14 @@
 using fw::detail::Window;
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
-    ON_COMMAND(IDOK, OnIdOk)
-    ON_COMMAND(IDCANCEL, OnIdCancel)
+ON_COMMAND(IDOK, OnIdOk)
+ON_COMMAND(IDCANCEL, OnIdCancel)
 END_MESSAGE_MAP()
 
 CDialog::CDialog() = default;
 
-CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_pParentWnd(parent) {}
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_pParentWnd(parent)
+{}
 
 CDialog::~CDialog() = default;
 

@@ -12,16 +12,16 @@
 namespace fw {
 
 enum class ControlKind {
-    Static,       // SS_LEFT/SS_CENTER/SS_RIGHT text; SS_SUNKEN for a sunken field
-    Picture,      // a bitmap resource (bitmapId), shown at its own size times the scale
-    Edit,         // ES_MULTILINE, ES_READONLY, ES_UPPERCASE, ES_AUTOHSCROLL, WS_BORDER, WS_VSCROLL, WS_HSCROLL
-    PushButton,   // BS_DEFPUSHBUTTON for the default button
-    CheckBox,     // automatic check box
-    RadioButton,  // automatic radio button; WS_GROUP on the first button of a group
+    Static,      // SS_LEFT/SS_CENTER/SS_RIGHT text; SS_SUNKEN for a sunken field
+    Picture,     // a bitmap resource (bitmapId), shown at its own size times the scale
+    Edit,        // ES_MULTILINE, ES_READONLY, ES_UPPERCASE, ES_AUTOHSCROLL, WS_BORDER, WS_VSCROLL, WS_HSCROLL
+    PushButton,  // BS_DEFPUSHBUTTON for the default button
+    CheckBox,    // automatic check box
+    RadioButton, // automatic radio button; WS_GROUP on the first button of a group
     GroupBox,
-    ComboBox,     // CBS_DROPDOWNLIST or CBS_DROPDOWN, CBS_SORT, WS_VSCROLL; items = initial list
-    ListView,     // LVS_REPORT, LVS_SINGLESEL, LVS_SHOWSELALWAYS, WS_BORDER
-    ProgressBar,  // PBS_SMOOTH, WS_BORDER
+    ComboBox,    // CBS_DROPDOWNLIST or CBS_DROPDOWN, CBS_SORT, WS_VSCROLL; items = initial list
+    ListView,    // LVS_REPORT, LVS_SINGLESEL, LVS_SHOWSELALWAYS, WS_BORDER
+    ProgressBar, // PBS_SMOOTH, WS_BORDER
 };
 
 struct DlgControl {
@@ -32,22 +32,22 @@ struct DlgControl {
     int y = 0;
     int cx = 0;
     int cy = 0;
-    DWORD style = 0;                // kind styles and WS_BORDER, WS_VSCROLL, WS_HSCROLL, WS_GROUP, WS_TABSTOP, WS_DISABLED
-    bool hidden = false;            // created without WS_VISIBLE
-    std::vector<CString> items;     // a combo box's initial list, in order
-    UINT bitmapId = 0;              // Picture: the bitmap resource
+    DWORD style = 0;            // kind styles and WS_BORDER, WS_VSCROLL, WS_HSCROLL, WS_GROUP, WS_TABSTOP, WS_DISABLED
+    bool hidden = false;        // created without WS_VISIBLE
+    std::vector<CString> items; // a combo box's initial list, in order
+    UINT bitmapId = 0;          // Picture: the bitmap resource
 };
 
 struct DialogTemplate {
     UINT id = 0;
     CString caption;
-    int cx = 0;                     // dialog units
+    int cx = 0; // dialog units
     int cy = 0;
-    DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;  // WS_CHILD for a property page
-    DWORD exStyle = 0;              // WS_EX_CAPTIONOKBTN: closing the window means IDOK
+    DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU; // WS_CHILD for a property page
+    DWORD exStyle = 0;                                // WS_EX_CAPTIONOKBTN: closing the window means IDOK
     CString fontName = u"System";
     int fontSize = 8;
-    std::vector<DlgControl> controls;  // in template (creation and tab) order
+    std::vector<DlgControl> controls; // in template (creation and tab) order
 };
 
 // Pixels per 4 horizontal and per 8 vertical dialog units at scale 1.

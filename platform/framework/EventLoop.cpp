@@ -18,7 +18,7 @@ struct Timer {
     UINT_PTR id = 0;
     std::uint64_t period = 0;
     std::uint64_t due = 0;
-    std::uint64_t order = 0;  // ties at the same due time fire in the order the timers were started
+    std::uint64_t order = 0; // ties at the same due time fire in the order the timers were started
 };
 
 std::vector<Timer>& Timers()
@@ -72,9 +72,8 @@ EventLoop* SetLoop(EventLoop* loop)
 void FireDueTimers(std::uint64_t now)
 {
     std::vector<std::pair<detail::Window*, UINT_PTR>> due;
-    std::sort(Timers().begin(), Timers().end(), [](const Timer& a, const Timer& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
+    std::sort(Timers().begin(), Timers().end(),
+              [](const Timer& a, const Timer& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
     for (Timer& timer : Timers()) {
         if (timer.due <= now) {
             timer.due = now + timer.period;
@@ -157,7 +156,8 @@ bool IsTimerRunning(const Window* window, UINT_PTR id)
     return FindTimer(window, id) != Timers().end();
 }
 
-ModalScope::ModalScope() : m_depth(++g_modalDepth) {}
+ModalScope::ModalScope() : m_depth(++g_modalDepth)
+{}
 
 ModalScope::~ModalScope()
 {

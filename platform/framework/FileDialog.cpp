@@ -127,7 +127,8 @@ FileDialogSink& QtFileDialogs()
 
 } // namespace detail
 
-FileDialogRecorder::FileDialogRecorder() : m_previous(SetFileDialogSink(this)) {}
+FileDialogRecorder::FileDialogRecorder() : m_previous(SetFileDialogSink(this))
+{}
 
 FileDialogRecorder::~FileDialogRecorder()
 {
@@ -157,8 +158,8 @@ bool Exists(const CString& path)
 
 } // namespace
 
-CFileDialog::CFileDialog(BOOL openFileDialog, LPCTSTR defaultExtension, LPCTSTR fileName, DWORD flags,
-                         LPCTSTR filter, CWnd*)
+CFileDialog::CFileDialog(BOOL openFileDialog, LPCTSTR defaultExtension, LPCTSTR fileName, DWORD flags, LPCTSTR filter,
+                         CWnd*)
 {
     m_request.open = openFileDialog != FALSE;
     m_request.defaultExtension = CString(defaultExtension);

@@ -20,7 +20,7 @@ struct FileDialogRequest {
     CString defaultExtension;
     CString fileName;
     DWORD flags = 0;
-    std::vector<std::pair<CString, CString>> filters;  // description, pattern
+    std::vector<std::pair<CString, CString>> filters; // description, pattern
 };
 
 // Splits a "|"-separated filter text into description and pattern pairs (an unpaired trailing piece is
@@ -62,8 +62,7 @@ private:
 class CFileDialog {
 public:
     CFileDialog(BOOL openFileDialog, LPCTSTR defaultExtension = nullptr, LPCTSTR fileName = nullptr,
-                DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCTSTR filter = nullptr,
-                CWnd* parent = nullptr);
+                DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCTSTR filter = nullptr, CWnd* parent = nullptr);
     virtual ~CFileDialog() = default;
 
     // IDOK when the user chose a file, IDCANCEL otherwise.

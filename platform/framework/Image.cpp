@@ -3,9 +3,10 @@
 namespace fw {
 
 Image::Image(int w, int h, COLORREF fill)
-    : width(w > 0 ? w : 0), height(h > 0 ? h : 0), pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill)
-{
-}
+    : width(w > 0 ? w : 0),
+      height(h > 0 ? h : 0),
+      pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill)
+{}
 
 COLORREF Image::Pixel(int x, int y) const
 {

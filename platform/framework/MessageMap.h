@@ -27,15 +27,15 @@ namespace fw {
 using MessageThunk = LRESULT (*)(CWnd* target, WPARAM wParam, LPARAM lParam);
 
 struct MessageMapEntry {
-    UINT message = 0;    // WM_COMMAND, WM_NOTIFY or the message itself; 0 ends the table
-    UINT code = 0;       // notification code for WM_COMMAND and WM_NOTIFY
-    UINT firstId = 0;    // control identifier range for WM_COMMAND and WM_NOTIFY
+    UINT message = 0; // WM_COMMAND, WM_NOTIFY or the message itself; 0 ends the table
+    UINT code = 0;    // notification code for WM_COMMAND and WM_NOTIFY
+    UINT firstId = 0; // control identifier range for WM_COMMAND and WM_NOTIFY
     UINT lastId = 0;
     MessageThunk thunk = nullptr;
 };
 
 struct MessageMap {
-    const MessageMap* (*base)();  // null for the root class
+    const MessageMap* (*base)(); // null for the root class
     const MessageMapEntry* entries;
 };
 
@@ -100,30 +100,36 @@ LRESULT ThunkDeviceChange(CWnd* target, WPARAM wParam, LPARAM lParam)
 } // namespace detail
 } // namespace fw
 
-#define DECLARE_MESSAGE_MAP()                                  \
-protected:                                                     \
-    static const ::fw::MessageMap* GetThisMessageMap();        \
+#define DECLARE_MESSAGE_MAP()                                                                                          \
+protected:                                                                                                             \
+    static const ::fw::MessageMap* GetThisMessageMap();                                                                \
     const ::fw::MessageMap* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                          \
-    const ::fw::MessageMap* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-    const ::fw::MessageMap* theClass::GetThisMessageMap()                               \
-    {                                                                                   \
-        using ThisClass = theClass;                                                     \
-        using TheBaseClass = baseClass;                                                 \
-        static_cast<void>(sizeof(ThisClass*));                                          \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                                         \
+    const ::fw::MessageMap* theClass::GetMessageMap() const                                                            \
+    {                                                                                                                  \
+        return GetThisMessageMap();                                                                                    \
+    }                                                                                                                  \
+    const ::fw::MessageMap* theClass::GetThisMessageMap()                                                              \
+    {                                                                                                                  \
+        using ThisClass = theClass;                                                                                    \
+        using TheBaseClass = baseClass;                                                                                \
+        static_cast<void>(sizeof(ThisClass*));                                                                         \
         static const ::fw::MessageMapEntry s_entries[] = {
 
-#define END_MESSAGE_MAP()                                                               \
-            ::fw::MessageMapEntry{}                                                     \
-        };                                                                              \
-        static const ::fw::MessageMap s_map = {&TheBaseClass::GetThisMessageMap, &s_entries[0]}; \
-        return &s_map;                                                                  \
+#define END_MESSAGE_MAP()                                                                                              \
+    ::fw::MessageMapEntry                                                                                              \
+    {}                                                                                                                 \
+    }                                                                                                                  \
+    ;                                                                                                                  \
+    static const ::fw::MessageMap s_map = {&TheBaseClass::GetThisMessageMap, &s_entries[0]};                           \
+    return &s_map;                                                                                                     \
     }
 
 // WM_COMMAND from a control: notification code and control identifier.
-#define ON_CONTROL(code, id, memberFxn) \
-    ::fw::MessageMapEntry{WM_COMMAND, (code), static_cast<UINT>(id), static_cast<UINT>(id), &::fw::detail::ThunkVoid<&ThisClass::memberFxn>},
+#define ON_CONTROL(code, id, memberFxn)                                                                                \
+    ::fw::MessageMapEntry{WM_COMMAND, (code), static_cast<UINT>(id), static_cast<UINT>(id),                            \
+                          &::fw::detail::ThunkVoid<&ThisClass::memberFxn>},
 #define ON_COMMAND(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_BN_DOUBLECLICKED(id, memberFxn) ON_CONTROL(BN_DOUBLECLICKED, id, memberFxn)
@@ -133,11 +139,12 @@ protected:                                                     \
 #define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
 
 // WM_NOTIFY from a control: void memberFxn(NMHDR* pNMHDR, LRESULT* pResult).
-#define ON_NOTIFY(code, id, memberFxn) \
-    ::fw::MessageMapEntry{WM_NOTIFY, (code), static_cast<UINT>(id), static_cast<UINT>(id), &::fw::detail::ThunkNotify<&ThisClass::memberFxn>},
+#define ON_NOTIFY(code, id, memberFxn)                                                                                 \
+    ::fw::MessageMapEntry{WM_NOTIFY, (code), static_cast<UINT>(id), static_cast<UINT>(id),                             \
+                          &::fw::detail::ThunkNotify<&ThisClass::memberFxn>},
 
 // Any message: LRESULT memberFxn(WPARAM wParam, LPARAM lParam).
-#define ON_MESSAGE(message, memberFxn) \
+#define ON_MESSAGE(message, memberFxn)                                                                                 \
     ::fw::MessageMapEntry{(message), 0, 0, 0, &::fw::detail::ThunkMessage<&ThisClass::memberFxn>},
 
 // Standard messages with their handler names.
@@ -145,8 +152,8 @@ protected:                                                     \
 #define ON_WM_DESTROY() ::fw::MessageMapEntry{WM_DESTROY, 0, 0, 0, &::fw::detail::ThunkVoid<&ThisClass::OnDestroy>},
 #define ON_WM_PAINT() ::fw::MessageMapEntry{WM_PAINT, 0, 0, 0, &::fw::detail::ThunkVoid<&ThisClass::OnPaint>},
 #define ON_WM_CLOSE() ::fw::MessageMapEntry{WM_CLOSE, 0, 0, 0, &::fw::detail::ThunkVoid<&ThisClass::OnClose>},
-#define ON_WM_ERASEBKGND() \
+#define ON_WM_ERASEBKGND()                                                                                             \
     ::fw::MessageMapEntry{WM_ERASEBKGND, 0, 0, 0, &::fw::detail::ThunkEraseBkgnd<&ThisClass::OnEraseBkgnd>},
 // BOOL OnDeviceChange(UINT nEventType, DWORD_PTR dwData).
-#define ON_WM_DEVICECHANGE() \
+#define ON_WM_DEVICECHANGE()                                                                                           \
     ::fw::MessageMapEntry{WM_DEVICECHANGE, 0, 0, 0, &::fw::detail::ThunkDeviceChange<&ThisClass::OnDeviceChange>},

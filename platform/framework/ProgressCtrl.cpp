@@ -15,7 +15,8 @@ ProgressWindow* BarOf(HWND hWnd)
 
 void CProgressCtrl::SetRange(short lower, short upper)
 {
-    SendMessage(PBM_SETRANGE, 0, MAKELPARAM(static_cast<UINT>(static_cast<WORD>(lower)), static_cast<UINT>(static_cast<WORD>(upper))));
+    SendMessage(PBM_SETRANGE, 0,
+                MAKELPARAM(static_cast<UINT>(static_cast<WORD>(lower)), static_cast<UINT>(static_cast<WORD>(upper))));
 }
 
 void CProgressCtrl::SetRange32(int lower, int upper)

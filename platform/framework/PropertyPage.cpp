@@ -4,7 +4,8 @@
 
 CPropertyPage::CPropertyPage() = default;
 
-CPropertyPage::CPropertyPage(UINT templateId, UINT) : CDialog(templateId, nullptr) {}
+CPropertyPage::CPropertyPage(UINT templateId, UINT) : CDialog(templateId, nullptr)
+{}
 
 CPropertyPage::~CPropertyPage() = default;
 
@@ -24,6 +25,8 @@ CString CPropertyPage::GetCaption() const
     return dialogTemplate ? dialogTemplate->caption : CString();
 }
 
-void CPropertyPage::OnOK() {}
+void CPropertyPage::OnOK()
+{}
 
-void CPropertyPage::OnCancel() {}
+void CPropertyPage::OnCancel()
+{}

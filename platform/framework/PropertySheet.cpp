@@ -36,10 +36,8 @@ void GrowParentToFit(SheetWindow* sheet)
 
 CPropertySheet::CPropertySheet() = default;
 
-CPropertySheet::CPropertySheet(LPCTSTR caption, CWnd*, UINT selectPage)
-    : m_startPage(selectPage), m_caption(caption)
-{
-}
+CPropertySheet::CPropertySheet(LPCTSTR caption, CWnd*, UINT selectPage) : m_startPage(selectPage), m_caption(caption)
+{}
 
 CPropertySheet::~CPropertySheet() = default;
 

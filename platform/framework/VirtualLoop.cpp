@@ -8,7 +8,8 @@
 
 namespace fw {
 
-VirtualLoop::VirtualLoop() : m_previous(SetLoop(this)) {}
+VirtualLoop::VirtualLoop() : m_previous(SetLoop(this))
+{}
 
 VirtualLoop::~VirtualLoop()
 {

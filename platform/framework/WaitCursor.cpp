@@ -47,7 +47,8 @@ CursorSink* GetCursorSink()
     return g_sink ? g_sink : &fallback;
 }
 
-WaitCursorRecorder::WaitCursorRecorder() : m_previous(SetCursorSink(this)) {}
+WaitCursorRecorder::WaitCursorRecorder() : m_previous(SetCursorSink(this))
+{}
 
 WaitCursorRecorder::~WaitCursorRecorder()
 {
@@ -76,4 +77,5 @@ CWaitCursor::~CWaitCursor()
     fw::GetCursorSink()->End();
 }
 
-void CWaitCursor::Restore() {}
+void CWaitCursor::Restore()
+{}

@@ -33,12 +33,12 @@ CWnd* AfxGetMainWnd();
 namespace fw {
 
 struct RunOptions {
-    int scale = 1;              // pixels per dialog unit times this
-    bool headless = false;      // offscreen windows on a VirtualLoop
+    int scale = 1;         // pixels per dialog unit times this
+    bool headless = false; // offscreen windows on a VirtualLoop
     // Headless: the idle handler of the outermost modal loop (VirtualLoop::SetIdleHandler) — an
     // automation script steps here; return true while steps remain.
     std::function<bool(int depth)> script;
-    std::uint64_t modalBoundMs = 10 * 60 * 1000;  // headless: virtual time a modal loop may idle
+    std::uint64_t modalBoundMs = 10 * 60 * 1000; // headless: virtual time a modal loop may idle
 };
 
 // Creates the Qt application (offscreen when headless), installs the loop, the message box, cursor and

@@ -127,7 +127,7 @@ UINT CWnd::GetDlgItemInt(int id, BOOL* translated, BOOL isSigned) const
     char* end = nullptr;
     long long value = std::strtoll(digits.c_str(), &end, 10);
     bool ok = !digits.empty() && end && *end == '\0' &&
-              (isSigned ? (value >= INT32_MIN && value <= INT32_MAX) : (value >= 0 && value <= UINT32_MAX));
+        (isSigned ? (value >= INT32_MIN && value <= INT32_MAX) : (value >= 0 && value <= UINT32_MAX));
     if (translated)
         *translated = ok ? TRUE : FALSE;
     return ok ? static_cast<UINT>(value) : 0;
@@ -342,7 +342,8 @@ BOOL CWnd::UpdateData(BOOL saveAndValidate)
     return exchange.Failed() ? FALSE : TRUE;
 }
 
-void CWnd::DoDataExchange(CDataExchange*) {}
+void CWnd::DoDataExchange(CDataExchange*)
+{}
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -372,7 +373,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const fw::MessageMapEntry* entry = fw::FindMessageEntry(GetMessageMap(), WM_COMMAND, HIWORD(wParam), LOWORD(wParam));
+    const fw::MessageMapEntry* entry = fw::FindMessageEntry(GetMessageMap(), WM_COMMAND, HIWORD(wParam),
+                                                            LOWORD(wParam));
     if (!entry)
         return FALSE;
     entry->thunk(this, wParam, lParam);
@@ -384,8 +386,8 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
     auto* header = reinterpret_cast<NMHDR*>(lParam);
     if (!header)
         return FALSE;
-    const fw::MessageMapEntry* entry =
-        fw::FindMessageEntry(GetMessageMap(), WM_NOTIFY, header->code, static_cast<UINT>(header->idFrom));
+    const fw::MessageMapEntry* entry = fw::FindMessageEntry(GetMessageMap(), WM_NOTIFY, header->code,
+                                                            static_cast<UINT>(header->idFrom));
     if (!entry)
         return FALSE;
     *result = entry->thunk(this, wParam, lParam);
@@ -402,7 +404,8 @@ LRESULT CWnd::Default()
     return DefWindowProc(m_current.message, m_current.wParam, m_current.lParam);
 }
 
-void CWnd::PostNcDestroy() {}
+void CWnd::PostNcDestroy()
+{}
 
 void CWnd::OnTimer(UINT_PTR)
 {

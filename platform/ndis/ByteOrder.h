@@ -25,7 +25,7 @@ inline std::uint32_t get_le32(std::span<const std::uint8_t> b, std::size_t offse
     if (!fits(b, offset, 4))
         return 0;
     return static_cast<std::uint32_t>(b[offset]) | (static_cast<std::uint32_t>(b[offset + 1]) << 8) |
-           (static_cast<std::uint32_t>(b[offset + 2]) << 16) | (static_cast<std::uint32_t>(b[offset + 3]) << 24);
+        (static_cast<std::uint32_t>(b[offset + 2]) << 16) | (static_cast<std::uint32_t>(b[offset + 3]) << 24);
 }
 
 inline std::int32_t get_le32s(std::span<const std::uint8_t> b, std::size_t offset)
@@ -37,7 +37,8 @@ inline std::uint64_t get_le64(std::span<const std::uint8_t> b, std::size_t offse
 {
     if (!fits(b, offset, 8))
         return 0;
-    return static_cast<std::uint64_t>(get_le32(b, offset)) | (static_cast<std::uint64_t>(get_le32(b, offset + 4)) << 32);
+    return static_cast<std::uint64_t>(get_le32(b, offset)) |
+        (static_cast<std::uint64_t>(get_le32(b, offset + 4)) << 32);
 }
 
 inline bool put_le16(std::span<std::uint8_t> b, std::size_t offset, std::uint16_t v)
@@ -60,7 +61,8 @@ inline bool put_le32(std::span<std::uint8_t> b, std::size_t offset, std::uint32_
 
 inline bool put_le64(std::span<std::uint8_t> b, std::size_t offset, std::uint64_t v)
 {
-    return put_le32(b, offset, static_cast<std::uint32_t>(v)) && put_le32(b, offset + 4, static_cast<std::uint32_t>(v >> 32));
+    return put_le32(b, offset, static_cast<std::uint32_t>(v)) &&
+        put_le32(b, offset + 4, static_cast<std::uint32_t>(v >> 32));
 }
 
 } // namespace ndis

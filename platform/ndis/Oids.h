@@ -9,39 +9,39 @@
 namespace ndis {
 
 // ---- Standard OIDs ---------------------------------------------------------------------------------
-constexpr std::uint32_t OID_GEN_LINK_SPEED = 0x00010107;              // link speed, units of 100 bit/s
-constexpr std::uint32_t OID_GEN_MAXIMUM_TOTAL_SIZE = 0x00010111;      // largest frame; asked on adapter open
-constexpr std::uint32_t OID_GEN_MEDIA_CONNECT_STATUS = 0x00010114;    // 0 connected, 1 disconnected, 2 scanning
-constexpr std::uint32_t OID_GEN_VENDOR_DRIVER_VERSION = 0x00010116;   // major << 16 | minor
-constexpr std::uint32_t OID_GEN_XMIT_OK = 0x00020101;                 // frames sent without error
-constexpr std::uint32_t OID_GEN_RCV_OK = 0x00020102;                  // frames received without error
-constexpr std::uint32_t OID_GEN_XMIT_ERROR = 0x00020103;              // frames not sent because of errors
-constexpr std::uint32_t OID_GEN_RCV_ERROR = 0x00020104;               // frames received with errors
-constexpr std::uint32_t OID_802_3_CURRENT_ADDRESS = 0x01010102;       // the card's MAC address
-constexpr std::uint32_t OID_802_11_NETWORK_TYPE_IN_USE = 0x0D010204;  // answered only by 802.11 adapters
+constexpr std::uint32_t OID_GEN_LINK_SPEED = 0x00010107;             // link speed, units of 100 bit/s
+constexpr std::uint32_t OID_GEN_MAXIMUM_TOTAL_SIZE = 0x00010111;     // largest frame; asked on adapter open
+constexpr std::uint32_t OID_GEN_MEDIA_CONNECT_STATUS = 0x00010114;   // 0 connected, 1 disconnected, 2 scanning
+constexpr std::uint32_t OID_GEN_VENDOR_DRIVER_VERSION = 0x00010116;  // major << 16 | minor
+constexpr std::uint32_t OID_GEN_XMIT_OK = 0x00020101;                // frames sent without error
+constexpr std::uint32_t OID_GEN_RCV_OK = 0x00020102;                 // frames received without error
+constexpr std::uint32_t OID_GEN_XMIT_ERROR = 0x00020103;             // frames not sent because of errors
+constexpr std::uint32_t OID_GEN_RCV_ERROR = 0x00020104;              // frames received with errors
+constexpr std::uint32_t OID_802_3_CURRENT_ADDRESS = 0x01010102;      // the card's MAC address
+constexpr std::uint32_t OID_802_11_NETWORK_TYPE_IN_USE = 0x0D010204; // answered only by 802.11 adapters
 
 // ---- The card driver's private OIDs: link status --------------------------------------------------
-constexpr std::uint32_t OID_PRIV_BSSID = 0xFFA0C001;            // BSSID of the association, first byte first
-constexpr std::uint32_t OID_PRIV_SSID = 0xFFA0C002;             // u32 length (0..32), then 32 SSID bytes
-constexpr std::uint32_t OID_PRIV_RSSI = 0xFFA0C006;             // s32 received signal strength in dBm
-constexpr std::uint32_t OID_PRIV_SUPPORTED_RATES = 0xFFA0C00E;  // 8 rate codes (500 kbit/s), unused 0
-constexpr std::uint32_t OID_PRIV_DESIRED_RATES = 0xFFA0C00F;    // 8 rate codes (500 kbit/s), unused 0
-constexpr std::uint32_t OID_PRIV_LINK_QUALITY = 0xFFA0C503;     // quality 0..255 in the low byte
-constexpr std::uint32_t OID_PRIV_LINK_STATE = 0xFFA0C50A;       // s32 link state code (1: scanning)
-constexpr std::uint32_t OID_PRIV_AP_INFO = 0xFFA0C512;          // 20-byte record; u32 at 4: 1 mixed, 2 11g
+constexpr std::uint32_t OID_PRIV_BSSID = 0xFFA0C001;           // BSSID of the association, first byte first
+constexpr std::uint32_t OID_PRIV_SSID = 0xFFA0C002;            // u32 length (0..32), then 32 SSID bytes
+constexpr std::uint32_t OID_PRIV_RSSI = 0xFFA0C006;            // s32 received signal strength in dBm
+constexpr std::uint32_t OID_PRIV_SUPPORTED_RATES = 0xFFA0C00E; // 8 rate codes (500 kbit/s), unused 0
+constexpr std::uint32_t OID_PRIV_DESIRED_RATES = 0xFFA0C00F;   // 8 rate codes (500 kbit/s), unused 0
+constexpr std::uint32_t OID_PRIV_LINK_QUALITY = 0xFFA0C503;    // quality 0..255 in the low byte
+constexpr std::uint32_t OID_PRIV_LINK_STATE = 0xFFA0C50A;      // s32 link state code (1: scanning)
+constexpr std::uint32_t OID_PRIV_AP_INFO = 0xFFA0C512;         // 20-byte record; u32 at 4: 1 mixed, 2 11g
 
 // ---- Site survey and association ---------------------------------------------------------------------
-constexpr std::uint32_t OID_PRIV_INFRASTRUCTURE_MODE = 0xFFA0C008;  // 0 ad hoc, 1 infrastructure
-constexpr std::uint32_t OID_PRIV_DEVICE_ROLE = 0xFFA0C511;          // 1 station, 2 access point
-constexpr std::uint32_t OID_PRIV_DISASSOCIATE = 0xFFA0C014;         // command, no data
-constexpr std::uint32_t OID_PRIV_BSSID_LIST_SCAN = 0xFFA0C019;      // command, no data: starts a survey
-constexpr std::uint32_t OID_PRIV_BSSID_LIST = 0xFFA0C016;           // u32 count, 32 records of 104 bytes
-constexpr std::uint32_t OID_PRIV_AUTH_MODE = 0xFFA0C017;            // authentication mode 0, 1 or 2
-constexpr std::uint32_t OID_PRIV_WEP_STATUS = 0xFFA0C01A;           // 0 WEP enabled; 1, 2 not enabled
-constexpr std::uint32_t OID_PRIV_WEP_SWITCH = 0xFFA0C01C;           // 0 enable, 1 disable
-constexpr std::uint32_t OID_PRIV_KEY_BLOCK = 0xFFA0C507;            // 16 key bytes, then a mode byte
-constexpr std::uint32_t OID_PRIV_INDEXED_RECORD = 0xFFA0C505;       // u32 index, 0xFF at byte 9 to read
-constexpr std::uint32_t OID_PRIV_OPTION_FLAGS = 0xFFA0C504;         // two u32 flags, each 0 or 1
+constexpr std::uint32_t OID_PRIV_INFRASTRUCTURE_MODE = 0xFFA0C008; // 0 ad hoc, 1 infrastructure
+constexpr std::uint32_t OID_PRIV_DEVICE_ROLE = 0xFFA0C511;         // 1 station, 2 access point
+constexpr std::uint32_t OID_PRIV_DISASSOCIATE = 0xFFA0C014;        // command, no data
+constexpr std::uint32_t OID_PRIV_BSSID_LIST_SCAN = 0xFFA0C019;     // command, no data: starts a survey
+constexpr std::uint32_t OID_PRIV_BSSID_LIST = 0xFFA0C016;          // u32 count, 32 records of 104 bytes
+constexpr std::uint32_t OID_PRIV_AUTH_MODE = 0xFFA0C017;           // authentication mode 0, 1 or 2
+constexpr std::uint32_t OID_PRIV_WEP_STATUS = 0xFFA0C01A;          // 0 WEP enabled; 1, 2 not enabled
+constexpr std::uint32_t OID_PRIV_WEP_SWITCH = 0xFFA0C01C;          // 0 enable, 1 disable
+constexpr std::uint32_t OID_PRIV_KEY_BLOCK = 0xFFA0C507;           // 16 key bytes, then a mode byte
+constexpr std::uint32_t OID_PRIV_INDEXED_RECORD = 0xFFA0C505;      // u32 index, 0xFF at byte 9 to read
+constexpr std::uint32_t OID_PRIV_OPTION_FLAGS = 0xFFA0C504;        // two u32 flags, each 0 or 1
 
 // ---- Radio and configuration --------------------------------------------------------------------------
 constexpr std::uint32_t OID_PRIV_RADIO_SWITCH = 0xFFA0C516;       // 1 on, 0 off
@@ -107,18 +107,24 @@ constexpr std::size_t DIAG_RESULT_LENGTH = 48;
 
 // ---- The table ------------------------------------------------------------------------------------------
 enum class OidKind : std::uint8_t {
-    Query = 1,      // only queried
-    Set = 2,        // only set
-    QuerySet = 3,   // queried and set (a select-then-read OID is set, then queried into the same buffer)
+    Query = 1,    // only queried
+    Set = 2,      // only set
+    QuerySet = 3, // queried and set (a select-then-read OID is set, then queried into the same buffer)
 };
 
-constexpr bool IsQueryKind(OidKind k) { return (static_cast<unsigned>(k) & 1U) != 0; }
-constexpr bool IsSetKind(OidKind k) { return (static_cast<unsigned>(k) & 2U) != 0; }
+constexpr bool IsQueryKind(OidKind k)
+{
+    return (static_cast<unsigned>(k) & 1U) != 0;
+}
+constexpr bool IsSetKind(OidKind k)
+{
+    return (static_cast<unsigned>(k) & 2U) != 0;
+}
 
 struct OidInfo {
     std::uint32_t oid;
     OidKind kind;
-    std::uint32_t length;   // the fixed buffer length in bytes; 0 for a command without data
+    std::uint32_t length; // the fixed buffer length in bytes; 0 for a command without data
     const char* comment;
 };
 
@@ -156,7 +162,8 @@ inline constexpr OidInfo OID_TABLE[] = {
     {OID_PRIV_OPTION_FLAGS, OidKind::QuerySet, WORD_PAIR_LENGTH, "two u32 flags, each 0 or 1"},
 
     {OID_PRIV_RADIO_SWITCH, OidKind::Set, 4, "u32 1 radio on, 0 off"},
-    {OID_PRIV_CONFIGURATION, OidKind::QuerySet, CONFIGURATION_LENGTH, "length, beacon, ATIM, frequency kHz, 16 bytes FH"},
+    {OID_PRIV_CONFIGURATION, OidKind::QuerySet, CONFIGURATION_LENGTH,
+     "length, beacon, ATIM, frequency kHz, 16 bytes FH"},
     {OID_PRIV_POWER_MODE, OidKind::QuerySet, 4, "u32 0 off, 2 maximum saving, 1 fast"},
     {OID_PRIV_PREAMBLE_TYPE, OidKind::QuerySet, 4, "u32 preamble type"},
     {OID_PRIV_FRAG_THRESHOLD, OidKind::QuerySet, 4, "u32 fragmentation threshold in bytes"},
@@ -174,7 +181,8 @@ inline constexpr OidInfo OID_TABLE[] = {
     {OID_PRIV_INFO_BLOCK, OidKind::Query, INFO_BLOCK_LENGTH, "driver information block"},
     {OID_PRIV_MCR, OidKind::QuerySet, MCR_REQUEST_LENGTH, "op (1 read), 3 zero, u32 address, u32 value"},
     {OID_PRIV_BBCR, OidKind::QuerySet, BBCR_REQUEST_LENGTH, "op (1 read), register index, value"},
-    {OID_PRIV_EEPROM, OidKind::QuerySet, EEPROM_REQUEST_LENGTH, "op (1 read), target (1 word, 0 size), index, 0, u16 data"},
+    {OID_PRIV_EEPROM, OidKind::QuerySet, EEPROM_REQUEST_LENGTH,
+     "op (1 read), target (1 word, 0 size), index, 0, u16 data"},
     {OID_PRIV_AUX_REGISTER, OidKind::QuerySet, AUX_REQUEST_LENGTH, "address, 3 zero, u32 value"},
     {OID_PRIV_RX_ERROR_COUNTS, OidKind::Query, COUNT_BLOCK_LENGTH, "u32 unused, three u32 receive counters"},
     {OID_PRIV_DIAG_COMMAND_A, OidKind::Set, 0, "diagnostic command without data"},

@@ -25,7 +25,10 @@ constexpr std::size_t EEPROM_DATA_AT = 4;
 // ---- Count blocks (COUNT_BLOCK_LENGTH bytes): u32 unused, then three u32 counters ----------------------
 constexpr std::size_t COUNT_BLOCK_COUNTERS_AT = 4;
 constexpr std::size_t COUNT_BLOCK_COUNTER_COUNT = 3;
-constexpr std::size_t CountBlockCounterAt(std::size_t counter) { return COUNT_BLOCK_COUNTERS_AT + 4 * counter; }
+constexpr std::size_t CountBlockCounterAt(std::size_t counter)
+{
+    return COUNT_BLOCK_COUNTERS_AT + 4 * counter;
+}
 static_assert(CountBlockCounterAt(COUNT_BLOCK_COUNTER_COUNT) == COUNT_BLOCK_LENGTH);
 
 // ---- SSID record (SSID_RECORD_LENGTH bytes): u32 length, then SSID_MAX_LENGTH bytes ---------------------
@@ -53,11 +56,11 @@ constexpr std::uint32_t CONFIG_HOPPING_LENGTH = 16;
 // u32 length, 6-byte BSSID, 2 pad, the SSID record, u32 privacy, s32 RSSI in dBm, u32 network type, the
 // configuration record, u32 infrastructure mode, then RATE_LIST_LENGTH rate codes.
 constexpr std::size_t BSS_MAC_AT = 4;
-constexpr std::size_t BSS_SSID_AT = 12;   // an SSID record: SSID_LENGTH_AT and SSID_BYTES_AT from here
+constexpr std::size_t BSS_SSID_AT = 12; // an SSID record: SSID_LENGTH_AT and SSID_BYTES_AT from here
 constexpr std::size_t BSS_PRIVACY_AT = 48;
 constexpr std::size_t BSS_RSSI_AT = 52;
 constexpr std::size_t BSS_NETWORK_TYPE_AT = 56;
-constexpr std::size_t BSS_CONFIGURATION_AT = 60;   // a configuration record: the CONFIG_ offsets from here
+constexpr std::size_t BSS_CONFIGURATION_AT = 60; // a configuration record: the CONFIG_ offsets from here
 constexpr std::size_t BSS_INFRASTRUCTURE_AT = 92;
 constexpr std::size_t BSS_RATES_AT = 96;
 static_assert(BSS_SSID_AT + SSID_RECORD_LENGTH == BSS_PRIVACY_AT);
@@ -66,13 +69,19 @@ static_assert(BSS_RATES_AT + RATE_LIST_LENGTH == BSSID_RECORD_LENGTH);
 
 // ---- List of survey records (BSSID_LIST_LENGTH bytes): u32 count, then the records ---------------------
 constexpr std::size_t BSSID_LIST_RECORDS_AT = 4;
-constexpr std::size_t BssidRecordAt(std::size_t record) { return BSSID_LIST_RECORDS_AT + BSSID_RECORD_LENGTH * record; }
+constexpr std::size_t BssidRecordAt(std::size_t record)
+{
+    return BSSID_LIST_RECORDS_AT + BSSID_RECORD_LENGTH * record;
+}
 
 // ---- NDIS_802_11_STATISTICS (STATISTICS_LENGTH bytes) -------------------------------------------------
 // u32 length, 4 pad, then twelve u64 counters.
 constexpr std::size_t STATISTICS_COUNTERS_AT = 8;
 constexpr std::size_t STATISTICS_COUNTER_COUNT = 12;
-constexpr std::size_t StatisticsCounterAt(std::size_t counter) { return STATISTICS_COUNTERS_AT + 8 * counter; }
+constexpr std::size_t StatisticsCounterAt(std::size_t counter)
+{
+    return STATISTICS_COUNTERS_AT + 8 * counter;
+}
 
 // ---- Key block (KEY_BLOCK_LENGTH bytes): 16 key bytes, then the mode (0 write, 1 read back) -------
 constexpr std::size_t KEY_DATA_LENGTH = 16;

@@ -36,8 +36,9 @@ void LearnDaemonCards(ClientTransport& daemon)
     Call call;
     call.op = Op::GetCardInterfaces;
     const Reply reply = CallNow(daemon, std::move(call));
-    const win::Result<std::vector<CardInterface>> cards =
-        reply.result == 0 ? DecodeCardInterfaces(reply.data) : win::Error::Plain("the daemon has no card list");
+    const win::Result<std::vector<CardInterface>> cards = reply.result == 0
+        ? DecodeCardInterfaces(reply.data)
+        : win::Error::Plain("the daemon has no card list");
     Learned& learned = TheLearned();
     std::lock_guard lock(learned.mutex);
     ForgetLocked(learned);

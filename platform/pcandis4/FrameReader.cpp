@@ -8,7 +8,8 @@
 
 namespace pcandis4 {
 
-FrameReader::FrameReader() : m_buffer(kFrameHeader + kMaxFrameBody) {}
+FrameReader::FrameReader() : m_buffer(kFrameHeader + kMaxFrameBody)
+{}
 
 std::span<std::uint8_t> FrameReader::Space()
 {

@@ -8,8 +8,8 @@ namespace pcandis4 {
 
 namespace {
 
-constexpr std::size_t kCallFixed = 7 * 4;     // op .. nameChars
-constexpr std::size_t kReplyFixed = 8 * 4;    // phase .. dataLength
+constexpr std::size_t kCallFixed = 7 * 4;  // op .. nameChars
+constexpr std::size_t kReplyFixed = 8 * 4; // phase .. dataLength
 
 class Writer {
 public:

@@ -24,8 +24,8 @@ enum class HandleKind { Control, Adapter };
 struct HandleEntry {
     HandleKind kind = HandleKind::Control;
     std::shared_ptr<ClientTransport> transport;
-    std::uint32_t adapter = 0;   // the driver's id of an adapter handle
-    std::u16string name;         // an adapter's binding name, to open it again on a restarted daemon
+    std::uint32_t adapter = 0; // the driver's id of an adapter handle
+    std::u16string name;       // an adapter's binding name, to open it again on a restarted daemon
 };
 
 class Library {
@@ -59,8 +59,8 @@ private:
     void Replace(HANDLE handle, const HandleEntry& entry);
 
     mutable std::mutex m_mutex;
-    std::optional<Clock::time_point> m_lostSince;   // when a call first found its daemon gone
-    std::set<std::u16string> m_lossTold;           // adapters whose removal was told for that loss
+    std::optional<Clock::time_point> m_lostSince; // when a call first found its daemon gone
+    std::set<std::u16string> m_lossTold;          // adapters whose removal was told for that loss
     std::shared_ptr<ClientTransport> m_loaded;
     std::map<std::uintptr_t, HandleEntry> m_handles;
     std::uintptr_t m_nextHandle = 0x100;

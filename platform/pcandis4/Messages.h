@@ -12,13 +12,13 @@ namespace pcandis4 {
 // Every kind of call, from an "unspecified" 0 to a max sentinel.
 enum class Op : std::uint32_t {
     Unspecified = 0,
-    GetApiVersion,   // reply: value = the driver's API version
-    EnumBindings,    // reply: data = the binding names, zero-terminated UTF-16LE, ended by an empty name
-    OpenAdapter,     // name; reply: value = the adapter id (never 0), or result = ERROR_FILE_NOT_FOUND
-    CloseAdapter,    // adapter
-    Request,         // adapter, type, oid, bufferLength, data; reply: ndisStatus, bytesDone, bytesNeeded, data
-    GetStorePath,    // reply: data = the path of the store the driver reads, UTF-8 (none: no store)
-    GetCardInterfaces,  // reply: data = the driver's card interfaces (Frames.h: EncodeCardInterfaces)
+    GetApiVersion,     // reply: value = the driver's API version
+    EnumBindings,      // reply: data = the binding names, zero-terminated UTF-16LE, ended by an empty name
+    OpenAdapter,       // name; reply: value = the adapter id (never 0), or result = ERROR_FILE_NOT_FOUND
+    CloseAdapter,      // adapter
+    Request,           // adapter, type, oid, bufferLength, data; reply: ndisStatus, bytesDone, bytesNeeded, data
+    GetStorePath,      // reply: data = the path of the store the driver reads, UTF-8 (none: no store)
+    GetCardInterfaces, // reply: data = the driver's card interfaces (Frames.h: EncodeCardInterfaces)
     Max,
 };
 
@@ -26,11 +26,11 @@ enum class Op : std::uint32_t {
 // everything else gets one Completed.
 enum class Phase : std::uint32_t {
     Unspecified = 0,
-    Completed,   // the call's one and only reply
-    Pending,     // the miniport keeps the request; a Completion follows
-    Completion,  // the late reply of a pending request
-    DeviceChange,  // unasked, id 0: a port device arrived or went in the driver's process; value = the
-                   // event code (arrival or removal), data = the device's name, UTF-16LE without a null
+    Completed,    // the call's one and only reply
+    Pending,      // the miniport keeps the request; a Completion follows
+    Completion,   // the late reply of a pending request
+    DeviceChange, // unasked, id 0: a port device arrived or went in the driver's process; value = the
+                  // event code (arrival or removal), data = the device's name, UTF-16LE without a null
     Max,
 };
 
@@ -56,24 +56,24 @@ constexpr std::uint32_t kMaxStorePath = 4096;
 
 struct Call {
     Op op = Op::Unspecified;
-    std::uint32_t id = 0;            // chosen by the client; the reply carries it back
-    std::uint32_t adapter = 0;       // CloseAdapter, Request
-    std::uint32_t type = 0;          // Request: 0 query, 1 set
-    std::uint32_t oid = 0;           // Request
-    std::uint32_t bufferLength = 0;  // Request: the caller's buffer size
-    std::u16string name;             // OpenAdapter: the binding name
-    std::vector<std::uint8_t> data;  // Request: the buffer's contents, bufferLength bytes (none for a null buffer)
+    std::uint32_t id = 0;           // chosen by the client; the reply carries it back
+    std::uint32_t adapter = 0;      // CloseAdapter, Request
+    std::uint32_t type = 0;         // Request: 0 query, 1 set
+    std::uint32_t oid = 0;          // Request
+    std::uint32_t bufferLength = 0; // Request: the caller's buffer size
+    std::u16string name;            // OpenAdapter: the binding name
+    std::vector<std::uint8_t> data; // Request: the buffer's contents, bufferLength bytes (none for a null buffer)
 };
 
 struct Reply {
     Phase phase = Phase::Completed;
     std::uint32_t id = 0;
-    std::uint32_t result = 0;        // 0, or the error code of a call that was not carried
-    std::uint32_t value = 0;         // GetApiVersion, OpenAdapter
-    std::uint32_t ndisStatus = 0;    // Request
-    std::uint32_t bytesDone = 0;     // Request: bytes written (query) or read (set)
-    std::uint32_t bytesNeeded = 0;   // Request
-    std::vector<std::uint8_t> data;  // EnumBindings, Request (query: the bytes written)
+    std::uint32_t result = 0;       // 0, or the error code of a call that was not carried
+    std::uint32_t value = 0;        // GetApiVersion, OpenAdapter
+    std::uint32_t ndisStatus = 0;   // Request
+    std::uint32_t bytesDone = 0;    // Request: bytes written (query) or read (set)
+    std::uint32_t bytesNeeded = 0;  // Request
+    std::vector<std::uint8_t> data; // EnumBindings, Request (query: the bytes written)
 };
 
 } // namespace pcandis4

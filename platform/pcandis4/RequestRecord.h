@@ -9,12 +9,12 @@
 #include <memory>
 
 struct W32N_REQUEST_PRIVATE {
-    std::shared_ptr<pcandis4::CallState> state;          // the submission in flight; null when none
+    std::shared_ptr<pcandis4::CallState> state; // the submission in flight; null when none
     std::shared_ptr<pcandis4::ClientTransport> transport;
-    void* buffer = nullptr;                              // as at submission
+    void* buffer = nullptr; // as at submission
     DWORD bufferLength = 0;
     DWORD type = 0;
-    DWORD lastResult = ERROR_INVALID_PARAMETER;          // what a wait returns with nothing in flight
+    DWORD lastResult = ERROR_INVALID_PARAMETER; // what a wait returns with nothing in flight
 };
 
 namespace pcandis4 {

@@ -268,7 +268,7 @@ void SocketTransport::Dispatch(Reply reply)
     }
     auto it = m_outstanding.find(reply.id);
     if (it == m_outstanding.end() || reply.phase == Phase::Pending)
-        return;   // a late answer to a call given up on, or the promise of one to come
+        return; // a late answer to a call given up on, or the promise of one to come
     std::shared_ptr<CallState> state = std::move(it->second);
     m_outstanding.erase(it);
     state->Complete(std::move(reply));

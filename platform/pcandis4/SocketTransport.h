@@ -54,7 +54,7 @@ private:
     FrameReader m_reader;
     std::vector<std::uint8_t> m_out;
     std::unordered_map<std::uint32_t, std::shared_ptr<CallState>> m_outstanding;
-    std::vector<Reply> m_notices;   // device changes read with the replies, passed on once the lock is let go
+    std::vector<Reply> m_notices; // device changes read with the replies, passed on once the lock is let go
     // Device changes on their way to the handler, in the order the daemon sent them; one caller at a time
     // passes them on, so a call made while hearing of one cannot pass a later one on first.
     std::mutex m_announce;

@@ -169,7 +169,8 @@ DWORD W32N_QueryOidSync(HANDLE adapter, DWORD oid, void* buffer, DWORD* length, 
     if (!length || !ndisStatus || !BufferAcceptable(buffer, *length))
         return ERROR_INVALID_PARAMETER;
     const DWORD capacity = *length;
-    const Reply reply = CallNow(*entry->transport, RequestCall(*entry, ndis::NDIS_REQUEST_QUERY, oid, buffer, capacity));
+    const Reply reply = CallNow(*entry->transport,
+                                RequestCall(*entry, ndis::NDIS_REQUEST_QUERY, oid, buffer, capacity));
     if (reply.result != 0) {
         *length = 0;
         return reply.result;
@@ -179,7 +180,8 @@ DWORD W32N_QueryOidSync(HANDLE adapter, DWORD oid, void* buffer, DWORD* length, 
         std::memcpy(buffer, reply.data.data(), std::min<std::size_t>(reply.data.size(), capacity));
     if (reply.ndisStatus == ndis::NDIS_STATUS_SUCCESS)
         *length = std::min(reply.bytesDone, capacity);
-    else if (reply.ndisStatus == ndis::NDIS_STATUS_INVALID_LENGTH || reply.ndisStatus == ndis::NDIS_STATUS_BUFFER_TOO_SHORT)
+    else if (reply.ndisStatus == ndis::NDIS_STATUS_INVALID_LENGTH ||
+             reply.ndisStatus == ndis::NDIS_STATUS_BUFFER_TOO_SHORT)
         *length = reply.bytesNeeded;
     else
         *length = 0;

@@ -19,13 +19,13 @@ constexpr DWORD W32N_ERROR_BUSY = 170;
 
 // A request record. The caller fills the "in" fields; the driver fills the "out" fields on completion.
 struct W32N_REQUEST {
-    DWORD NdisStatus;    // out: completion status from the miniport
-    DWORD RequestType;   // in: 0 query, 1 set
-    DWORD Oid;           // in
-    DWORD BufferLength;  // in: bytes in Buffer
-    void* Buffer;        // in: the caller's buffer (may be null with length 0 for a set)
-    DWORD BytesDone;     // out: bytes written (query) or read (set)
-    DWORD BytesNeeded;   // out: bytes the miniport would need
+    DWORD NdisStatus;                     // out: completion status from the miniport
+    DWORD RequestType;                    // in: 0 query, 1 set
+    DWORD Oid;                            // in
+    DWORD BufferLength;                   // in: bytes in Buffer
+    void* Buffer;                         // in: the caller's buffer (may be null with length 0 for a set)
+    DWORD BytesDone;                      // out: bytes written (query) or read (set)
+    DWORD BytesNeeded;                    // out: bytes the miniport would need
     struct W32N_REQUEST_PRIVATE* Private; // the library's own: completion event and transport state
 };
 

@@ -30,8 +30,7 @@ FormatArg MakeFormatArg(double v);
 FormatArg MakeFormatArg(const void* p);
 
 template <typename T>
-    requires std::is_integral_v<T> || std::is_enum_v<T>
-FormatArg MakeFormatArg(T v)
+requires std::is_integral_v<T> || std::is_enum_v<T> FormatArg MakeFormatArg(T v)
 {
     FormatArg a;
     if constexpr (std::is_enum_v<T>) {
@@ -80,10 +79,26 @@ public:
     const std::u16string& str() const { return m_text; }
     std::u16string_view view() const { return m_text; }
 
-    CString& operator=(const char16_t* s) { m_text = s ? s : u""; return *this; }
-    CString& operator+=(const CString& s) { m_text += s.m_text; return *this; }
-    CString& operator+=(const char16_t* s) { m_text += s ? s : u""; return *this; }
-    CString& operator+=(char16_t c) { m_text += c; return *this; }
+    CString& operator=(const char16_t* s)
+    {
+        m_text = s ? s : u"";
+        return *this;
+    }
+    CString& operator+=(const CString& s)
+    {
+        m_text += s.m_text;
+        return *this;
+    }
+    CString& operator+=(const char16_t* s)
+    {
+        m_text += s ? s : u"";
+        return *this;
+    }
+    CString& operator+=(char16_t c)
+    {
+        m_text += c;
+        return *this;
+    }
 
     friend CString operator+(const CString& a, const CString& b) { return CString(a.m_text + b.m_text); }
     friend CString operator+(const CString& a, const char16_t* b) { return CString(a.m_text + (b ? b : u"")); }
@@ -105,7 +120,11 @@ public:
     CString& MakeLower();
     CString& TrimLeft();
     CString& TrimRight();
-    CString& Trim() { TrimRight(); return TrimLeft(); }
+    CString& Trim()
+    {
+        TrimRight();
+        return TrimLeft();
+    }
     int Replace(const char16_t* from, const char16_t* to);
 
     template <typename... Args>

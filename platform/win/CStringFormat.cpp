@@ -6,8 +6,14 @@
 
 namespace win {
 
-FormatArg MakeFormatArg(const CString& s) { return MakeFormatArg(s.view()); }
-FormatArg MakeFormatArg(const char16_t* s) { return MakeFormatArg(std::u16string_view(s ? s : u"")); }
+FormatArg MakeFormatArg(const CString& s)
+{
+    return MakeFormatArg(s.view());
+}
+FormatArg MakeFormatArg(const char16_t* s)
+{
+    return MakeFormatArg(std::u16string_view(s ? s : u""));
+}
 
 FormatArg MakeFormatArg(std::u16string_view s)
 {
@@ -116,12 +122,14 @@ std::u16string FormatOne(const Spec& spec, const FormatArg* arg)
     case 'g':
     case 'G': {
         double v = a.kind == FormatArg::Kind::Double ? a.d
-                   : a.kind == FormatArg::Kind::Signed ? static_cast<double>(a.i)
-                                                       : static_cast<double>(a.u);
+            : a.kind == FormatArg::Kind::Signed      ? static_cast<double>(a.i)
+                                                     : static_cast<double>(a.u);
         return Widen(CFormat(NarrowFormat(spec, ""), v));
     }
     case 'c': {
-        std::u16string body(1, static_cast<char16_t>(a.kind == FormatArg::Kind::Signed ? a.i : static_cast<std::int64_t>(a.u)));
+        std::u16string body(1,
+                            static_cast<char16_t>(a.kind == FormatArg::Kind::Signed ? a.i
+                                                                                    : static_cast<std::int64_t>(a.u)));
         return Pad(body, spec);
     }
     case 's':

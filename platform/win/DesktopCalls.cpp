@@ -18,7 +18,8 @@ DesktopCallObserver* GetDesktopCallObserver()
     return g_observer;
 }
 
-DesktopCallRecorder::DesktopCallRecorder() : m_previous(SetDesktopCallObserver(this)) {}
+DesktopCallRecorder::DesktopCallRecorder() : m_previous(SetDesktopCallObserver(this))
+{}
 
 DesktopCallRecorder::~DesktopCallRecorder()
 {

@@ -94,8 +94,9 @@ std::optional<win::DrivePlace> Place(const fs::path& host)
 std::optional<struct stat> StatAt(const win::DrivePlace& place)
 {
     struct stat info {};
-    const int result = place.name.empty() ? ::fstat(place.folder.get(), &info)
-                                          : ::fstatat(place.folder.get(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW);
+    const int result = place.name.empty()
+        ? ::fstat(place.folder.get(), &info)
+        : ::fstatat(place.folder.get(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW);
     if (result != 0)
         return std::nullopt;
     return info;

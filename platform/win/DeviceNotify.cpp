@@ -40,7 +40,8 @@ public:
     void Remove(int token)
     {
         std::lock_guard lock(m_mutex);
-        auto it = std::find_if(m_entries.begin(), m_entries.end(), [token](const auto& e) { return e->token == token; });
+        auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                               [token](const auto& e) { return e->token == token; });
         if (it == m_entries.end())
             return;
         (*it)->active = false;

@@ -75,10 +75,16 @@ std::vector<AdapterEntry> HostInterfaces()
             std::size_t length = std::min<std::size_t>(ll->sll_halen, MAX_ADAPTER_ADDRESS_LENGTH);
             macs[it->ifa_name].assign(ll->sll_addr, ll->sll_addr + length);
         } else if (it->ifa_addr->sa_family == AF_INET) {
-            bool known = std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.name == it->ifa_name; });
+            bool known = std::any_of(entries.begin(), entries.end(),
+                                     [&](const auto& e) { return e.name == it->ifa_name; });
             if (!known)
-                entries.push_back({it->ifa_name, it->ifa_name, Dotted(it->ifa_addr), Dotted(it->ifa_netmask), {},
-                                   if_nametoindex(it->ifa_name), MIB_IF_TYPE_ETHERNET});
+                entries.push_back({it->ifa_name,
+                                   it->ifa_name,
+                                   Dotted(it->ifa_addr),
+                                   Dotted(it->ifa_netmask),
+                                   {},
+                                   if_nametoindex(it->ifa_name),
+                                   MIB_IF_TYPE_ETHERNET});
         }
     }
     freeifaddrs(list);
@@ -98,13 +104,15 @@ std::vector<AdapterEntry> Adapters()
         DWORD index = 0x10000;
         for (const auto& card : registry.cards)
             entries.push_back({win::Utf16ToCp1252(card.bindingName), "WLAN card", card.ipv4, "0.0.0.0",
-                               std::vector<std::uint8_t>(card.mac.begin(), card.mac.end()), ++index, IF_TYPE_IEEE80211});
+                               std::vector<std::uint8_t>(card.mac.begin(), card.mac.end()), ++index,
+                               IF_TYPE_IEEE80211});
     }
     if (hostListed) {
         auto host = HostInterfaces();
         // A card that is one of the host's own interfaces (the kernel's wlan0) has its address there.
         std::erase_if(entries, [&host](const AdapterEntry& card) {
-            return std::any_of(host.begin(), host.end(), [&card](const AdapterEntry& h) { return h.name == card.name; });
+            return std::any_of(host.begin(), host.end(),
+                               [&card](const AdapterEntry& h) { return h.name == card.name; });
         });
         entries.insert(entries.end(), host.begin(), host.end());
     }

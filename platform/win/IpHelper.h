@@ -35,14 +35,14 @@ struct IP_ADDR_STRING {
 struct IP_ADAPTER_INFO {
     IP_ADAPTER_INFO* Next;
     DWORD ComboIndex;
-    char AdapterName[MAX_ADAPTER_NAME_LENGTH + 4];               // 8-bit text, zero-terminated
-    char Description[MAX_ADAPTER_DESCRIPTION_LENGTH + 4];        // 8-bit text, zero-terminated
+    char AdapterName[MAX_ADAPTER_NAME_LENGTH + 4];        // 8-bit text, zero-terminated
+    char Description[MAX_ADAPTER_DESCRIPTION_LENGTH + 4]; // 8-bit text, zero-terminated
     UINT AddressLength;
-    BYTE Address[MAX_ADAPTER_ADDRESS_LENGTH];                    // hardware address
+    BYTE Address[MAX_ADAPTER_ADDRESS_LENGTH]; // hardware address
     DWORD Index;
     UINT Type;
     UINT DhcpEnabled;
-    IP_ADDR_STRING IpAddressList;                                // the first IPv4 address
+    IP_ADDR_STRING IpAddressList; // the first IPv4 address
     IP_ADDR_STRING GatewayList;
 };
 

@@ -52,8 +52,7 @@ void ReapLater(pid_t child)
 {
     std::thread([child] {
         int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     }).detach();
 }
 
@@ -97,7 +96,8 @@ Launcher& GetLauncher()
     return g_launcher ? *g_launcher : g_spawnLauncher;
 }
 
-LaunchRecorder::LaunchRecorder(int answer) : result(answer), m_previous(SetLauncher(this)) {}
+LaunchRecorder::LaunchRecorder(int answer) : result(answer), m_previous(SetLauncher(this))
+{}
 
 LaunchRecorder::~LaunchRecorder()
 {

@@ -32,7 +32,8 @@ PromptSink* GetPromptSink()
     return g_sink ? g_sink : &g_fallback;
 }
 
-PromptRecorder::PromptRecorder(int answerWith) : answer(answerWith), m_previous(SetPromptSink(this)) {}
+PromptRecorder::PromptRecorder(int answerWith) : answer(answerWith), m_previous(SetPromptSink(this))
+{}
 
 PromptRecorder::~PromptRecorder()
 {

@@ -187,8 +187,8 @@ LONG RegDeleteValue(HKEY key, LPCTSTR valueName)
     });
 }
 
-LONG RegEnumKeyEx(HKEY key, DWORD index, LPTSTR name, DWORD* nameLength, DWORD*, LPTSTR keyClass,
-                  DWORD* classLength, void*)
+LONG RegEnumKeyEx(HKEY key, DWORD index, LPTSTR name, DWORD* nameLength, DWORD*, LPTSTR keyClass, DWORD* classLength,
+                  void*)
 {
     if (!name || !nameLength)
         return ERROR_INVALID_PARAMETER;

@@ -69,8 +69,8 @@ int RegistryConnection::Check(int rc, std::string_view what) const
     if (primary == SQLITE_OK || primary == SQLITE_ROW || primary == SQLITE_DONE)
         return rc;
     std::string detail = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
-    throw RegistryFailure(ERROR_BADDB, "The registry store \"" + m_path + "\" failed while " + std::string(what) +
-                                           ": " + detail);
+    throw RegistryFailure(ERROR_BADDB,
+                          "The registry store \"" + m_path + "\" failed while " + std::string(what) + ": " + detail);
 }
 
 void RegistryConnection::Execute(const char* sql)

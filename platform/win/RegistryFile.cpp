@@ -103,8 +103,8 @@ std::string DefaultRegistryPath()
 bool HasSqliteHeader(std::span<const std::uint8_t> bytes)
 {
     return bytes.size() >= kSqliteMagic.size() &&
-           std::equal(kSqliteMagic.begin(), kSqliteMagic.end(), bytes.begin(),
-                      [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+        std::equal(kSqliteMagic.begin(), kSqliteMagic.end(), bytes.begin(),
+                   [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
 }
 
 std::string PrepareRegistryFile(const std::string& path)

@@ -47,8 +47,7 @@ bool RegistryStatement::Step()
 
 void RegistryStatement::Run()
 {
-    while (Step()) {
-    }
+    while (Step()) {}
 }
 
 std::int64_t RegistryStatement::Int(int column) const

@@ -97,7 +97,8 @@ void RegistryStore::VerifySchema()
     if (Pragma("application_id") != kApplicationId)
         Refuse("is an SQLite database but not a registry store");
     if (Pragma("user_version") != kSchemaVersion)
-        Refuse("has a store format this program does not know (version " + std::to_string(Pragma("user_version")) + ")");
+        Refuse("has a store format this program does not know (version " + std::to_string(Pragma("user_version")) +
+               ")");
     RegistryStatement tables(m_db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN ('keys','vals')");
     if (!tables.Step() || tables.Int(0) != 2 || !KeyExists(kRootKey))
         Refuse("is missing its tables");
@@ -196,7 +197,8 @@ std::optional<RegistryValue> RegistryStore::GetValue(RegistryKeyId key, std::u16
     return value;
 }
 
-bool RegistryStore::SetValue(RegistryKeyId key, std::u16string_view name, DWORD type, std::span<const std::uint8_t> data)
+bool RegistryStore::SetValue(RegistryKeyId key, std::u16string_view name, DWORD type,
+                             std::span<const std::uint8_t> data)
 {
     RegistryTransaction transaction(m_db);
     if (!KeyExists(key))
@@ -205,7 +207,11 @@ bool RegistryStore::SetValue(RegistryKeyId key, std::u16string_view name, DWORD 
     RegistryStatement upsert(m_db,
                              "INSERT INTO vals(key, name, folded, type, data) VALUES(?, ?, ?, ?, ?)"
                              " ON CONFLICT(key, folded) DO UPDATE SET type=excluded.type, data=excluded.data");
-    upsert.Bind(1, key).Bind(2, Utf8(name)).Bind(3, Folded(name)).Bind(4, static_cast<std::int64_t>(type)).BindBlob(5, data);
+    upsert.Bind(1, key)
+        .Bind(2, Utf8(name))
+        .Bind(3, Folded(name))
+        .Bind(4, static_cast<std::int64_t>(type))
+        .BindBlob(5, data);
     upsert.Run();
     transaction.Commit();
     return true;

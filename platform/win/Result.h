@@ -11,10 +11,10 @@
 namespace win {
 
 struct Error {
-    std::string input;      // what was read: a file name, "<built-in>"; empty where only bytes were given
-    std::string place;      // where in it: a JSON path, "line 3"; empty for the input as a whole
-    std::string problem;    // what is wrong there
-    int line = 0;           // the 1-based line, for input read line by line; 0 otherwise
+    std::string input;   // what was read: a file name, "<built-in>"; empty where only bytes were given
+    std::string place;   // where in it: a JSON path, "line 3"; empty for the input as a whole
+    std::string problem; // what is wrong there
+    int line = 0;        // the 1-based line, for input read line by line; 0 otherwise
 
     // An error of a reader that knows neither the input's name nor a place worth naming.
     static Error Plain(std::string problem)

@@ -16,15 +16,15 @@ namespace win {
 
 struct ScriptWords {
     std::vector<std::string_view> words;
-    std::vector<std::size_t> starts;        // where each word begins in the text it was split from
+    std::vector<std::size_t> starts; // where each word begins in the text it was split from
 };
 
 // Splits text into the words between blanks and tabs.
 ScriptWords SplitScriptWords(std::string_view text);
 
 struct ScriptLine {
-    int number = 0;                         // 1-based
-    std::string_view text;                  // without its line end
+    int number = 0;        // 1-based
+    std::string_view text; // without its line end
     ScriptWords split;
 
     std::size_t Count() const { return split.words.size(); }
@@ -36,9 +36,9 @@ struct ScriptLine {
 // Bounds on outside input, and what a script that breaks them is told.
 struct ScriptLimits {
     std::size_t maxScriptBytes = 0;
-    std::string scriptTooLarge;             // the error of the whole script
+    std::string scriptTooLarge; // the error of the whole script
     std::size_t maxLineBytes = 0;
-    std::string lineTooLong;                // the problem of the line
+    std::string lineTooLong; // the problem of the line
 };
 
 // A line's reading: a problem to report, or nothing (a step was taken, or the line holds none).

@@ -214,8 +214,8 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO* info)
         return FALSE;
     if (!info->lpFile || (info->lpVerb && CString(info->lpVerb).CompareNoCase(u"Open") != 0))
         return FailEx(info, SE_ERR_NOASSOC);
-    const std::vector<std::string> extra =
-        win::SplitCommandLine(info->lpParameters ? CString(info->lpParameters).ToUtf8() : std::string());
+    const std::vector<std::string> extra = win::SplitCommandLine(
+        info->lpParameters ? CString(info->lpParameters).ToUtf8() : std::string());
     std::optional<win::LaunchRequest> request;
     if (IsOpenableAddress(info->lpFile)) {
         request = win::LaunchRequest{kOpener, {kOpener, CString(info->lpFile).ToUtf8()}, {}};

@@ -30,8 +30,8 @@ constexpr const char* kAppManagerName = "CeAppMgr";
 // file is opened with the desktop's opener (xdg-open). parameters is one line, split into words as a
 // desktop program splits its command line (CommandLine.h). verb may be null or "open". When the
 // program cannot be started the shell shows its own message box. owner is ignored.
-HANDLE ShellExecuteA(void* owner, const char* verb, const char* file, const char* parameters,
-                     const char* directory, int showCommand);
+HANDLE ShellExecuteA(void* owner, const char* verb, const char* file, const char* parameters, const char* directory,
+                     int showCommand);
 
 // The handheld's call.
 struct SHELLEXECUTEINFO {

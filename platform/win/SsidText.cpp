@@ -16,7 +16,7 @@ constexpr std::size_t kRemembered = 64;
 
 struct Shown {
     std::mutex mutex;
-    std::deque<std::pair<std::u16string, std::string>> names;   // newest first
+    std::deque<std::pair<std::u16string, std::string>> names; // newest first
 };
 
 Shown& ShownNames()
@@ -28,7 +28,8 @@ Shown& ShownNames()
 // Every character of the text has a code page 1252 byte.
 bool FitsCp1252(const CString& text, const std::string& bytes)
 {
-    return Cp1252ToUtf16(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())).view() == text.view();
+    return Cp1252ToUtf16(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())).view() ==
+        text.view();
 }
 
 } // namespace
@@ -79,7 +80,8 @@ CString SsidText(std::span<const std::uint8_t> bytes)
     Shown& shown = ShownNames();
     std::lock_guard lock(shown.mutex);
     auto& names = shown.names;
-    names.erase(std::remove_if(names.begin(), names.end(), [&](const auto& n) { return n.first == text.view(); }), names.end());
+    names.erase(std::remove_if(names.begin(), names.end(), [&](const auto& n) { return n.first == text.view(); }),
+                names.end());
     names.emplace_front(std::u16string(text.view()), raw);
     if (names.size() > kRemembered)
         names.pop_back();

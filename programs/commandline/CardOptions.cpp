@@ -22,9 +22,11 @@ void AddCardOptions(CLI::App& app, CardOptions& options)
            },
            "The card: sim (simulated), linux (the kernel's wireless interfaces), auto (linux when there is "
            "one, else sim; the default) or replay:FILE (a recording)")
-        ->type_name("CARD")->check(choice);
+        ->type_name("CARD")
+        ->check(choice);
     app.add_option("--record", options.record, "Record the kernel's netlink traffic to FILE (with --card linux)")
-        ->type_name("FILE")->check(NotEmpty());
+        ->type_name("FILE")
+        ->check(NotEmpty());
 }
 
 void ApplyCardOptions(const CardOptions& options, driver::DefaultSetupOptions& setup)

@@ -11,9 +11,9 @@
 namespace programs {
 
 struct CardOptions {
-    driver::CardChoice card;    // --card sim|linux|auto|replay:FILE (auto when not given)
+    driver::CardChoice card; // --card sim|linux|auto|replay:FILE (auto when not given)
     bool cardGiven = false;
-    std::string record;         // --record FILE
+    std::string record; // --record FILE
 };
 
 void AddCardOptions(CLI::App& app, CardOptions& options);

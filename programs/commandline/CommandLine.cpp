@@ -57,9 +57,9 @@ CLI::Validator NotEmpty()
 
 CLI::Validator WholeNumber(unsigned long min, unsigned long max, int base)
 {
-    const std::string wanted = base == 16 ? "needs a hexadecimal number from " + Hex(min) + " to " + Hex(max)
-                                          : "needs a whole number from " + std::to_string(min) + " to " +
-                                                std::to_string(max);
+    const std::string wanted = base == 16
+        ? "needs a hexadecimal number from " + Hex(min) + " to " + Hex(max)
+        : "needs a whole number from " + std::to_string(min) + " to " + std::to_string(max);
     // A hexadecimal value is handed on in decimal, which is what CLI11 converts to a number.
     return CLI::Validator(
         [=](std::string& value) {

@@ -13,10 +13,10 @@ namespace programs {
 
 // What the command line decided.
 struct ParseOutcome {
-    bool run = false;   // the options are filled and the program goes on
-    int exitCode = 0;   // otherwise the program ends with this code
-    std::string out;    // after printing this (help or version text) on its output
-    std::string error;  // or this line on its errors
+    bool run = false;  // the options are filled and the program goes on
+    int exitCode = 0;  // otherwise the program ends with this code
+    std::string out;   // after printing this (help or version text) on its output
+    std::string error; // or this line on its errors
 };
 
 // The programs' version: the utility's, as the About page shows it.

@@ -38,10 +38,12 @@ programs::ParseOutcome ParseOptions(std::span<const std::string> args, Options& 
     programs::Prepare(app, "corvel");
     app.add_option("--drive", options.drive,
                    "The folder that stands for drive C:; folders outside it are seen as drive Z:")
-        ->type_name("DIR")->check(programs::NotEmpty());
+        ->type_name("DIR")
+        ->check(programs::NotEmpty());
     app.add_flag("--headless", options.headless, "Run offscreen on a virtual clock; needs --script");
     app.add_option("--script", options.script, "Run the steps of FILE (see below)")
-        ->type_name("FILE")->check(programs::NotEmpty());
+        ->type_name("FILE")
+        ->check(programs::NotEmpty());
     app.footer(kFooter);
     programs::ParseOutcome outcome = programs::Parse(app, args, kExitUsage);
     if (outcome.run) {

@@ -23,9 +23,9 @@ enum class StepKind {
 
 struct Step {
     StepKind kind = StepKind::Dump;
-    int line = 0;          // 1-based line in the script
-    std::uint32_t ms = 0;  // Wait
-    std::string text;      // Click: the object's name; Shot: the file
+    int line = 0;         // 1-based line in the script
+    std::uint32_t ms = 0; // Wait
+    std::string text;     // Click: the object's name; Shot: the file
 };
 
 struct Script {

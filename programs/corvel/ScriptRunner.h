@@ -9,7 +9,7 @@
 namespace forms {
 class TApplication;
 class TForm;
-}
+} // namespace forms
 
 namespace corvel {
 

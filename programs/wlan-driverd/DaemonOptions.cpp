@@ -16,11 +16,12 @@ void AddMilliseconds(CLI::App& app, const std::string& name, std::chrono::millis
 {
     app.add_option_function<unsigned long>(
            name, [&limit](unsigned long ms) { limit = std::chrono::milliseconds(ms); }, what)
-        ->type_name("MS")->check(programs::WholeNumber(1, kMaxMilliseconds));
+        ->type_name("MS")
+        ->check(programs::WholeNumber(1, kMaxMilliseconds));
 }
 
 struct MetricsAddress {
-    std::string host;  // empty: not given
+    std::string host; // empty: not given
     int port = 0;
 };
 
@@ -54,7 +55,8 @@ void AddMetrics(CLI::App& app, DaemonOptions& options)
                    options.metricsHost = address.host;
            },
            "Serve the card's figures at http://ADDRESS:PORT/metrics (ADDRESS 127.0.0.1 unless given)")
-        ->type_name("[ADDRESS:]PORT")->check(valid);
+        ->type_name("[ADDRESS:]PORT")
+        ->check(valid);
 }
 
 } // namespace
@@ -68,13 +70,19 @@ programs::ParseOutcome ParseDaemonOptions(std::span<const std::string> args, Dae
     app.add_option("--store", options.storePath, "The registry store the card reads its settings from")
         ->type_name("FILE");
     app.add_option("--group", options.group, "Let the members of group NAME connect too (such as netdev)")
-        ->type_name("NAME")->check(programs::NotEmpty());
+        ->type_name("NAME")
+        ->check(programs::NotEmpty());
     app.add_option("--ready-fd", options.readyFd, "Write \"ready\" to descriptor N once clients are accepted")
-        ->type_name("N")->check(programs::WholeNumber(0, 65535));
+        ->type_name("N")
+        ->check(programs::WholeNumber(0, 65535));
     app.add_option("--hold-oid", options.heldOids, "Never complete requests for OID (hexadecimal; for tests)")
-        ->type_name("OID")->transform(programs::WholeNumber(0, 0xFFFFFFFFUL, 16))->allow_extra_args(false)->take_all();
+        ->type_name("OID")
+        ->transform(programs::WholeNumber(0, 0xFFFFFFFFUL, 16))
+        ->allow_extra_args(false)
+        ->take_all();
     app.add_option("--max-clients", options.limits.maxClients, "Refuse connections beyond N")
-        ->type_name("N")->check(programs::WholeNumber(1, kMaxClients));
+        ->type_name("N")
+        ->check(programs::WholeNumber(1, kMaxClients));
     AddMilliseconds(app, "--idle-timeout", options.limits.idleTimeout, "Close a connection idle for MS");
     AddMilliseconds(app, "--read-timeout", options.limits.readTimeout, "Drop a frame not whole within MS");
     programs::AddCardOptions(app, options.card);

@@ -21,12 +21,12 @@
 namespace driverd {
 
 struct DaemonOptions {
-    std::string socketPath;          // empty: the default path
+    std::string socketPath; // empty: the default path
     std::string scenarioPath;
     std::string storePath;
-    std::string group;               // empty: owner only
+    std::string group; // empty: owner only
     std::string metricsHost = "127.0.0.1";
-    int metricsPort = -1;            // -1: no metrics endpoint; 0: any free port
+    int metricsPort = -1; // -1: no metrics endpoint; 0: any free port
     int readyFd = -1;
     std::vector<std::uint32_t> heldOids;
     driver::DaemonLimits limits;

@@ -52,7 +52,11 @@ std::unique_ptr<MetricsEndpoint> MetricsEndpoint::Start(const std::string& host,
         response.set_content(scraped.body, scraped.status == 200 ? kExpositionType : "text/plain");
     });
     const httplib::Server::Handler refuse = Refuse;
-    server.Get(".*", refuse).Post(".*", refuse).Put(".*", refuse).Patch(".*", refuse).Delete(".*", refuse)
+    server.Get(".*", refuse)
+        .Post(".*", refuse)
+        .Put(".*", refuse)
+        .Patch(".*", refuse)
+        .Delete(".*", refuse)
         .Options(".*", refuse);
     impl->port = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
     if (impl->port <= 0) {
@@ -63,7 +67,8 @@ std::unique_ptr<MetricsEndpoint> MetricsEndpoint::Start(const std::string& host,
     return std::unique_ptr<MetricsEndpoint>(new MetricsEndpoint(std::move(impl)));
 }
 
-MetricsEndpoint::MetricsEndpoint(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+MetricsEndpoint::MetricsEndpoint(std::unique_ptr<Impl> impl) : m_impl(std::move(impl))
+{}
 
 MetricsEndpoint::~MetricsEndpoint()
 {

@@ -19,8 +19,7 @@ public:
     using Scrape = std::function<Scraped()>;
 
     // Listening on host:port (port 0: a free one), or null with `error` saying why.
-    static std::unique_ptr<MetricsEndpoint> Start(const std::string& host, int port, Scrape scrape,
-                                                  std::string& error);
+    static std::unique_ptr<MetricsEndpoint> Start(const std::string& host, int port, Scrape scrape, std::string& error);
     ~MetricsEndpoint();
     MetricsEndpoint(const MetricsEndpoint&) = delete;
     MetricsEndpoint& operator=(const MetricsEndpoint&) = delete;

@@ -6,8 +6,8 @@
 #include "driver/daemon/ListeningSocket.h"
 #include "driver/daemon/ServedSocket.h"
 #include "driver/host/DefaultSetup.h"
-#include "platform/win/Registry.h"
 #include "platform/pcandis4/Transport.h"
+#include "platform/win/Registry.h"
 #include "programs/wlan-driverd/DaemonOptions.h"
 #include "programs/wlan-driverd/MetricsEndpoint.h"
 #include "programs/wlan-driverd/MetricsScrape.h"
@@ -78,7 +78,7 @@ bool FindGroup(const std::string& name, driver::SocketAccess& access)
     // A group with many members needs a larger buffer than most.
     for (std::size_t size = 16384; size <= (1u << 24); size *= 4) {
         std::vector<char> buffer(size);
-        group entry {};
+        group entry{};
         group* found = nullptr;
         const int result = ::getgrnam_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found);
         if (result == ERANGE)
@@ -105,8 +105,9 @@ int main(int argc, char** argv)
         return programs::EndRun(parsed, "wlan-driverd", std::cout, std::cerr);
     const std::string path = options.socketPath.empty() ? driver::ListeningSocket::DefaultPath() : options.socketPath;
     if (path.empty())
-        return Fail(kExitBadInput, "no runtime folder: XDG_RUNTIME_DIR is not set to an absolute path; "
-                                   "set it or give the socket with --socket PATH");
+        return Fail(kExitBadInput,
+                    "no runtime folder: XDG_RUNTIME_DIR is not set to an absolute path; "
+                    "set it or give the socket with --socket PATH");
     driver::SocketAccess access;
     if (!options.group.empty() && !FindGroup(options.group, access))
         return Fail(kExitBadInput, "no group named \"" + options.group + "\"");

@@ -27,11 +27,11 @@ void AddSubcommands(CLI::App& app, Invocation& invocation)
         ->check(CLI::Range(1u, kMaxWatchSeconds));
     stats->add_option("--count", invocation.count, "Stop after N lines of --watch")->check(CLI::PositiveNumber);
     auto* radio = app.add_subcommand("radio", "Show the stored radio switch, or switch the radio on or off");
-    radio->add_option("state", invocation.arguments, "on or off")->check(CLI::IsMember({"on", "off"}))
-        ->expected(0, 1);
+    radio->add_option("state", invocation.arguments, "on or off")->check(CLI::IsMember({"on", "off"}))->expected(0, 1);
     auto* power = app.add_subcommand("power", "Show or store the power-saving mode");
     power->add_option("mode", invocation.arguments, "off, fast or max")
-        ->check(CLI::IsMember({"off", "fast", "max"}))->expected(0, 1);
+        ->check(CLI::IsMember({"off", "fast", "max"}))
+        ->expected(0, 1);
     app.add_subcommand("version", "Show the utility's and the driver's versions");
     auto* bbcr = app.add_subcommand("bbcr", "Read a baseband register (decimal index), or all 128");
     bbcr->add_option("index", invocation.arguments, "register index, decimal")->expected(0, 1);
@@ -92,13 +92,17 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> args)
         parsed.out = outcome.out;
         // A word that is no command leaves the parse without a command; naming the word says more.
         const std::vector<std::string> remaining = app.remaining();
-        const bool noCommand = app.get_subcommands().empty() && !remaining.empty() && !remaining.front().starts_with('-');
+        const bool noCommand = app.get_subcommands().empty() && !remaining.empty() &&
+            !remaining.front().starts_with('-');
         parsed.error = !outcome.error.empty() && noCommand ? "unknown command \"" + remaining.front() + "\""
                                                            : outcome.error;
         return parsed;
     }
     invocation.command = app.get_subcommands().front()->get_name();
-    invocation.format = flags.json ? Format::Json : flags.csv ? Format::Csv : flags.terse ? Format::Terse : Format::Table;
+    invocation.format = flags.json ? Format::Json
+        : flags.csv                ? Format::Csv
+        : flags.terse              ? Format::Terse
+                                   : Format::Table;
     if (const auto problem = CheckCombination(invocation)) {
         parsed.exitCode = kExitUsage;
         parsed.error = *problem;

@@ -13,24 +13,24 @@
 namespace wlanctl {
 
 struct Invocation {
-    std::string command;              // list, status, scan, stats, radio, power, version, bbcr, mcr, eeprom, metrics
+    std::string command; // list, status, scan, stats, radio, power, version, bbcr, mcr, eeprom, metrics
     std::vector<std::string> arguments;
     Format format = Format::Table;
-    std::string adapterName;          // -i NAME; empty: the first adapter listed
-    std::string daemon;               // --daemon SOCKET
-    std::string scenario;             // --scenario FILE
-    std::string store;                // --store FILE
-    bool cached = false;              // scan --cached
-    unsigned watchSeconds = 0;        // stats --watch SECONDS
-    unsigned count = 0;               // stats --count N: lines before stopping (0: until interrupted)
-    programs::CardOptions card;       // --card, --record: the card hosted here
+    std::string adapterName;    // -i NAME; empty: the first adapter listed
+    std::string daemon;         // --daemon SOCKET
+    std::string scenario;       // --scenario FILE
+    std::string store;          // --store FILE
+    bool cached = false;        // scan --cached
+    unsigned watchSeconds = 0;  // stats --watch SECONDS
+    unsigned count = 0;         // stats --count N: lines before stopping (0: until interrupted)
+    programs::CardOptions card; // --card, --record: the card hosted here
 };
 
 struct ParsedCommandLine {
-    std::optional<Invocation> invocation;  // nothing when the parse ended the run (help, version, error)
+    std::optional<Invocation> invocation; // nothing when the parse ended the run (help, version, error)
     int exitCode = 0;
-    std::string out;                       // help or version text
-    std::string error;                     // one line, when the command line was wrong
+    std::string out;   // help or version text
+    std::string error; // one line, when the command line was wrong
 };
 
 // args excludes the program name.

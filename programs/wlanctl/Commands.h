@@ -20,7 +20,7 @@ struct CommandContext {
     CardSession& session;
     const Invocation& invocation;
     std::ostream& out;
-    std::ostream& notes;  // warnings that do not fail the command
+    std::ostream& notes; // warnings that do not fail the command
     Pause& pause;
 };
 

@@ -7,9 +7,9 @@ namespace wlanctl {
 
 enum ExitCode : int {
     kExitOk = 0,
-    kExitFailed = 1,     // the card refused or failed
-    kExitUsage = 2,      // a bad command line
-    kExitNoAdapter = 3,  // no adapter to work on
+    kExitFailed = 1,    // the card refused or failed
+    kExitUsage = 2,     // a bad command line
+    kExitNoAdapter = 3, // no adapter to work on
 };
 
 // A command's end: the exit status and, unless it succeeded, the one line that says what failed.

@@ -75,24 +75,25 @@ void AddTraffic(std::vector<MetricFamily>& families, const TrafficSample& t, con
 {
     const auto frames = [](int n) { return static_cast<std::int64_t>(static_cast<std::uint32_t>(n)); };
     AddCounter(families, "wlan_transmit_frames_total", "Frames sent without error.", labels, frames(t.sentOk));
-    AddCounter(families, "wlan_receive_frames_total", "Frames received without error.", labels,
-               frames(t.receivedOk));
-    AddCounter(families, "wlan_transmit_bytes_total", "Bytes sent.", labels,
-               static_cast<std::int64_t>(t.bytesSent));
+    AddCounter(families, "wlan_receive_frames_total", "Frames received without error.", labels, frames(t.receivedOk));
+    AddCounter(families, "wlan_transmit_bytes_total", "Bytes sent.", labels, static_cast<std::int64_t>(t.bytesSent));
     AddCounter(families, "wlan_receive_bytes_total", "Bytes received.", labels,
                static_cast<std::int64_t>(t.bytesReceived));
     AddCounter(families, "wlan_transmit_errors_total", "Frames not sent because of errors.", labels,
                frames(t.sendErrors));
-    AddCounter(families, "wlan_receive_errors_total", "Frames received with errors.", labels,
-               frames(t.receiveErrors));
+    AddCounter(families, "wlan_receive_errors_total", "Frames received with errors.", labels, frames(t.receiveErrors));
 }
 
 void AddSurvey(std::vector<MetricFamily>& families, const std::vector<Record>& networks, const Labels& labels)
 {
-    families.push_back({"wlan_survey_networks", "Networks found by the last site survey.", "gauge",
+    families.push_back({"wlan_survey_networks",
+                        "Networks found by the last site survey.",
+                        "gauge",
                         {{labels, static_cast<std::int64_t>(networks.size())}}});
-    MetricFamily signal{"wlan_survey_signal_dbm", "Signal of each network of the last site survey in dBm.",
-                        "gauge", {}};
+    MetricFamily signal{"wlan_survey_signal_dbm",
+                        "Signal of each network of the last site survey in dBm.",
+                        "gauge",
+                        {}};
     for (const Record& network : networks) {
         Labels networkLabels = labels;
         networkLabels.emplace_back("bssid", FieldText(network, "bssid"));
@@ -130,8 +131,7 @@ std::optional<std::vector<MetricFamily>> CollectMetrics(CardSession& session, st
 std::vector<MetricFamily> NoCardMetrics()
 {
     std::vector<MetricFamily> families;
-    AddGauge(families, {"wlan_connected", "1 when the card is associated, else 0.", "gauge", {}}, {},
-             nullptr);
+    AddGauge(families, {"wlan_connected", "1 when the card is associated, else 0.", "gauge", {}}, {}, nullptr);
     families.back().samples.push_back({{}, std::int64_t{0}});
     return families;
 }

@@ -20,7 +20,7 @@ struct MetricSample {
 struct MetricFamily {
     std::string name;
     std::string help;
-    std::string type;   // "gauge" or "counter"
+    std::string type; // "gauge" or "counter"
     std::vector<MetricSample> samples;
 };
 

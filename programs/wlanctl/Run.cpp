@@ -15,9 +15,8 @@ using Command = Outcome (*)(CommandContext&);
 const std::map<std::string, Command>& CommandTable()
 {
     static const std::map<std::string, Command> table{
-        {"status", RunStatus}, {"scan", RunScan},   {"stats", RunStats}, {"radio", RunRadio},
-        {"power", RunPower},   {"version", RunVersion}, {"bbcr", RunBbcr}, {"mcr", RunMcr},
-        {"eeprom", RunEeprom}, {"metrics", RunMetrics},
+        {"status", RunStatus},   {"scan", RunScan}, {"stats", RunStats}, {"radio", RunRadio},   {"power", RunPower},
+        {"version", RunVersion}, {"bbcr", RunBbcr}, {"mcr", RunMcr},     {"eeprom", RunEeprom}, {"metrics", RunMetrics},
     };
     return table;
 }

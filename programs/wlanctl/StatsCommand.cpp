@@ -36,9 +36,8 @@ Value Kbps(std::uint64_t previous, std::uint64_t current, unsigned periodSeconds
 
 bool ReadTraffic(CCardAdapter& adapter, TrafficSample& sample)
 {
-    return adapter.GetTrafficStatistics(&sample.bytesSent, &sample.bytesReceived, &sample.sentOk,
-                                        &sample.sendErrors, &sample.receivedOk, &sample.receivedGood,
-                                        &sample.receiveErrors) != FALSE;
+    return adapter.GetTrafficStatistics(&sample.bytesSent, &sample.bytesReceived, &sample.sentOk, &sample.sendErrors,
+                                        &sample.receivedOk, &sample.receivedGood, &sample.receiveErrors) != FALSE;
 }
 
 Record TrafficRecord(const TrafficSample& previous, const TrafficSample& sample, unsigned periodSeconds)

@@ -19,10 +19,14 @@ constexpr int kScanning = 2;
 const char* StateName(int status)
 {
     switch (status) {
-    case kConnected: return "connected";
-    case kDisconnected: return "disconnected";
-    case kScanning: return "scanning";
-    default: return "unknown";
+    case kConnected:
+        return "connected";
+    case kDisconnected:
+        return "disconnected";
+    case kScanning:
+        return "scanning";
+    default:
+        return "unknown";
     }
 }
 

@@ -3,10 +3,11 @@
 #include "platform/framework/DialogTemplate.h"
 
 BEGIN_MESSAGE_MAP(CCardPoller, CDialog)
-    ON_WM_TIMER()
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-CCardPoller::CCardPoller(std::function<void()> poll) : CDialog(kTemplateId), m_poll(std::move(poll)) {}
+CCardPoller::CCardPoller(std::function<void()> poll) : CDialog(kTemplateId), m_poll(std::move(poll))
+{}
 
 CCardPoller::~CCardPoller()
 {

@@ -10,14 +10,14 @@
 namespace wlanutil {
 
 struct Options {
-    std::string scenario;      // --scenario FILE: the simulated card's surroundings (built-in default when empty)
-    std::string store;         // --store FILE: the registry store (the platform's default when empty)
-    std::string daemon;        // --daemon SOCKET: reach the driver daemon instead of hosting the driver
-    int scale = 1;             // --scale N: pixels per dialog unit, times the base size
-    bool headless = false;     // --headless: offscreen, on the virtual clock
-    std::string script;        // --script FILE
-    bool engineering = false;  // --engineering: the register and EEPROM pages as well
-    programs::CardOptions card;  // --card, --record: the card hosted here
+    std::string scenario;       // --scenario FILE: the simulated card's surroundings (built-in default when empty)
+    std::string store;          // --store FILE: the registry store (the platform's default when empty)
+    std::string daemon;         // --daemon SOCKET: reach the driver daemon instead of hosting the driver
+    int scale = 1;              // --scale N: pixels per dialog unit, times the base size
+    bool headless = false;      // --headless: offscreen, on the virtual clock
+    std::string script;         // --script FILE
+    bool engineering = false;   // --engineering: the register and EEPROM pages as well
+    programs::CardOptions card; // --card, --record: the card hosted here
 };
 
 constexpr int kMaxScale = 8;

@@ -4,7 +4,8 @@
 
 namespace wlanutil {
 
-PromptLog::PromptLog() : m_previous(win::SetPromptSink(this)) {}
+PromptLog::PromptLog() : m_previous(win::SetPromptSink(this))
+{}
 
 PromptLog::~PromptLog()
 {

@@ -14,17 +14,17 @@
 namespace wlanutil {
 
 enum class StepKind {
-    Wait,        // wait MS: advance the clock
-    Tab,         // tab N: select page N of the sheet as a user would
-    Click,       // click ID | click ok: a user's click in the topmost window
-    Choose,      // choose ID INDEX: a user's choice in a combo box
-    Type,        // type ID TEXT: a user's typing into an edit box
-    File,        // file PATH: the answer to the next file-open dialog
-    FileCancel,  // file cancel
-    CardRemove,  // card remove
-    CardInsert,  // card insert
-    Dump,        // dump: the state of the windows as one JSON line
-    Shot,        // shot FILE: a PNG of the topmost window
+    Wait,       // wait MS: advance the clock
+    Tab,        // tab N: select page N of the sheet as a user would
+    Click,      // click ID | click ok: a user's click in the topmost window
+    Choose,     // choose ID INDEX: a user's choice in a combo box
+    Type,       // type ID TEXT: a user's typing into an edit box
+    File,       // file PATH: the answer to the next file-open dialog
+    FileCancel, // file cancel
+    CardRemove, // card remove
+    CardInsert, // card insert
+    Dump,       // dump: the state of the windows as one JSON line
+    Shot,       // shot FILE: a PNG of the topmost window
 };
 
 // Identifier that "click ok" names: the caption "ok" button of the topmost window.
@@ -32,11 +32,11 @@ constexpr int kCaptionOk = -1;
 
 struct Step {
     StepKind kind = StepKind::Dump;
-    int line = 0;             // 1-based line in the script
-    std::uint32_t ms = 0;     // Wait
-    int number = 0;           // Tab: the page; Click/Choose/Type: the control id (kCaptionOk for "ok")
-    int index = 0;            // Choose
-    std::string text;         // Type: UTF-8 text; File/Shot: the path
+    int line = 0;         // 1-based line in the script
+    std::uint32_t ms = 0; // Wait
+    int number = 0;       // Tab: the page; Click/Choose/Type: the control id (kCaptionOk for "ok")
+    int index = 0;        // Choose
+    std::string text;     // Type: UTF-8 text; File/Shot: the path
 };
 
 struct Script {

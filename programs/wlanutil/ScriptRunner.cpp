@@ -24,10 +24,14 @@ std::vector<CWnd*> VisibleWindows()
 
 ScriptRunner::ScriptRunner(std::vector<Step> steps, fw::VirtualLoop& loop, fw::FileDialogRecorder& files,
                            PromptLog& prompts, CardControl card, std::ostream& out, std::ostream& err)
-    : m_steps(std::move(steps)), m_loop(loop), m_files(files), m_prompts(prompts), m_card(std::move(card)),
-      m_out(out), m_err(err)
-{
-}
+    : m_steps(std::move(steps)),
+      m_loop(loop),
+      m_files(files),
+      m_prompts(prompts),
+      m_card(std::move(card)),
+      m_out(out),
+      m_err(err)
+{}
 
 bool ScriptRunner::Turn(int)
 {
@@ -164,8 +168,9 @@ void ScriptRunner::Tab(const Step& step)
     if (sheet == nullptr)
         return Fail(step, "the window \"" + automation::Caption(window).ToUtf8() + "\" has no tabs");
     if (step.number >= sheet->GetPageCount())
-        return Fail(step, "there is no tab " + std::to_string(step.number) + " (" +
-                              std::to_string(sheet->GetPageCount()) + " tabs)");
+        return Fail(step,
+                    "there is no tab " + std::to_string(step.number) + " (" + std::to_string(sheet->GetPageCount()) +
+                        " tabs)");
     automation::SelectTab(window, step.number);
 }
 

@@ -30,8 +30,11 @@ bool IsContainer(const automation::ControlState& state)
 
 json ControlJson(const automation::ControlState& state)
 {
-    json c = {{"id", state.id}, {"kind", Text(state.kind)}, {"text", Text(state.text)},
-              {"enabled", state.enabled}, {"visible", state.visible}};
+    json c = {{"id", state.id},
+              {"kind", Text(state.kind)},
+              {"text", Text(state.text)},
+              {"enabled", state.enabled},
+              {"visible", state.visible}};
     if (state.kind == u"combobox") {
         c["items"] = TextList(state.items);
         c["selection"] = state.selection;

@@ -14,7 +14,7 @@ namespace wlanutil {
 
 struct DumpInput {
     std::uint64_t timeMs = 0;
-    std::vector<CWnd*> windows;        // visible top-level windows, topmost last
+    std::vector<CWnd*> windows; // visible top-level windows, topmost last
     std::vector<CString> messageBoxes;
     bool exited = false;
 };

@@ -63,7 +63,7 @@ std::optional<wlanutil::Script> LoadScript(const std::string& path)
 }
 
 struct Driver {
-    std::shared_ptr<driver::SimulatedCard> card;  // null when a daemon serves the driver
+    std::shared_ptr<driver::SimulatedCard> card; // null when a daemon serves the driver
     bool installed = false;
     ~Driver()
     {
@@ -186,8 +186,9 @@ int main(int argc, char** argv)
         return kExitUsage;
     }
     if (!options.headless && !HasDisplay()) {
-        std::cerr << "wlanutil: there is no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set).\n"
-                     "Run it without a display with --headless, e.g.: wlanutil --headless --script scripts/demo.script\n";
+        std::cerr
+            << "wlanutil: there is no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+               "Run it without a display with --headless, e.g.: wlanutil --headless --script scripts/demo.script\n";
         return kExitUsage;
     }
     std::vector<wlanutil::Step> steps;

@@ -127,14 +127,12 @@ TEST_P(StoredTextIsEightBit, OnlyTheLowByteOfEachUnitCounts)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoredTextIsEightBit,
-    ::testing::Values(
-        NarrowCase{"HighByteDropped", {'A', 0, 0x42, 0x01, 'C', 0, 0, 0}, REG_SZ, u"ABC"},
-        NarrowCase{"EndsAtFirstZeroLowByte", {'A', 0, 0x00, 0x01, 'C', 0, 0, 0}, REG_SZ, u"A"},
-        NarrowCase{"Cp1252Bytes", {0x80, 0, 0xE9, 0, 0, 0}, REG_SZ, u"\u20ac\u00e9"},
-        NarrowCase{"NoTerminatingNull", {'h', 0, 'i', 0}, REG_SZ, u"hi"},
-        NarrowCase{"OddLength", {'h', 0, 'i'}, REG_BINARY, u"hi"},
-        NarrowCase{"Empty", {}, REG_SZ, u""},
-        NarrowCase{"NumberValue", {0x31, 0x00, 0x32, 0x00}, REG_DWORD, u"12"}),
+    ::testing::Values(NarrowCase{"HighByteDropped", {'A', 0, 0x42, 0x01, 'C', 0, 0, 0}, REG_SZ, u"ABC"},
+                      NarrowCase{"EndsAtFirstZeroLowByte", {'A', 0, 0x00, 0x01, 'C', 0, 0, 0}, REG_SZ, u"A"},
+                      NarrowCase{"Cp1252Bytes", {0x80, 0, 0xE9, 0, 0, 0}, REG_SZ, u"\u20ac\u00e9"},
+                      NarrowCase{"NoTerminatingNull", {'h', 0, 'i', 0}, REG_SZ, u"hi"},
+                      NarrowCase{"OddLength", {'h', 0, 'i'}, REG_BINARY, u"hi"}, NarrowCase{"Empty", {}, REG_SZ, u""},
+                      NarrowCase{"NumberValue", {0x31, 0x00, 0x32, 0x00}, REG_DWORD, u"12"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 struct NumberCase {
@@ -152,14 +150,15 @@ TEST_P(DebugModuleNumber, IsStoredAsAThirtyTwoBitNumber)
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(value->type, REG_DWORD);
     const std::uint32_t n = GetParam().stored;
-    EXPECT_EQ(value->data, (Bytes{static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
-                                  static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 24)}));
+    EXPECT_EQ(value->data,
+              (Bytes{static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
+                     static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 24)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, DebugModuleNumber,
                          ::testing::Values(NumberCase{"Plain", u"42", 42}, NumberCase{"Blanks", u" \t 42", 42},
-                                           NumberCase{"Negative", u"-12", 0xFFFFFFF4},
-                                           NumberCase{"Plus", u"+7", 7}, NumberCase{"TrailingText", u"0x1F", 0},
+                                           NumberCase{"Negative", u"-12", 0xFFFFFFF4}, NumberCase{"Plus", u"+7", 7},
+                                           NumberCase{"TrailingText", u"0x1F", 0},
                                            NumberCase{"DigitsThenText", u"123abc", 123},
                                            NumberCase{"NoDigits", u"abc", 0}, NumberCase{"Empty", u"", 0},
                                            NumberCase{"Largest", u"2147483647", 0x7FFFFFFF},

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, LinkSpeed,
 struct DesiredCase {
     const char* name;
     Bytes list;
-    int rate;   // -9: left as preset
+    int rate; // -9: left as preset
 };
 
 class DesiredRate : public LinkStatusTest, public ::testing::WithParamInterface<DesiredCase> {};
@@ -99,20 +99,19 @@ TEST_P(DesiredRate, IsTheHighestRateOrAutomaticForAllFour)
     ExpectOneQuery(ndis::OID_PRIV_DESIRED_RATES, 8);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, DesiredRate,
-    ::testing::Values(DesiredCase{"AllFour", {2, 4, 11, 22, 0, 0, 0, 0}, 0},
-                      DesiredCase{"OneAndEleven", {2, 22, 0, 0, 0, 0, 0, 0}, 4},
-                      DesiredCase{"TwoOnly", {4, 0, 0, 0, 0, 0, 0, 0}, 2},
-                      DesiredCase{"FivePointFiveFirst", {11, 2, 0, 0, 0, 0, 0, 0}, 3},
-                      DesiredCase{"OneOnly", {2, 0, 0, 0, 0, 0, 0, 0}, 1},
-                      DesiredCase{"StopsAtFirstZero", {4, 0, 22, 0, 0, 0, 0, 0}, 2},
-                      DesiredCase{"UnknownCodesSkipped", {0x82, 4, 0x96, 0, 0, 0, 0, 0}, 2},
-                      DesiredCase{"AllFourAmongOthers", {22, 0x0C, 11, 4, 2, 0x12, 0x18, 0x24}, 0},
-                      DesiredCase{"Empty", {0, 0, 0, 0, 0, 0, 0, 0}, -9},
-                      DesiredCase{"OnlyUnknown", {0x0C, 0x12, 0, 0, 0, 0, 0, 0}, -9},
-                      DesiredCase{"ShortReply", {22}, 4}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lists, DesiredRate,
+                         ::testing::Values(DesiredCase{"AllFour", {2, 4, 11, 22, 0, 0, 0, 0}, 0},
+                                           DesiredCase{"OneAndEleven", {2, 22, 0, 0, 0, 0, 0, 0}, 4},
+                                           DesiredCase{"TwoOnly", {4, 0, 0, 0, 0, 0, 0, 0}, 2},
+                                           DesiredCase{"FivePointFiveFirst", {11, 2, 0, 0, 0, 0, 0, 0}, 3},
+                                           DesiredCase{"OneOnly", {2, 0, 0, 0, 0, 0, 0, 0}, 1},
+                                           DesiredCase{"StopsAtFirstZero", {4, 0, 22, 0, 0, 0, 0, 0}, 2},
+                                           DesiredCase{"UnknownCodesSkipped", {0x82, 4, 0x96, 0, 0, 0, 0, 0}, 2},
+                                           DesiredCase{"AllFourAmongOthers", {22, 0x0C, 11, 4, 2, 0x12, 0x18, 0x24}, 0},
+                                           DesiredCase{"Empty", {0, 0, 0, 0, 0, 0, 0, 0}, -9},
+                                           DesiredCase{"OnlyUnknown", {0x0C, 0x12, 0, 0, 0, 0, 0, 0}, -9},
+                                           DesiredCase{"ShortReply", {22}, 4}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct SupportedCase {
     const char* name;
@@ -251,18 +250,18 @@ TEST_P(Ssid, IsTheReportedBytesUpToTheFirstZeroAsText)
     ExpectOneQuery(ndis::OID_PRIV_SSID, 36);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Records, Ssid,
-    ::testing::Values(SsidCase{"Plain", SsidRecord(4, "Home"), u"Home"},
-                      SsidCase{"LengthCutsTheBytes", SsidRecord(2, "Home"), u"Ho"},
-                      SsidCase{"Empty", SsidRecord(0, "Home"), u""},
-                      SsidCase{"EmbeddedZero", SsidRecord(5, std::string("ab\0cd", 5)), u"ab"},
-                      SsidCase{"Cp1252", SsidRecord(5, "Caf\xe9\x80"), u"Caf\u00e9\u20ac"},
-                      SsidCase{"Utf8", SsidRecord(5, "Caf\xc3\xa9"), u"Caf\u00e9"},
-                      SsidCase{"FullLength", SsidRecord(32, std::string(32, 'n')), std::u16string(32, u'n')},
-                      SsidCase{"LengthBeyond32", SsidRecord(0xFFFFFFFF, std::string(32, 'q')),
-                               std::u16string(32, u'q')}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Records, Ssid,
+                         ::testing::Values(SsidCase{"Plain", SsidRecord(4, "Home"), u"Home"},
+                                           SsidCase{"LengthCutsTheBytes", SsidRecord(2, "Home"), u"Ho"},
+                                           SsidCase{"Empty", SsidRecord(0, "Home"), u""},
+                                           SsidCase{"EmbeddedZero", SsidRecord(5, std::string("ab\0cd", 5)), u"ab"},
+                                           SsidCase{"Cp1252", SsidRecord(5, "Caf\xe9\x80"), u"Caf\u00e9\u20ac"},
+                                           SsidCase{"Utf8", SsidRecord(5, "Caf\xc3\xa9"), u"Caf\u00e9"},
+                                           SsidCase{"FullLength", SsidRecord(32, std::string(32, 'n')),
+                                                    std::u16string(32, u'n')},
+                                           SsidCase{"LengthBeyond32", SsidRecord(0xFFFFFFFF, std::string(32, 'q')),
+                                                    std::u16string(32, u'q')}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // A name shown and sent back reaches the same network: the card is sent the bytes it reported.
 TEST_F(LinkStatusTest, SsidShownAndSetAgainKeepsItsBytes)
@@ -324,7 +323,7 @@ TEST_F(LinkStatusTest, AdapterKindIsTwoAndAsksNothing)
 struct FailureCase {
     const char* name;
     std::uint32_t oid;
-    std::function<bool(CCardAdapter&)> callLeavesOutsAlone;   // false when the call touched an out-value
+    std::function<bool(CCardAdapter&)> callLeavesOutsAlone; // false when the call touched an out-value
 };
 
 class FailedQuery : public LinkStatusTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -347,46 +346,66 @@ bool Unchanged(BOOL result, const T& value, const T& preset)
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, FailedQuery,
-    ::testing::Values(
-        FailureCase{"LinkState", ndis::OID_PRIV_LINK_STATE,
-                    [](CCardAdapter& a) {
-                        CString txt(u"txt");
-                        int s = 5;
-                        BOOL r = a.GetLinkState(&txt, &s);
-                        return Unchanged(r, txt, CString(u"txt")) && s == 5;
-                    }},
-        FailureCase{"ConnectStatus", ndis::OID_GEN_MEDIA_CONNECT_STATUS,
-                    [](CCardAdapter& a) { int v = 5; return Unchanged(a.GetConnectStatus(&v), v, 5); }},
-        FailureCase{"BssidText", ndis::OID_PRIV_BSSID,
-                    [](CCardAdapter& a) { CString txt(u"txt"); return Unchanged(a.GetBssidText(&txt), txt, CString(u"txt")); }},
-        FailureCase{"Bssid", ndis::OID_PRIV_BSSID,
-                    [](CCardAdapter& a) {
-                        BYTE b[6] = {9, 9, 9, 9, 9, 9};
-                        BOOL r = a.GetBssid(b);
-                        return r == FALSE && std::all_of(b, b + 6, [](BYTE x) { return x == 9; });
-                    }},
-        FailureCase{"Ssid", ndis::OID_PRIV_SSID,
-                    [](CCardAdapter& a) { CString txt(u"txt"); return Unchanged(a.GetSsid(&txt), txt, CString(u"txt")); }},
-        FailureCase{"DesiredRate", ndis::OID_PRIV_DESIRED_RATES,
-                    [](CCardAdapter& a) { int v = 5; return Unchanged(a.GetDesiredRate(&v), v, 5); }},
-        FailureCase{"LinkSpeed", ndis::OID_GEN_LINK_SPEED,
-                    [](CCardAdapter& a) { CString txt(u"txt"); return Unchanged(a.GetLinkSpeedText(&txt), txt, CString(u"txt")); }},
-        FailureCase{"SignalStrength", ndis::OID_PRIV_RSSI,
-                    [](CCardAdapter& a) { int v = 5; return Unchanged(a.GetSignalStrength(&v), v, 5); }},
-        FailureCase{"LinkQuality", ndis::OID_PRIV_LINK_QUALITY,
-                    [](CCardAdapter& a) { int v = 5; return Unchanged(a.GetLinkQuality(&v), v, 5); }},
-        FailureCase{"MacAddressText", ndis::OID_802_3_CURRENT_ADDRESS,
-                    [](CCardAdapter& a) {
-                        CString txt(u"txt");
-                        return Unchanged(a.GetMacAddressText(&txt), txt, CString(u"txt"));
-                    }},
-        FailureCase{"ApModeInfo", ndis::OID_PRIV_AP_INFO,
-                    [](CCardAdapter& a) {
-                        BYTE b[20];
-                        std::memset(b, 9, sizeof b);
-                        BOOL r = a.GetApModeInfo(b);
-                        return r == FALSE && std::all_of(b, b + 20, [](BYTE x) { return x == 9; });
-                    }}),
+    ::testing::Values(FailureCase{"LinkState", ndis::OID_PRIV_LINK_STATE,
+                                  [](CCardAdapter& a) {
+                                      CString txt(u"txt");
+                                      int s = 5;
+                                      BOOL r = a.GetLinkState(&txt, &s);
+                                      return Unchanged(r, txt, CString(u"txt")) && s == 5;
+                                  }},
+                      FailureCase{"ConnectStatus", ndis::OID_GEN_MEDIA_CONNECT_STATUS,
+                                  [](CCardAdapter& a) {
+                                      int v = 5;
+                                      return Unchanged(a.GetConnectStatus(&v), v, 5);
+                                  }},
+                      FailureCase{"BssidText", ndis::OID_PRIV_BSSID,
+                                  [](CCardAdapter& a) {
+                                      CString txt(u"txt");
+                                      return Unchanged(a.GetBssidText(&txt), txt, CString(u"txt"));
+                                  }},
+                      FailureCase{"Bssid", ndis::OID_PRIV_BSSID,
+                                  [](CCardAdapter& a) {
+                                      BYTE b[6] = {9, 9, 9, 9, 9, 9};
+                                      BOOL r = a.GetBssid(b);
+                                      return r == FALSE && std::all_of(b, b + 6, [](BYTE x) { return x == 9; });
+                                  }},
+                      FailureCase{"Ssid", ndis::OID_PRIV_SSID,
+                                  [](CCardAdapter& a) {
+                                      CString txt(u"txt");
+                                      return Unchanged(a.GetSsid(&txt), txt, CString(u"txt"));
+                                  }},
+                      FailureCase{"DesiredRate", ndis::OID_PRIV_DESIRED_RATES,
+                                  [](CCardAdapter& a) {
+                                      int v = 5;
+                                      return Unchanged(a.GetDesiredRate(&v), v, 5);
+                                  }},
+                      FailureCase{"LinkSpeed", ndis::OID_GEN_LINK_SPEED,
+                                  [](CCardAdapter& a) {
+                                      CString txt(u"txt");
+                                      return Unchanged(a.GetLinkSpeedText(&txt), txt, CString(u"txt"));
+                                  }},
+                      FailureCase{"SignalStrength", ndis::OID_PRIV_RSSI,
+                                  [](CCardAdapter& a) {
+                                      int v = 5;
+                                      return Unchanged(a.GetSignalStrength(&v), v, 5);
+                                  }},
+                      FailureCase{"LinkQuality", ndis::OID_PRIV_LINK_QUALITY,
+                                  [](CCardAdapter& a) {
+                                      int v = 5;
+                                      return Unchanged(a.GetLinkQuality(&v), v, 5);
+                                  }},
+                      FailureCase{"MacAddressText", ndis::OID_802_3_CURRENT_ADDRESS,
+                                  [](CCardAdapter& a) {
+                                      CString txt(u"txt");
+                                      return Unchanged(a.GetMacAddressText(&txt), txt, CString(u"txt"));
+                                  }},
+                      FailureCase{"ApModeInfo", ndis::OID_PRIV_AP_INFO,
+                                  [](CCardAdapter& a) {
+                                      BYTE b[20];
+                                      std::memset(b, 9, sizeof b);
+                                      BOOL r = a.GetApModeInfo(b);
+                                      return r == FALSE && std::all_of(b, b + 20, [](BYTE x) { return x == 9; });
+                                  }}),
     [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

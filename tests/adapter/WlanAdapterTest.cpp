@@ -75,8 +75,8 @@ struct Outs {
     {
         const Outs fresh;
         return a == -7 && b == -7 && c == -7 && d == -7 && e == -7 && f == -7 && g == -7 && h == -7 && i == -7 &&
-               j == -7 && k == -7 && l == -7 && w == 0xBEEF && dw == 0xDEADBEEF && q1 == 77 && q2 == 78 &&
-               std::memcmp(bytes, fresh.bytes, sizeof bytes) == 0 && text == CString(u"untouched");
+            j == -7 && k == -7 && l == -7 && w == 0xBEEF && dw == 0xDEADBEEF && q1 == 77 && q2 == 78 &&
+            std::memcmp(bytes, fresh.bytes, sizeof bytes) == 0 && text == CString(u"untouched");
     }
 };
 
@@ -97,14 +97,19 @@ TEST_P(DefaultBody, ReturnsTrueAndLeavesOutVariablesAsTheCallerSetThem)
     EXPECT_THAT(prompts.texts, IsEmpty());
 }
 
-#define DEFAULT_CASE(expr) DefaultCase{#expr, [](CWlanAdapter& x, [[maybe_unused]] Outs& o) { return static_cast<int>(x.expr); }}
+#define DEFAULT_CASE(expr)                                                                                             \
+    DefaultCase                                                                                                        \
+    {                                                                                                                  \
+#expr, [](CWlanAdapter & x, [[maybe_unused]] Outs & o) { return static_cast<int>(x.expr); }                    \
+    }
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, DefaultBody,
     ::testing::Values(
         DEFAULT_CASE(ReadInfoBlock(o.bytes)), DEFAULT_CASE(GetStatusWord(&o.a)), DEFAULT_CASE(ReadEepromWord19(&o.w)),
-        DEFAULT_CASE(GetHardwareFlag(&o.a)), DEFAULT_CASE(GetAdapterKind(&o.a)), DEFAULT_CASE(GetLinkState(&o.text, &o.a)),
-        DEFAULT_CASE(GetConnectStatus(&o.a)), DEFAULT_CASE(GetBssidText(&o.text)), DEFAULT_CASE(GetBssid(o.bytes)),
+        DEFAULT_CASE(GetHardwareFlag(&o.a)), DEFAULT_CASE(GetAdapterKind(&o.a)),
+        DEFAULT_CASE(GetLinkState(&o.text, &o.a)), DEFAULT_CASE(GetConnectStatus(&o.a)),
+        DEFAULT_CASE(GetBssidText(&o.text)), DEFAULT_CASE(GetBssid(o.bytes)),
         DEFAULT_CASE(SetSsidText(CString(u"net"))), DEFAULT_CASE(GetSsid(&o.text)), DEFAULT_CASE(GetNetworkType(&o.a)),
         DEFAULT_CASE(SetNetworkType(1)), DEFAULT_CASE(GetDesiredRate(&o.a)), DEFAULT_CASE(GetLinkSpeedText(&o.text)),
         DEFAULT_CASE(GetSupportedRates(&o.a)), DEFAULT_CASE(SetDesiredRate(3)),
@@ -112,22 +117,23 @@ INSTANTIATE_TEST_SUITE_P(
         DEFAULT_CASE(GetLinkQuality(&o.a)), DEFAULT_CASE(Disassociate()), DEFAULT_CASE(SetOptionWord(1)),
         DEFAULT_CASE(SetPowerMode(1)), DEFAULT_CASE(GetPowerMode(&o.a)), DEFAULT_CASE(SetPreambleType(1)),
         DEFAULT_CASE(GetPreambleType(&o.a)), DEFAULT_CASE(SetFragThreshold(256)), DEFAULT_CASE(GetFragThreshold(&o.a)),
-        DEFAULT_CASE(SetRtsThreshold(256)), DEFAULT_CASE(GetRtsThreshold(&o.a)), DEFAULT_CASE(SetEnvironmentCondition(1)),
-        DEFAULT_CASE(GetEnvironmentCondition(&o.a)), DEFAULT_CASE(SetRxAntenna(1)), DEFAULT_CASE(GetRxAntenna(&o.a)),
-        DEFAULT_CASE(QuerySettingWord(&o.a)), DEFAULT_CASE(GetBssidList(o.bytes)), DEFAULT_CASE(GetAuthMode(&o.a)),
-        DEFAULT_CASE(SetAuthMode(1)), DEFAULT_CASE(IsWepEnabled(&o.a)),
-        DEFAULT_CASE(WriteKeyBlock(CString(u"0a1b"), 2, &o.text)), DEFAULT_CASE(ReadKeyBlock(CString(u"0a1b"), 2, &o.text)),
-        DEFAULT_CASE(EnableWep(TRUE)), DEFAULT_CASE(WriteIndexedRecord(o.bytes)), DEFAULT_CASE(ReadIndexedRecord(1, o.bytes)),
-        DEFAULT_CASE(GetTrafficStatistics(&o.q1, &o.q2, &o.a, &o.b, &o.c, &o.d, &o.e)), DEFAULT_CASE(SendDiagCommandA()),
-        DEFAULT_CASE(SetSettingWord(1)),
+        DEFAULT_CASE(SetRtsThreshold(256)), DEFAULT_CASE(GetRtsThreshold(&o.a)),
+        DEFAULT_CASE(SetEnvironmentCondition(1)), DEFAULT_CASE(GetEnvironmentCondition(&o.a)),
+        DEFAULT_CASE(SetRxAntenna(1)), DEFAULT_CASE(GetRxAntenna(&o.a)), DEFAULT_CASE(QuerySettingWord(&o.a)),
+        DEFAULT_CASE(GetBssidList(o.bytes)), DEFAULT_CASE(GetAuthMode(&o.a)), DEFAULT_CASE(SetAuthMode(1)),
+        DEFAULT_CASE(IsWepEnabled(&o.a)), DEFAULT_CASE(WriteKeyBlock(CString(u"0a1b"), 2, &o.text)),
+        DEFAULT_CASE(ReadKeyBlock(CString(u"0a1b"), 2, &o.text)), DEFAULT_CASE(EnableWep(TRUE)),
+        DEFAULT_CASE(WriteIndexedRecord(o.bytes)), DEFAULT_CASE(ReadIndexedRecord(1, o.bytes)),
+        DEFAULT_CASE(GetTrafficStatistics(&o.q1, &o.q2, &o.a, &o.b, &o.c, &o.d, &o.e)),
+        DEFAULT_CASE(SendDiagCommandA()), DEFAULT_CASE(SetSettingWord(1)),
         DEFAULT_CASE(GetWlanCounters(&o.a, &o.b, &o.c, &o.d, &o.e, &o.f, &o.g, &o.h, &o.i, &o.j, &o.k, &o.l)),
         DEFAULT_CASE(GetRxErrorCounts(&o.a, &o.b, &o.c)), DEFAULT_CASE(GetDiagCounts(&o.a, &o.b, &o.c)),
-        DEFAULT_CASE(ReadMCR(0x2F4, &o.dw)), DEFAULT_CASE(WriteMCR(0x2F4, &o.dw)), DEFAULT_CASE(SetDiagParameters(1, 2)),
-        DEFAULT_CASE(GetEepromSize(&o.w)), DEFAULT_CASE(WriteEeprom(0x10, 0x1C)), DEFAULT_CASE(ReadEeprom(0x10, &o.w)),
-        DEFAULT_CASE(WriteAuxRegister(1, 2, FALSE)), DEFAULT_CASE(ReadAuxRegister(1, FALSE)),
-        DEFAULT_CASE(SendDiagCommandB()), DEFAULT_CASE(SendDiagCommandC()), DEFAULT_CASE(SendDiagCommandD()),
-        DEFAULT_CASE(ReadDiagResult(o.bytes)), DEFAULT_CASE(SendDiagCommandE()), DEFAULT_CASE(SendDiagCommandF()),
-        DEFAULT_CASE(SendFrameBlock(o.bytes, 4, 1, 2))),
+        DEFAULT_CASE(ReadMCR(0x2F4, &o.dw)), DEFAULT_CASE(WriteMCR(0x2F4, &o.dw)),
+        DEFAULT_CASE(SetDiagParameters(1, 2)), DEFAULT_CASE(GetEepromSize(&o.w)), DEFAULT_CASE(WriteEeprom(0x10, 0x1C)),
+        DEFAULT_CASE(ReadEeprom(0x10, &o.w)), DEFAULT_CASE(WriteAuxRegister(1, 2, FALSE)),
+        DEFAULT_CASE(ReadAuxRegister(1, FALSE)), DEFAULT_CASE(SendDiagCommandB()), DEFAULT_CASE(SendDiagCommandC()),
+        DEFAULT_CASE(SendDiagCommandD()), DEFAULT_CASE(ReadDiagResult(o.bytes)), DEFAULT_CASE(SendDiagCommandE()),
+        DEFAULT_CASE(SendDiagCommandF()), DEFAULT_CASE(SendFrameBlock(o.bytes, 4, 1, 2))),
     [](const auto& p) {
         std::string name = p.param.name;
         return name.substr(0, name.find('('));
@@ -156,7 +162,8 @@ TEST(DefaultBodies, ABareAdapterHasNoChannel)
 class CountingChannel final : public CNdisChannel {
 public:
     CountingChannel(int& deletions, bool& closedFirst)
-        : CNdisChannel(u"NOSUCH"), m_deletions(deletions), m_closedFirst(closedFirst) {}
+        : CNdisChannel(u"NOSUCH"), m_deletions(deletions), m_closedFirst(closedFirst)
+    {}
     ~CountingChannel() override
     {
         ++m_deletions;

@@ -179,7 +179,8 @@ TEST_F(EepromPageTest, FromFileAsksForATextFileThatMustExist)
     EXPECT_EQ(request.fileName, CString(u"*.txt"));
     EXPECT_EQ(request.flags, OFN_FILEMUSTEXIST);
     using Filter = std::pair<CString, CString>;
-    EXPECT_THAT(request.filters, ElementsAre(Filter(u"Text Files (*.txt)", u"*.txt"), Filter(u"All Files (*.*)", u"*.*")));
+    EXPECT_THAT(request.filters,
+                ElementsAre(Filter(u"Text Files (*.txt)", u"*.txt"), Filter(u"All Files (*.*)", u"*.*")));
     EXPECT_THAT(card->Requests(), IsEmpty());
     EXPECT_EQ(cursor.begins, 0);
 }
@@ -212,12 +213,18 @@ INSTANTIATE_TEST_SUITE_P(
     Files, FromFileTest,
     ::testing::Values(
         FileCase{"CommaAndLineBreak", "1234,ABCD\n", {{0, 0x1234}, {1, 0xABCD}}, {}},
-        FileCase{"BlanksTabsAndCarriageReturns", " 00ff\t0x1a\r\n\r\nbeef  ", {{0, 0x00FF}, {1, 0x001A}, {2, 0xBEEF}}, {}},
+        FileCase{"BlanksTabsAndCarriageReturns",
+                 " 00ff\t0x1a\r\n\r\nbeef  ",
+                 {{0, 0x00FF}, {1, 0x001A}, {2, 0xBEEF}},
+                 {}},
         FileCase{"AThreeCharacterToken", "1234 abcd 123 5678", {{0, 0x1234}, {1, 0xABCD}}, {kWordSizeError}},
         FileCase{"AFourCharacterTokenWithoutANumber", "zz12,0001", {{0, 0}, {1, 1}}, {}},
-        FileCase{"AByteOrderMark", "\xEF\xBB\xBF" "1234,5678", {}, {}},
-        FileCase{"ALongFirstToken", "12345", {}, {kWordSizeError}},
-        FileCase{"NoWordAtAll", " \r\n", {}, {}}),
+        FileCase{"AByteOrderMark",
+                 "\xEF\xBB\xBF"
+                 "1234,5678",
+                 {},
+                 {}},
+        FileCase{"ALongFirstToken", "12345", {}, {kWordSizeError}}, FileCase{"NoWordAtAll", " \r\n", {}, {}}),
     [](const ::testing::TestParamInfo<FileCase>& tested) { return std::string(tested.param.name); });
 
 // Only a regular file is read: a named pipe is refused at once instead of waiting for a writer.
@@ -302,8 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ManyWordsCase{600, 512, 256, {NotWritten(256, 256)}},
                       ManyWordsCase{300, 256, 128, {NotWritten(128, 128)}},
                       ManyWordsCase{256, 1024, 256, {CString(CEEPRomAccess::EEPROM_TOO_LARGE)}},
-                      ManyWordsCase{300, 1024, 256,
-                                    {CString(CEEPRomAccess::EEPROM_TOO_LARGE), NotWritten(256, 256)}}));
+                      ManyWordsCase{300, 1024, 256, {CString(CEEPRomAccess::EEPROM_TOO_LARGE), NotWritten(256, 256)}}));
 
 TEST_F(EepromPageTest, AFailedWriteStopsTheFileLoadAndKeepsTheWordsBefore)
 {

@@ -76,7 +76,7 @@ driver::MiniportReply ServeEeprom(RegisterFile& file, const driver::MiniportRequ
         return SetDone(request);
     }
     std::uint16_t const value = data[1] == kEepromSizeTarget ? file.eepromBytes
-                                : index < file.eeprom.size() ? file.eeprom[index]
+        : index < file.eeprom.size()                         ? file.eeprom[index]
                                                              : std::uint16_t{0xFFFF};
     ndis::put_le16(data, 4, value);
     return Success(data);
@@ -142,8 +142,7 @@ void EngineeringPageTest::ServeRegisters()
     auto file = registers;
     card->AnswerWith(ndis::OID_PRIV_BBCR, [file](const driver::MiniportRequest& r) { return ServeBbcr(*file, r); });
     card->AnswerWith(ndis::OID_PRIV_MCR, [file](const driver::MiniportRequest& r) { return ServeMcr(*file, r); });
-    card->AnswerWith(ndis::OID_PRIV_EEPROM,
-                     [file](const driver::MiniportRequest& r) { return ServeEeprom(*file, r); });
+    card->AnswerWith(ndis::OID_PRIV_EEPROM, [file](const driver::MiniportRequest& r) { return ServeEeprom(*file, r); });
 }
 
 void EngineeringPageTest::Open(CPropertyPage& page, CPageWiring& wiring, bool withAdapter)

@@ -71,8 +71,8 @@ TEST_P(BasebandSetTest, WritesTheLowByteOfTheHexData)
 INSTANTIATE_TEST_SUITE_P(Data, BasebandSetTest,
                          ::testing::Values(SetCase{u"5", u"1ff", {0, 5, 0xFF}}, SetCase{u"5", u"0x1A", {0, 5, 0x1A}},
                                            SetCase{u"12", u"3c", {0, 12, 0x3C}},
-                                           SetCase{u"12", u"  7Fzz", {0, 12, 0x7F}},
-                                           SetCase{u"12", u"xyz", {0, 12, 0}}, SetCase{u"12", u"", {0, 12, 0}}));
+                                           SetCase{u"12", u"  7Fzz", {0, 12, 0x7F}}, SetCase{u"12", u"xyz", {0, 12, 0}},
+                                           SetCase{u"12", u"", {0, 12, 0}}));
 
 TEST_F(RegisterAccessTest, ABasebandIndexThatIsNoNumberIsRefusedAndTheLastOneReadAgain)
 {

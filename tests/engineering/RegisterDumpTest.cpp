@@ -115,7 +115,9 @@ TEST_P(FailedDumpTest, AFailedFiftiethReadKeepsThePreviousDumpAndEndsTheWaitCurs
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, FailedDumpTest,
-    ::testing::Values(FailedDumpCase{"Baseband", true, ndis::OID_PRIV_BBCR,
+    ::testing::Values(FailedDumpCase{"Baseband",
+                                     true,
+                                     ndis::OID_PRIV_BBCR,
                                      {CString(u"Failed to read configuration"), CString(u"Fail to read")}},
                       FailedDumpCase{"Mac", false, ndis::OID_PRIV_MCR, {CString(u"Fail to read")}}),
     [](const ::testing::TestParamInfo<FailedDumpCase>& tested) { return std::string(tested.param.name); });

@@ -34,13 +34,13 @@ TEST_P(HexNumberTest, ReadsTheLeadingHexNumber)
     EXPECT_EQ(engineering::ParseHexNumber(std::u16string_view(GetParam().text)), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, HexNumberTest,
-    ::testing::Values(HexCase{u"10", 0x10}, HexCase{u"1ff", 0x1FF}, HexCase{u"0x1A", 0x1A}, HexCase{u"0X1a", 0x1A},
-                      HexCase{u"  \t 2f4", 0x2F4}, HexCase{u"+ff", 0xFF}, HexCase{u"-1", 0xFFFFFFFF},
-                      HexCase{u"-0x10", 0xFFFFFFF0}, HexCase{u"12g4", 0x12}, HexCase{u"abc", 0xABC},
-                      HexCase{u"xyz", 0}, HexCase{u"", 0}, HexCase{u"0x", 0}, HexCase{u"0xg", 0},
-                      HexCase{u"- 5", 0}, HexCase{u"ffffffff", 0xFFFFFFFF}, HexCase{u"123456789", 0x23456789}));
+INSTANTIATE_TEST_SUITE_P(Texts, HexNumberTest,
+                         ::testing::Values(HexCase{u"10", 0x10}, HexCase{u"1ff", 0x1FF}, HexCase{u"0x1A", 0x1A},
+                                           HexCase{u"0X1a", 0x1A}, HexCase{u"  \t 2f4", 0x2F4}, HexCase{u"+ff", 0xFF},
+                                           HexCase{u"-1", 0xFFFFFFFF}, HexCase{u"-0x10", 0xFFFFFFF0},
+                                           HexCase{u"12g4", 0x12}, HexCase{u"abc", 0xABC}, HexCase{u"xyz", 0},
+                                           HexCase{u"", 0}, HexCase{u"0x", 0}, HexCase{u"0xg", 0}, HexCase{u"- 5", 0},
+                                           HexCase{u"ffffffff", 0xFFFFFFFF}, HexCase{u"123456789", 0x23456789}));
 
 struct ParseCase {
     const char* name;
@@ -55,8 +55,9 @@ TEST_P(ParseWordsTest, TakesFourCharacterTokensUpToTheFirstOfAnotherLength)
 {
     std::array<WORD, 8> buffer{};
     std::string const& text = GetParam().text;
-    engineering::WordParse const parse = engineering::ParseWords(
-        std::span(reinterpret_cast<const BYTE*>(text.data()), text.size()), buffer);
+    engineering::WordParse const parse = engineering::ParseWords(std::span(reinterpret_cast<const BYTE*>(text.data()),
+                                                                           text.size()),
+                                                                 buffer);
 
     EXPECT_EQ(std::vector<WORD>(buffer.begin(), buffer.begin() + parse.count), GetParam().words);
     EXPECT_EQ(parse.sizeError, GetParam().sizeError);
@@ -68,23 +69,32 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"RunsOfSeparators", ",,\r\n 0001 \t,\t0002\r\n", {1, 2}, false},
                       ParseCase{"ThreeCharacterToken", "1234 abcd 123 5678", {0x1234, 0xABCD}, true},
                       ParseCase{"FiveCharacterToken", "1234 12345", {0x1234}, true},
-                      ParseCase{"ByteOrderMark", "\xEF\xBB\xBF" "1234", {}, false},
+                      ParseCase{"ByteOrderMark",
+                                "\xEF\xBB\xBF"
+                                "1234",
+                                {},
+                                false},
                       ParseCase{"BraceEndsQuietly", "1234 {5678}", {0x1234}, false},
                       ParseCase{"BelowBraceIsASizeError", "1234 zz", {0x1234}, true},
                       ParseCase{"DumpLabelIsAWord", "000:\t1234", {0x0000, 0x1234}, false},
                       ParseCase{"SignAndPrefix", "-001 0x1f +0ab", {0xFFFF, 0x1F, 0xAB}, false},
-                      ParseCase{"NoNumber", "wxyz", {0}, false},
-                      ParseCase{"Empty", "", {}, false},
+                      ParseCase{"NoNumber", "wxyz", {0}, false}, ParseCase{"Empty", "", {}, false},
                       ParseCase{"OnlySeparators", " ,\r\n\t", {}, false},
-                      ParseCase{"ANulByteIsNoSeparator", std::string("12\0" "4", 4), {0x12}, false}),
+                      ParseCase{"ANulByteIsNoSeparator",
+                                std::string("12\0"
+                                            "4",
+                                            4),
+                                {0x12},
+                                false}),
     [](const ::testing::TestParamInfo<ParseCase>& tested) { return std::string(tested.param.name); });
 
 TEST(ParseWordsTest, StopsWhenTheBufferIsFull)
 {
     std::array<WORD, 2> buffer{};
     std::string const text = "1111 2222 3333 4444";
-    engineering::WordParse const parse =
-        engineering::ParseWords(std::span(reinterpret_cast<const BYTE*>(text.data()), text.size()), buffer);
+    engineering::WordParse const parse = engineering::ParseWords(std::span(reinterpret_cast<const BYTE*>(text.data()),
+                                                                           text.size()),
+                                                                 buffer);
     EXPECT_EQ(parse.count, 2);
     EXPECT_FALSE(parse.sizeError);
     EXPECT_THAT(buffer, ElementsAre(0x1111, 0x2222));
@@ -176,7 +186,9 @@ TEST_P(LoadFailureTest, AFileThatCannotBeReadIsReportedAndGivesNoWord)
 INSTANTIATE_TEST_SUITE_P(Paths, LoadFailureTest,
                          ::testing::Values(FailureCase{"Missing", false, CEEPRomAccess::FILE_NOT_OPENED},
                                            FailureCase{"Folder", true, CEEPRomAccess::FILE_NOT_OPENED}),
-                         [](const ::testing::TestParamInfo<FailureCase>& tested) { return std::string(tested.param.name); });
+                         [](const ::testing::TestParamInfo<FailureCase>& tested) {
+                             return std::string(tested.param.name);
+                         });
 
 TEST_F(LoadWordsFromFileTest, AFileLargerThan64KiBIsRefused)
 {

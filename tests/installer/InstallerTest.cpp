@@ -78,14 +78,11 @@ TEST_F(InstallerTest, TheFormIsLaidOutAsDesigned)
     for (const forms::ObjectState& s : forms::DescribeForm(*Form1))
         objects.push_back(s.name + "|" + s.className + "|" + s.text + "|" + std::to_string(s.left) + "," +
                           std::to_string(s.top) + "|" + std::to_string(s.width) + "x" + std::to_string(s.height));
-    EXPECT_THAT(objects, ElementsAre("Form1|TForm1|SDIO Wireless Card Insatll|248,192|205x259",
-                                     "Image1|TImage||8,88|50x82",
-                                     "Label1|TLabel|SDIO 11B Wireless Card|8,8|171x18",
-                                     "Label2|TLabel|Company:|8,42|70x16",
-                                     "Edit1|TEdit|TARNWELL|80,40|105x24",
-                                     "BitBtn1|TBitBtn|Install Driver |72,80|113x40",
-                                     "BitBtn2|TBitBtn|Install Utility|72,128|113x40",
-                                     "BitBtn3|TBitBtn|Exit|72,176|113x40"));
+    EXPECT_THAT(objects,
+                ElementsAre("Form1|TForm1|SDIO Wireless Card Insatll|248,192|205x259", "Image1|TImage||8,88|50x82",
+                            "Label1|TLabel|SDIO 11B Wireless Card|8,8|171x18", "Label2|TLabel|Company:|8,42|70x16",
+                            "Edit1|TEdit|TARNWELL|80,40|105x24", "BitBtn1|TBitBtn|Install Driver |72,80|113x40",
+                            "BitBtn2|TBitBtn|Install Utility|72,128|113x40", "BitBtn3|TBitBtn|Exit|72,176|113x40"));
     EXPECT_EQ(Form1->Color(), forms::clBtnFace);
     EXPECT_EQ(Form1->Font(), (forms::TFont{"MS Sans Serif", -11, forms::clWindowText, false, false}));
     EXPECT_EQ(Form1->Label1->Font(), (forms::TFont{"Arial", -15, forms::clBlack, true, false}));
@@ -124,7 +121,8 @@ TEST_F(InstallerTest, EveryCaptionFitsItsControl)
     for (const auto& [control, room] : captions) {
         const forms::TFont& font = control->Font();
         EXPECT_THAT(forms::HostFace(font), ::testing::AnyOf("Liberation Sans", "Arimo")) << control->Name();
-        EXPECT_LE(forms::TextWidth(font, control->GetText()), room) << control->Name() << " '" << control->GetText() << "'";
+        EXPECT_LE(forms::TextWidth(font, control->GetText()), room)
+            << control->Name() << " '" << control->GetText() << "'";
     }
 }
 
@@ -182,8 +180,9 @@ TEST_P(InstallPackageTest, CopiesThePackageThenStartsTheManagerWithoutWaiting)
     EXPECT_EQ(launches.launches[0].program, "CeAppMgr");
     // The parameters are the manager's path, one blank and the copied INI file, unquoted; the manager
     // splits them at every blank.
-    EXPECT_THAT(launches.launches[0].argv, ElementsAre("CeAppMgr", R"(C:\Program)", R"(Files\Microsoft)",
-                                                       R"(ActiveSync\CeAppMgr.exe)", R"(C:\CorvelTmp\)" + ini));
+    EXPECT_THAT(launches.launches[0].argv,
+                ElementsAre("CeAppMgr", R"(C:\Program)", R"(Files\Microsoft)", R"(ActiveSync\CeAppMgr.exe)",
+                            R"(C:\CorvelTmp\)" + ini));
     EXPECT_THAT(application.TakeShownMessages(), IsEmpty());
 }
 
@@ -256,12 +255,12 @@ TEST_F(InstallerTest, ClosingRightAfterAnInstallDeletesAllFourCopiesThenTheFolde
     const std::size_t mark = calls.calls.size();
     const std::uint64_t before = application.Now();
     Click("BitBtn3");
-    EXPECT_THAT(CallsSince(mark), ElementsAre(Call{"DeleteFileA", {R"(C:\CorvelTmp\CVWLAN_11B.ini)"}},
-                                              Call{"DeleteFileA", {R"(C:\CorvelTmp\CVWLAN_11B.CAB)"}},
-                                              Call{"DeleteFileA", {R"(C:\CorvelTmp\CVWLAN_UI.ini)"}},
-                                              Call{"DeleteFileA", {R"(C:\CorvelTmp\CVWLAN_UI.CAB)"}},
-                                              Call{"Sleep", {"3"}},
-                                              Call{"RemoveDirectoryA", {R"(C:\CorvelTmp)"}}));
+    EXPECT_THAT(CallsSince(mark),
+                ElementsAre(Call{"DeleteFileA", {R"(C:\CorvelTmp\CVWLAN_11B.ini)"}},
+                            Call{"DeleteFileA", {R"(C:\CorvelTmp\CVWLAN_11B.CAB)"}},
+                            Call{"DeleteFileA", {R"(C:\CorvelTmp\CVWLAN_UI.ini)"}},
+                            Call{"DeleteFileA", {R"(C:\CorvelTmp\CVWLAN_UI.CAB)"}}, Call{"Sleep", {"3"}},
+                            Call{"RemoveDirectoryA", {R"(C:\CorvelTmp)"}}));
     EXPECT_EQ(application.Now() - before, 3u);
     EXPECT_FALSE(fs::exists(Temp()));
     EXPECT_TRUE(application.Terminated());

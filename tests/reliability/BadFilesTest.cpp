@@ -78,8 +78,10 @@ TEST_P(BadFilesTest, EachCutOrFlipIsReadOrRefusedNamingTheFileAndLeavingItsFolde
         if (kind.name != c.kind)
             continue;
         ASSERT_FALSE(kind.sound.empty());
-        const reliability::BadFileCounts counts =
-            reliability::TryBadFiles(kind, m_folder / "files", c.plan, [](const std::string& what) { ADD_FAILURE() << what; });
+        const reliability::BadFileCounts counts = reliability::TryBadFiles(kind, m_folder / "files", c.plan,
+                                                                           [](const std::string& what) {
+                                                                               ADD_FAILURE() << what;
+                                                                           });
         // The figures of the run, for the gtest report.
         RecordProperty("tried", static_cast<int>(counts.tried));
         RecordProperty("refused", static_cast<int>(counts.refused));
@@ -96,8 +98,9 @@ TEST_P(BadFilesTest, EachCutOrFlipIsReadOrRefusedNamingTheFileAndLeavingItsFolde
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, BadFilesTest,
                          testing::Values(Case{"scenario", LongTextPlan(11)}, Case{"store", StorePlan()},
-                                         Case{"eeprom-words", Plan(17), false}, Case{"form-description", LongTextPlan(19)},
-                                         Case{"ini", Plan(23)}, Case{"cab", Plan(29)}, Case{"wlanutil-script", Plan(31)},
+                                         Case{"eeprom-words", Plan(17), false},
+                                         Case{"form-description", LongTextPlan(19)}, Case{"ini", Plan(23)},
+                                         Case{"cab", Plan(29)}, Case{"wlanutil-script", Plan(31)},
                                          Case{"corvel-script", Plan(37)}),
                          [](const testing::TestParamInfo<Case>& test) {
                              std::string name;

@@ -73,19 +73,20 @@ TEST_P(TemplateIdsTest, EveryPictureShowsARegisteredBitmap)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Templates, TemplateIdsTest,
-    ::testing::Values(TemplateCase{resources::template102::IDD_UTILITY_DIALOG, u"SD WLAN Utility"},
-                      TemplateCase{resources::template129::IDD_ABOUT, u"About"},
-                      TemplateCase{resources::template130::IDD_STATUS, u"Status"},
-                      TemplateCase{resources::template131::IDD_BBCR, u"BBCR"},
-                      TemplateCase{resources::template132::IDD_MCR, u"MCR"},
-                      TemplateCase{resources::template133::IDD_EEPROM, u"EEPROM"},
-                      TemplateCase{resources::template134::IDD_STATISTICS, u"Statistics"},
-                      TemplateCase{resources::template135::IDD_SITE_SURVEY, u"Site Survey"},
-                      TemplateCase{resources::template139::IDD_PROGRESS_MSG, u"Processing ..."},
-                      TemplateCase{resources::template141::IDD_CONFIGURATION, u"Configuration"},
-                      TemplateCase{resources::template142::IDD_RADIO, u"Radio"}),
-    [](const ::testing::TestParamInfo<TemplateCase>& tested) { return std::to_string(tested.param.id); });
+INSTANTIATE_TEST_SUITE_P(Templates, TemplateIdsTest,
+                         ::testing::Values(TemplateCase{resources::template102::IDD_UTILITY_DIALOG, u"SD WLAN Utility"},
+                                           TemplateCase{resources::template129::IDD_ABOUT, u"About"},
+                                           TemplateCase{resources::template130::IDD_STATUS, u"Status"},
+                                           TemplateCase{resources::template131::IDD_BBCR, u"BBCR"},
+                                           TemplateCase{resources::template132::IDD_MCR, u"MCR"},
+                                           TemplateCase{resources::template133::IDD_EEPROM, u"EEPROM"},
+                                           TemplateCase{resources::template134::IDD_STATISTICS, u"Statistics"},
+                                           TemplateCase{resources::template135::IDD_SITE_SURVEY, u"Site Survey"},
+                                           TemplateCase{resources::template139::IDD_PROGRESS_MSG, u"Processing ..."},
+                                           TemplateCase{resources::template141::IDD_CONFIGURATION, u"Configuration"},
+                                           TemplateCase{resources::template142::IDD_RADIO, u"Radio"}),
+                         [](const ::testing::TestParamInfo<TemplateCase>& tested) {
+                             return std::to_string(tested.param.id);
+                         });
 
 } // namespace

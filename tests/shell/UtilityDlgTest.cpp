@@ -137,8 +137,8 @@ TEST_F(UtilityDlgTest, ProtocolDriverThatCannotBeOpenedShowsTwoMessagesThenEnds)
     pcandis4::SetDaemonSocketPath(std::string());
     pcandis4::RegisterDriverLoader(nullptr);
     Start();
-    EXPECT_EQ(prompts.texts, (std::vector<CString>{u"Can not open control channel!!",
-                                                   u"W32N_EnumProtocolBindings Error!!"}));
+    EXPECT_EQ(prompts.texts,
+              (std::vector<CString>{u"Can not open control channel!!", u"W32N_EnumProtocolBindings Error!!"}));
     EXPECT_TRUE(dlg.IsEnding());
     pcandis4::SetDaemonSocketPath(std::nullopt);
 }

@@ -32,7 +32,7 @@ struct SurveyNetwork {
     std::uint32_t privacy = 0;
     std::int32_t rssi = -50;
     std::uint32_t frequency = 2437000;
-    std::uint32_t mode = 1;   // infrastructure
+    std::uint32_t mode = 1; // infrastructure
     std::array<std::uint8_t, 8> rates{};
 };
 

@@ -17,7 +17,7 @@ struct Sample {
 struct Exposition {
     std::map<std::string, std::string> types;
     std::vector<Sample> samples;
-    std::string error;  // the first line that breaks the format
+    std::string error; // the first line that breaks the format
 };
 
 Exposition ParseExposition(const std::string& text);

@@ -158,9 +158,12 @@ void ScriptedMiniport::ClearRequests()
 bool ScriptedMiniport::Matches(Kind kind, std::uint32_t type)
 {
     switch (kind) {
-    case Kind::Any: return true;
-    case Kind::Query: return type == ndis::NDIS_REQUEST_QUERY;
-    case Kind::Set: return type == ndis::NDIS_REQUEST_SET;
+    case Kind::Any:
+        return true;
+    case Kind::Query:
+        return type == ndis::NDIS_REQUEST_QUERY;
+    case Kind::Set:
+        return type == ndis::NDIS_REQUEST_SET;
     }
     return false;
 }

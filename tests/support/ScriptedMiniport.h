@@ -36,10 +36,10 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes Le32(std::uint32_t value);
 
 struct RecordedRequest {
-    std::uint32_t type = 0;          // ndis::NDIS_REQUEST_QUERY or NDIS_REQUEST_SET
+    std::uint32_t type = 0; // ndis::NDIS_REQUEST_QUERY or NDIS_REQUEST_SET
     std::uint32_t oid = 0;
     std::uint32_t bufferLength = 0;
-    Bytes data;                      // set: the bytes sent; query: the buffer as the caller passed it
+    Bytes data; // set: the bytes sent; query: the buffer as the caller passed it
 
     bool IsQuery() const { return type == ndis::NDIS_REQUEST_QUERY; }
     bool IsSet() const { return type == ndis::NDIS_REQUEST_SET; }

@@ -97,8 +97,9 @@ ProgramRun RunProgram(std::vector<std::string> argv, std::vector<std::string> en
 ProgramRun RunWlanutil(const std::string& program, const fs::path& folder, const WlanutilArgs& args)
 {
     WriteAll(folder / "steps.script", args.script);
-    std::vector<std::string> argv = {program, "--headless", "--store", args.store.string(), "--script",
-                                     (folder / "steps.script").string()};
+    std::vector<std::string> argv = {program,    "--headless",
+                                     "--store",  args.store.string(),
+                                     "--script", (folder / "steps.script").string()};
     if (!args.scenario.empty()) {
         WriteAll(folder / "scenario.json", args.scenario);
         argv.insert(argv.end(), {"--scenario", (folder / "scenario.json").string()});

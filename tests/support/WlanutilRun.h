@@ -14,10 +14,10 @@
 namespace test {
 
 struct ProgramRun {
-    int status = -1;                       // the exit status; 128 + signal when killed; -1 when not started
+    int status = -1; // the exit status; 128 + signal when killed; -1 when not started
     std::string out;
     std::string err;
-    std::vector<nlohmann::json> dumps;     // one per non-empty output line; a line that is not JSON is discarded
+    std::vector<nlohmann::json> dumps; // one per non-empty output line; a line that is not JSON is discarded
 };
 
 // The test's own environment with the program's home, runtime, data and handheld folders inside folder,
@@ -29,10 +29,10 @@ std::vector<std::string> ProgramEnvironment(const std::filesystem::path& folder)
 ProgramRun RunProgram(std::vector<std::string> argv, std::vector<std::string> env, const std::filesystem::path& folder);
 
 struct WlanutilArgs {
-    std::string script;                    // the script's text
-    std::filesystem::path store;           // the registry store file
-    std::string scenario;                  // the scenario's text; empty: the built-in one
-    std::vector<std::string> options;      // further options, such as "--engineering"
+    std::string script;               // the script's text
+    std::filesystem::path store;      // the registry store file
+    std::string scenario;             // the scenario's text; empty: the built-in one
+    std::vector<std::string> options; // further options, such as "--engineering"
 };
 
 // Runs program headless on args in folder (which the run may fill with its files).

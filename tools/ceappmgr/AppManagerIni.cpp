@@ -29,9 +29,11 @@ std::optional<std::string> SplitCabFiles(std::string_view list, std::vector<std:
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = list.find(',', start);
-        const std::string_view name = Trim(list.substr(start, comma == std::string_view::npos ? list.npos : comma - start));
+        const std::string_view name = Trim(
+            list.substr(start, comma == std::string_view::npos ? list.npos : comma - start));
         if (!IsPlainFileName(name))
-            return name.empty() ? "CabFiles has an empty name" : "CabFiles names " + std::string(name) + ", which is not a plain file name";
+            return name.empty() ? "CabFiles has an empty name"
+                                : "CabFiles names " + std::string(name) + ", which is not a plain file name";
         if (names.size() == kMaxCabFiles)
             return "CabFiles names more than 16 files";
         names.emplace_back(name);

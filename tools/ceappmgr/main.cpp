@@ -21,7 +21,8 @@ int main(int argc, char** argv)
     programs::Prepare(app, "CeAppMgr");
     // The desktop splits the manager's own path at its blanks: the pieces come first, the INI file last.
     app.add_option("package", args, "The manager's path, maybe in pieces, then the package's INI file")
-        ->type_name("[MANAGER-PATH...] PACKAGE.ini")->required();
+        ->type_name("[MANAGER-PATH...] PACKAGE.ini")
+        ->required();
     app.positionals_at_end();
     app.footer("Requests are logged to $WLAN_CEAPPMGR_LOG, else $XDG_STATE_HOME/sdwlan/ceappmgr.log.");
     const programs::ParseOutcome parsed = programs::Parse(app, commandLine, kExitUsage);

@@ -179,9 +179,9 @@ std::vector<int> StandInKernel::Commands() const
     for (const auto& [protocol, request] : m_requests) {
         nlmsghdr header;
         std::memcpy(&header, request.data(), sizeof header);
-        commands.push_back(protocol == NETLINK_ROUTE ? header.nlmsg_type
-                           : header.nlmsg_type == GENL_ID_CTRL ? kFamilyRequest
-                                                                : driver::kernel::GenericCommand(request));
+        commands.push_back(protocol == NETLINK_ROUTE               ? header.nlmsg_type
+                               : header.nlmsg_type == GENL_ID_CTRL ? kFamilyRequest
+                                                                   : driver::kernel::GenericCommand(request));
     }
     return commands;
 }

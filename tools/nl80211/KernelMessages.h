@@ -28,7 +28,7 @@ struct Interface {
     int ifindex = 3;
     std::string name = "wlan0";
     Mac mac{0x00, 0x21, 0x6A, 0x11, 0x22, 0x33};
-    std::uint32_t type = 2;                      // NL80211_IFTYPE_STATION
+    std::uint32_t type = 2; // NL80211_IFTYPE_STATION
     std::uint32_t wiphy = 0;
     std::uint32_t frequencyMhz = 0;
     std::vector<std::uint8_t> ssid;
@@ -36,14 +36,14 @@ struct Interface {
 
 struct Bss {
     Mac bssid{};
-    std::vector<std::uint8_t> elements;          // the information elements, as sent
-    bool beaconElements = false;                 // sent as BEACON_IES instead of INFORMATION_ELEMENTS
-    std::uint16_t capability = 0x0001;           // ESS
+    std::vector<std::uint8_t> elements; // the information elements, as sent
+    bool beaconElements = false;        // sent as BEACON_IES instead of INFORMATION_ELEMENTS
+    std::uint16_t capability = 0x0001;  // ESS
     std::optional<std::int32_t> signalMbm;
     std::optional<std::uint8_t> signalUnspec;
     std::uint32_t frequencyMhz = 2437;
     std::uint16_t beaconInterval = 100;
-    std::optional<std::uint32_t> status;         // NL80211_BSS_STATUS_*
+    std::optional<std::uint32_t> status; // NL80211_BSS_STATUS_*
 };
 
 inline Bss NewBss(const Mac& bssid, std::vector<std::uint8_t> elements)
@@ -56,7 +56,7 @@ inline Bss NewBss(const Mac& bssid, std::vector<std::uint8_t> elements)
 
 struct Station {
     std::optional<std::int8_t> signalDbm;
-    std::uint32_t txBitrate = 0;                 // 100 kbit/s; 0: no rate attribute
+    std::uint32_t txBitrate = 0; // 100 kbit/s; 0: no rate attribute
     std::uint32_t txFailed = 0;
     std::uint32_t txRetries = 0;
 };
@@ -87,8 +87,8 @@ using driver::kernel::DeviceRecord;
 using driver::kernel::DeviceReply;
 struct RfkillSwitch {
     std::uint32_t index = 1;
-    std::uint8_t type = 1;                       // RFKILL_TYPE_WLAN
-    std::uint8_t op = 0;                         // RFKILL_OP_ADD
+    std::uint8_t type = 1; // RFKILL_TYPE_WLAN
+    std::uint8_t op = 0;   // RFKILL_OP_ADD
     bool soft = false;
     bool hard = false;
 };

@@ -57,7 +57,8 @@ void AnswerAssociatedLaptop(StandInKernel& kernel)
     bare.signalMbm = -8800;
     bare.frequencyMhz = 2437;
 
-    AnswerCommon(kernel, interface, {ScanReply(cafe), ScanReply(hidden), ScanReply(adhoc), ScanReply(office), ScanReply(bare)});
+    AnswerCommon(kernel, interface,
+                 {ScanReply(cafe), ScanReply(hidden), ScanReply(adhoc), ScanReply(office), ScanReply(bare)});
     Station station;
     station.signalDbm = -51;
     station.txBitrate = 540;
@@ -77,8 +78,9 @@ void AnswerAssociatedLaptop(StandInKernel& kernel)
     kernel.Answer(NETLINK_ROUTE, RTM_GETLINK, {0, {LinkReply(counters)}});
     // A laptop's switches as a kernel of today tells them (9-byte events): Bluetooth, then the phy's.
     kernel.rfkillOfPhy[0] = 1;
-    kernel.rfkillRead = {0, {RfkillEventRecord({0, RFKILL_TYPE_BLUETOOTH, RFKILL_OP_ADD, true, false}, 9),
-                             RfkillEventRecord({1, RFKILL_TYPE_WLAN, RFKILL_OP_ADD, false, false}, 9)}};
+    kernel.rfkillRead = {0,
+                         {RfkillEventRecord({0, RFKILL_TYPE_BLUETOOTH, RFKILL_OP_ADD, true, false}, 9),
+                          RfkillEventRecord({1, RFKILL_TYPE_WLAN, RFKILL_OP_ADD, false, false}, 9)}};
     kernel.driverInfo["wlan0"] = {0, {DriverInfoRecord("iwlwifi", "6.1.0-13-amd64")}};
 }
 

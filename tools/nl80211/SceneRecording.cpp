@@ -11,7 +11,8 @@ void RecordScene(std::shared_ptr<StandInKernel> kernel, std::shared_ptr<std::ost
 {
     // One millisecond a step, so that the recording reads as a run does and is the same every time.
     auto clock = std::make_shared<std::uint64_t>(0);
-    auto port = std::make_shared<driver::kernel::RecordingPort>(std::move(kernel), std::move(out), [clock] { return (*clock)++; });
+    auto port = std::make_shared<driver::kernel::RecordingPort>(std::move(kernel), std::move(out),
+                                                                [clock] { return (*clock)++; });
     auto nl80211 = std::make_shared<driver::kernel::Nl80211>(port);
     const auto interfaces = nl80211->Interfaces();
     for (const driver::kernel::InterfaceInfo& interface : interfaces.value) {
@@ -21,7 +22,8 @@ void RecordScene(std::shared_ptr<StandInKernel> kernel, std::shared_ptr<std::ost
         hooks.clock = std::make_shared<driver::ManualClock>();
         driver::kernel::LinuxMiniport miniport(nl80211, interface, hooks);
         for (const ndis::OidInfo& info : ndis::OID_TABLE) {
-            driver::MiniportRequest request{ndis::NDIS_REQUEST_QUERY, info.oid, info.length, std::vector<std::uint8_t>(info.length)};
+            driver::MiniportRequest request{ndis::NDIS_REQUEST_QUERY, info.oid, info.length,
+                                            std::vector<std::uint8_t>(info.length)};
             if (ndis::IsQueryKind(info.kind))
                 miniport.Request(request, [](const driver::MiniportReply&) {});
         }

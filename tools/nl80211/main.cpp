@@ -15,7 +15,8 @@ int main(int argc, char** argv)
     const struct {
         const char* name;
         void (*answer)(nlbuild::StandInKernel&);
-    } scenes[] = {{"associated-laptop.jsonl", nlbuild::AnswerAssociatedLaptop}, {"idle-interface.jsonl", nlbuild::AnswerIdleInterface}};
+    } scenes[] = {{"associated-laptop.jsonl", nlbuild::AnswerAssociatedLaptop},
+                  {"idle-interface.jsonl", nlbuild::AnswerIdleInterface}};
     for (const auto& scene : scenes) {
         auto kernel = std::make_shared<nlbuild::StandInKernel>();
         scene.answer(*kernel);

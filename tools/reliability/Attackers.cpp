@@ -155,7 +155,8 @@ AttackCount CallUnopenedHandles(const AttackSetting& setting, std::size_t frames
                 if (reply.ok() && reply.value().phase == pcandis4::Phase::DeviceChange)
                     continue;
                 ++answered;
-                count.rejected += reply.ok() && reply.value().result == static_cast<std::uint32_t>(ERROR_INVALID_HANDLE);
+                count.rejected += reply.ok() &&
+                    reply.value().result == static_cast<std::uint32_t>(ERROR_INVALID_HANDLE);
                 continue;
             }
             if (status == pcandis4::FrameReader::Status::Malformed)

@@ -10,10 +10,10 @@
 namespace reliability {
 
 struct AttackCount {
-    std::size_t frames = 0;     // frames sent
-    std::size_t rejected = 0;   // refused with an error or answered by hanging up
-    std::size_t held = 0;       // connections held open by the attacker
-    std::size_t closed = 0;     // of those, closed by the daemon within the bound
+    std::size_t frames = 0;   // frames sent
+    std::size_t rejected = 0; // refused with an error or answered by hanging up
+    std::size_t held = 0;     // connections held open by the attacker
+    std::size_t closed = 0;   // of those, closed by the daemon within the bound
 
     AttackCount& operator+=(const AttackCount& more)
     {
@@ -27,7 +27,7 @@ struct AttackCount {
 
 struct AttackSetting {
     std::string socket;
-    std::chrono::milliseconds hangUpBound;   // the daemon's deadline plus slack
+    std::chrono::milliseconds hangUpBound; // the daemon's deadline plus slack
     std::mt19937* random;
 };
 

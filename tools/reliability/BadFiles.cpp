@@ -53,8 +53,7 @@ class Trial {
 public:
     Trial(const FileKind& kind, const fs::path& folder, const BadFileFault& fault)
         : m_kind(kind), m_file(folder / kind.fileName), m_folder(folder), m_fault(fault)
-    {
-    }
+    {}
 
     void Try(const Bytes& bytes, const std::string& what)
     {
@@ -102,12 +101,14 @@ BadFileCounts TryBadFiles(const FileKind& kind, const fs::path& folder, const Ba
         kind.prepare(folder);
     Trial trial(kind, folder, fault);
     const std::size_t longest = std::min(kind.sound.size(), plan.mostCut);
-    for (std::size_t length = 0; length < longest; length += length < plan.everyCut ? 1 : std::max<std::size_t>(plan.stride, 1))
+    for (std::size_t length = 0; length < longest;
+         length += length < plan.everyCut ? 1 : std::max<std::size_t>(plan.stride, 1))
         trial.Try(Bytes(kind.sound.begin(), kind.sound.begin() + static_cast<std::ptrdiff_t>(length)),
                   "cut at " + std::to_string(length));
     std::mt19937 random(plan.seed);
     for (unsigned long run = 0; run < plan.flipRuns; ++run)
-        trial.Try(Flipped(kind.sound, random), "flip run " + std::to_string(run) + " (seed " + std::to_string(plan.seed) + ")");
+        trial.Try(Flipped(kind.sound, random),
+                  "flip run " + std::to_string(run) + " (seed " + std::to_string(plan.seed) + ")");
     return trial.Counts();
 }
 

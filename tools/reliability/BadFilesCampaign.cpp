@@ -3,8 +3,8 @@
 #include "tools/reliability/Arguments.h"
 #include "tools/reliability/BadFiles.h"
 #include "tools/reliability/Child.h"
-#include "tools/reliability/FileKinds.h"
 #include "tools/reliability/Figures.h"
+#include "tools/reliability/FileKinds.h"
 #include "tools/reliability/WorkFolder.h"
 
 #include <sys/wait.h>
@@ -62,13 +62,16 @@ int RunBadFiles(const std::vector<std::string>& args)
         const std::string kindFolder = folder.File(kind.name);
         const std::string errors = kindFolder + ".err";
         fs::create_directories(kindFolder);
-        Child reader = SpawnSelf(
-            {"bad-file-reader", "--kind", kind.name, "--folder", kindFolder, "--cut", cut, "--flips", flips, "--seed", seed}, false, errors);
+        Child reader = SpawnSelf({"bad-file-reader", "--kind", kind.name, "--folder", kindFolder, "--cut", cut,
+                                  "--flips", flips, "--seed", seed},
+                                 false, errors);
         std::string pending;
         std::optional<std::string> line;
         unsigned long long tried = 0, refused = 0, read = 0;
         bool counted = false;
-        while (!counted && (line = ReadLine(reader.out, pending, std::chrono::duration_cast<std::chrono::milliseconds>(kReaderBound)))) {
+        while (!counted &&
+               (line = ReadLine(reader.out, pending,
+                                std::chrono::duration_cast<std::chrono::milliseconds>(kReaderBound)))) {
             if (line->starts_with("fault "))
                 figures.Expect(false, line->substr(6));
             else if (line->starts_with("counts "))
@@ -81,8 +84,9 @@ int RunBadFiles(const std::vector<std::string>& args)
                     std::to_string(tried) + " / " + std::to_string(refused) + " / " + std::to_string(read) + " / " +
                         (crashed ? "1" : "0"));
         if (crashed)
-            figures.Expect(false, kind.name + ": the reading crashed (signal " + std::to_string(WTERMSIG(*status)) +
-                                      ") on the file left in " + kindFolder + " (kept with --folder)");
+            figures.Expect(false,
+                           kind.name + ": the reading crashed (signal " + std::to_string(WTERMSIG(*status)) +
+                               ") on the file left in " + kindFolder + " (kept with --folder)");
         else
             figures.Expect(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0 && counted,
                            kind.name + ": the reading did not finish (its standard error is in " + errors + ")");

@@ -16,8 +16,8 @@ using Clock = std::chrono::steady_clock;
 
 struct Child {
     pid_t pid = -1;
-    int out = -1;   // the child's standard output, read end
-    int in = -1;    // the child's standard input, write end (-1 when not asked for)
+    int out = -1; // the child's standard output, read end
+    int in = -1;  // the child's standard input, write end (-1 when not asked for)
 };
 
 // Starts `program` with `args`; its standard error goes to `errorFile` (inherited when empty).

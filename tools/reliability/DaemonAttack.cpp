@@ -4,9 +4,9 @@
 #include "tools/reliability/Attackers.h"
 #include "tools/reliability/DaemonRun.h"
 #include "tools/reliability/Figures.h"
-#include "tools/reliability/WorkFolder.h"
 #include "tools/reliability/Latency.h"
 #include "tools/reliability/PollingClient.h"
+#include "tools/reliability/WorkFolder.h"
 
 #include <algorithm>
 #include <thread>
@@ -70,14 +70,16 @@ int RunDaemonAttack(const std::vector<std::string>& args)
 
     const WorkFolder folder(args);
     DaemonRun daemon(Option(args, "--daemon"), folder.Path(),
-                     {"--read-timeout", std::to_string(kReadTimeoutMs), "--idle-timeout", std::to_string(kIdleTimeoutMs)});
+                     {"--read-timeout", std::to_string(kReadTimeoutMs), "--idle-timeout",
+                      std::to_string(kIdleTimeoutMs)});
     if (!figures.Expect(daemon.Start(), "the daemon did not start; its log: " + daemon.LogPath()))
         return figures.ExitCode();
     ClientPool good(daemon.Socket(), clients, kWaitBoundMs);
     const auto waitForCalls = std::chrono::seconds(60);
 
     // Without attackers: the latency to compare with, and what the daemon holds serving the clients.
-    figures.Expect(good.WaitForOk(calls, waitForCalls), "the clients did not get their calls through without attackers");
+    figures.Expect(good.WaitForOk(calls, waitForCalls),
+                   "the clients did not get their calls through without attackers");
     const Latency quiet = Summarise(good.SinceMark());
     const std::size_t descriptorsBefore = OpenDescriptors(daemon.Pid());
     const std::size_t memoryBefore = ResidentKb(daemon.Pid());
@@ -97,12 +99,14 @@ int RunDaemonAttack(const std::vector<std::string>& args)
         unopened += CallUnopenedHandles(setting, frames * 3 / 10);
         nonReaders += NeverReadReplies(setting, frames - frames * 9 / 10);
         idlers += HoldIdleConnections(setting, idle);
-        descriptorsAfter = SettledDescriptors(daemon.Pid(), descriptorsBefore, std::chrono::milliseconds(kIdleTimeoutMs) + kSlack);
+        descriptorsAfter = SettledDescriptors(daemon.Pid(), descriptorsBefore,
+                                              std::chrono::milliseconds(kIdleTimeoutMs) + kSlack);
         memoryAfterRounds.push_back(ResidentKb(daemon.Pid()));
     }
     const auto attackMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
     // The clients are still polling: their calls after the attack count too.
-    figures.Expect(good.WaitForOk(calls, waitForCalls), "the clients did not get their calls through during the attack");
+    figures.Expect(good.WaitForOk(calls, waitForCalls),
+                   "the clients did not get their calls through during the attack");
     const Latency attacked = Summarise(good.SinceMark());
     const bool clientsEnded = good.Stop(std::chrono::milliseconds(kWaitBoundMs) + kSlack);
 
@@ -117,17 +121,21 @@ int RunDaemonAttack(const std::vector<std::string>& args)
     figures.Add("of them: left hanging, closed at the read deadline", hanging.rejected);
     figures.Add("of them: calls on handles never opened", unopened.rejected);
     figures.Add("calls sent by clients that never read", nonReaders.frames);
-    figures.Add("non-reading clients let go", std::to_string(nonReaders.closed) + " of " + std::to_string(nonReaders.held));
-    figures.Add("idle connections closed (refused at the cap or idle)", std::to_string(idlers.closed) + " of " + std::to_string(idlers.held));
+    figures.Add("non-reading clients let go",
+                std::to_string(nonReaders.closed) + " of " + std::to_string(nonReaders.held));
+    figures.Add("idle connections closed (refused at the cap or idle)",
+                std::to_string(idlers.closed) + " of " + std::to_string(idlers.held));
     figures.Add("refusals at the connection cap logged", daemon.LogLines("connections are open"));
     figures.Add("daemon log lines in all", logLines);
     figures.Add("good clients", clients);
     figures.Add("good calls without attackers", quiet.ok + quiet.failed);
     figures.Add("good calls under attack", attacked.ok + attacked.failed);
     figures.Add("good calls failed", quiet.failed + attacked.failed);
-    figures.Add("median latency without / under attack (ms)", Ms(quiet.medianMicros) + " / " + Ms(attacked.medianMicros));
+    figures.Add("median latency without / under attack (ms)",
+                Ms(quiet.medianMicros) + " / " + Ms(attacked.medianMicros));
     figures.Add("worst latency without / under attack (ms)", Ms(quiet.worstMicros) + " / " + Ms(attacked.worstMicros));
-    figures.Add("daemon descriptors before / after", std::to_string(descriptorsBefore) + " / " + std::to_string(descriptorsAfter));
+    figures.Add("daemon descriptors before / after",
+                std::to_string(descriptorsBefore) + " / " + std::to_string(descriptorsAfter));
     figures.Add("attack rounds", rounds);
     figures.Add("daemon resident memory before / after each round (kB)", Joined(memoryBefore, memoryAfterRounds));
 

@@ -3,9 +3,9 @@
 #include "tools/reliability/Arguments.h"
 #include "tools/reliability/DaemonRun.h"
 #include "tools/reliability/Figures.h"
-#include "tools/reliability/WorkFolder.h"
 #include "tools/reliability/Latency.h"
 #include "tools/reliability/PollingClient.h"
+#include "tools/reliability/WorkFolder.h"
 
 #include <random>
 
@@ -52,7 +52,8 @@ int RunDaemonFaults(const std::vector<std::string>& args)
     figures.Add("client calls that succeeded", run.ok);
     figures.Add("client calls that failed (caught by a kill)", run.failed);
     figures.Add("slowest failed call (ms), wait bound " + std::to_string(boundMs), worstFailedMs);
-    figures.Add("restarts after which every client was served again", std::to_string(servedAgain) + " of " + std::to_string(restarts));
+    figures.Add("restarts after which every client was served again",
+                std::to_string(servedAgain) + " of " + std::to_string(restarts));
     figures.Expect(done == kills, "not every kill was made");
     figures.Expect(servedAgain == restarts, "a client was not served again by the restarted daemon");
     figures.Expect(worstFailedMs <= boundMs + 1000, "a failed call took longer than the wait bound");

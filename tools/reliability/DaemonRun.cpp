@@ -9,9 +9,11 @@
 namespace reliability {
 
 DaemonRun::DaemonRun(std::string program, std::string folder, std::vector<std::string> extra)
-    : m_program(std::move(program)), m_folder(std::move(folder)), m_socket(m_folder + "/driverd.sock"), m_extra(std::move(extra))
-{
-}
+    : m_program(std::move(program)),
+      m_folder(std::move(folder)),
+      m_socket(m_folder + "/driverd.sock"),
+      m_extra(std::move(extra))
+{}
 
 DaemonRun::~DaemonRun()
 {

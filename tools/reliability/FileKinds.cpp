@@ -34,21 +34,21 @@ constexpr std::string_view kSoundIni = "[CEAppManager]\r\nVersion = 1.0\r\nCompo
                                        "CabFiles = CVWLAN_11B.CAB\r\n";
 
 // A cabinet as gcab makes it, holding a.inf and README.txt.
-constexpr std::array<unsigned char, 126> kSoundCab = {
-    0x4d, 0x53, 0x43, 0x46, 0x00, 0x00, 0x00, 0x00, 0x7e, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00,
-    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x01, 0x01, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-    0x5d, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x11, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-    0x8e, 0x5d, 0xbd, 0x33, 0x20, 0x00, 0x61, 0x2e, 0x69, 0x6e, 0x66, 0x00, 0x08, 0x00, 0x00, 0x00, 0x11, 0x00,
-    0x00, 0x00, 0x00, 0x00, 0x8e, 0x5d, 0xbd, 0x33, 0x20, 0x00, 0x52, 0x45, 0x41, 0x44, 0x4d, 0x45, 0x2e, 0x74,
-    0x78, 0x74, 0x00, 0x57, 0x0c, 0x57, 0x0d, 0x19, 0x00, 0x19, 0x00, 0x44, 0x72, 0x69, 0x76, 0x65, 0x72, 0x20,
-    0x73, 0x65, 0x74, 0x74, 0x69, 0x6e, 0x67, 0x73, 0x0d, 0x0a, 0x72, 0x65, 0x61, 0x64, 0x6d, 0x65, 0x0d, 0x0a};
+constexpr std::array<unsigned char, 126> kSoundCab =
+    {0x4d, 0x53, 0x43, 0x46, 0x00, 0x00, 0x00, 0x00, 0x7e, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00,
+     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x01, 0x01, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+     0x5d, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x11, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+     0x8e, 0x5d, 0xbd, 0x33, 0x20, 0x00, 0x61, 0x2e, 0x69, 0x6e, 0x66, 0x00, 0x08, 0x00, 0x00, 0x00, 0x11, 0x00,
+     0x00, 0x00, 0x00, 0x00, 0x8e, 0x5d, 0xbd, 0x33, 0x20, 0x00, 0x52, 0x45, 0x41, 0x44, 0x4d, 0x45, 0x2e, 0x74,
+     0x78, 0x74, 0x00, 0x57, 0x0c, 0x57, 0x0d, 0x19, 0x00, 0x19, 0x00, 0x44, 0x72, 0x69, 0x76, 0x65, 0x72, 0x20,
+     0x73, 0x65, 0x74, 0x74, 0x69, 0x6e, 0x67, 0x73, 0x0d, 0x0a, 0x72, 0x65, 0x61, 0x64, 0x6d, 0x65, 0x0d, 0x0a};
 
 // Every step kind of each script.
 constexpr std::string_view kSoundWlanutilScript = "# every step\nwait 100\ntab 2\nclick 1001\nchoose 1000 1\n"
                                                   "type 1012 abc # text\nfile /tmp/words.txt\nfile cancel\n"
                                                   "card remove\ncard insert\nclick ok\ndump\nshot a.png\n";
-constexpr std::string_view kSoundCorvelScript =
-    "# install both packages\r\nclick BitBtn1\r\nwait 100\r\nclick BitBtn2 # utility\r\ndump\r\nshot /tmp/form.png\r\nclose\r\n";
+constexpr std::string_view kSoundCorvelScript = "# install both packages\r\nclick BitBtn1\r\nwait 100\r\nclick BitBtn2 "
+                                                "# utility\r\ndump\r\nshot /tmp/form.png\r\nclose\r\n";
 
 Bytes BytesOf(std::string_view text)
 {
@@ -57,7 +57,8 @@ Bytes BytesOf(std::string_view text)
 
 void WriteFile(const fs::path& path, const Bytes& bytes)
 {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 Reading RefusedWith(std::string message)
@@ -71,7 +72,8 @@ Bytes SoundStore(const fs::path& scratch)
     const fs::path path = scratch / "sound.db";
     win::SetRegistryPath(path.string());
     HKEY key = nullptr;
-    if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Comm\\WRX50401\\Parms", 0, nullptr, 0, 0, nullptr, &key, nullptr) == ERROR_SUCCESS) {
+    if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Comm\\WRX50401\\Parms", 0, nullptr, 0, 0, nullptr, &key, nullptr) ==
+        ERROR_SUCCESS) {
         const char16_t rate[] = u"15";
         RegSetValueEx(key, u"Rate", 0, REG_SZ, reinterpret_cast<const BYTE*>(rate), sizeof rate);
         RegCloseKey(key);
@@ -148,7 +150,8 @@ public:
         m_table.assign(own.begin(), own.end());
         for (forms::ResourceEntry& entry : m_table) {
             if (entry.name == kFormResource)
-                entry.bytes = std::span(reinterpret_cast<const std::uint8_t*>(m_description.data()), m_description.size());
+                entry.bytes = std::span(reinterpret_cast<const std::uint8_t*>(m_description.data()),
+                                        m_description.size());
         }
     }
 
@@ -183,7 +186,8 @@ Reading ReadFormDescription(const fs::path& file)
 {
     Application();
     std::ifstream in(file, std::ios::binary);
-    auto form = std::make_unique<FormFromFile>(Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    auto form = std::make_unique<FormFromFile>(
+        Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     try {
         form->InitializeForm();
     } catch (const std::exception& error) {
@@ -216,16 +220,19 @@ std::vector<FileKind> InputFileKinds(const fs::path& scratch)
     kinds.push_back({"eeprom-words", "words.txt", SoundEepromWords(), {}, ReadEepromWords});
     kinds.push_back({"form-description", kFormResource, SoundFormDescription(),
                      [](const fs::path& folder) { win::SetDesktopDriveFolder(folder); }, ReadFormDescription});
-    kinds.push_back({"ini", kIniName, BytesOf(kSoundIni),
-                     [](const fs::path& folder) { WriteFile(folder / kCabName, Bytes(kSoundCab.begin(), kSoundCab.end())); },
-                     ReadPackage});
+    kinds.push_back(
+        {"ini", kIniName, BytesOf(kSoundIni),
+         [](const fs::path& folder) { WriteFile(folder / kCabName, Bytes(kSoundCab.begin(), kSoundCab.end())); },
+         ReadPackage});
     kinds.push_back({"cab", kCabName, Bytes(kSoundCab.begin(), kSoundCab.end()),
                      [](const fs::path& folder) { WriteFile(folder / kIniName, BytesOf(kSoundIni)); },
                      [](const fs::path& cab) { return ReadPackage(cab.parent_path() / kIniName); }});
-    kinds.push_back({"wlanutil-script", "bad.script", BytesOf(kSoundWlanutilScript), {},
-                     [](const fs::path& file) { return ReadScript(file, "wlanutil", &wlanutil::ReadScriptFile); }});
-    kinds.push_back({"corvel-script", "bad.script", BytesOf(kSoundCorvelScript), {},
-                     [](const fs::path& file) { return ReadScript(file, "corvel", &corvel::ReadScriptFile); }});
+    kinds.push_back({"wlanutil-script", "bad.script", BytesOf(kSoundWlanutilScript), {}, [](const fs::path& file) {
+                         return ReadScript(file, "wlanutil", &wlanutil::ReadScriptFile);
+                     }});
+    kinds.push_back({"corvel-script", "bad.script", BytesOf(kSoundCorvelScript), {}, [](const fs::path& file) {
+                         return ReadScript(file, "corvel", &corvel::ReadScriptFile);
+                     }});
     return kinds;
 }
 

@@ -19,8 +19,8 @@ namespace {
 
 constexpr char16_t kCard[] = u"WRX50401";
 // The Status page's refresh: link state, then speed, signal, quality and the access point.
-constexpr std::uint32_t kPolled[] = {ndis::OID_GEN_MEDIA_CONNECT_STATUS, ndis::OID_GEN_LINK_SPEED,
-                                     ndis::OID_PRIV_RSSI, ndis::OID_PRIV_LINK_QUALITY, ndis::OID_PRIV_BSSID};
+constexpr std::uint32_t kPolled[] = {ndis::OID_GEN_MEDIA_CONNECT_STATUS, ndis::OID_GEN_LINK_SPEED, ndis::OID_PRIV_RSSI,
+                                     ndis::OID_PRIV_LINK_QUALITY, ndis::OID_PRIV_BSSID};
 constexpr std::size_t kRecordBytes = 5;
 
 bool InputClosed()
@@ -131,8 +131,8 @@ bool ClientPool::WaitForOk(unsigned calls, std::chrono::milliseconds bound)
     std::unique_lock lock(m_mutex);
     return m_arrived.wait_for(lock, bound, [&] {
         for (std::size_t i = 0; i < m_records.size(); ++i) {
-            const auto ok = std::count_if(m_records[i].begin() + static_cast<std::ptrdiff_t>(m_mark[i]), m_records[i].end(),
-                                          [](const CallRecord& r) { return r.ok; });
+            const auto ok = std::count_if(m_records[i].begin() + static_cast<std::ptrdiff_t>(m_mark[i]),
+                                          m_records[i].end(), [](const CallRecord& r) { return r.ok; });
             if (ok < static_cast<std::ptrdiff_t>(calls))
                 return false;
         }

@@ -3,8 +3,8 @@
 #include "tools/reliability/Arguments.h"
 #include "tools/reliability/Child.h"
 #include "tools/reliability/Figures.h"
-#include "tools/reliability/WorkFolder.h"
 #include "tools/reliability/StoreValue.h"
+#include "tools/reliability/WorkFolder.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,7 +70,7 @@ int RunStoreCrash(const std::vector<std::string>& args)
     const std::string store = folder.File("registry.db");
     const unsigned long runs = NumberOption(args, "--runs", 1000);
     std::mt19937 random(static_cast<std::mt19937::result_type>(NumberOption(args, "--seed", 1)));
-    unsigned long told = 0;   // the last value whose write returned success
+    unsigned long told = 0; // the last value whose write returned success
     unsigned long kills = 0, writes = 0, damaged = 0, lost = 0, writerFailures = 0;
     for (unsigned long run = 0; run < runs; ++run) {
         Child writer = SpawnSelf({"store-writer", "--store", store, "--first", std::to_string(told + 1)}, false);
@@ -87,8 +87,7 @@ int RunStoreCrash(const std::vector<std::string>& args)
             writing = line.has_value();
         }
         std::atomic<unsigned> spun{0};
-        while (spun.fetch_add(1, std::memory_order_relaxed) < spin) {
-        }
+        while (spun.fetch_add(1, std::memory_order_relaxed) < spin) {}
         const int readEnd = writer.out;
         writer.out = -1;
         const int status = KillAndReap(writer);

@@ -3,8 +3,8 @@
 #include "tools/reliability/Arguments.h"
 #include "tools/reliability/Child.h"
 #include "tools/reliability/Figures.h"
-#include "tools/reliability/WorkFolder.h"
 #include "tools/reliability/StoreValue.h"
+#include "tools/reliability/WorkFolder.h"
 
 #include <sys/wait.h>
 
@@ -67,12 +67,14 @@ int RunStoreShare(const std::vector<std::string>& args)
     const auto start = Clock::now();
     std::vector<Child> writers;
     for (const std::string& name : names)
-        writers.push_back(SpawnSelf({"store-sharer", "--store", store, "--name", name, "--count", std::to_string(each)}, false));
+        writers.push_back(
+            SpawnSelf({"store-sharer", "--store", store, "--name", name, "--count", std::to_string(each)}, false));
     unsigned long refused = 0;
     bool finished = true;
     for (Child& writer : writers) {
         std::string pending;
-        const auto line = ReadLine(writer.out, pending, std::chrono::duration_cast<std::chrono::milliseconds>(kWritersBound));
+        const auto line = ReadLine(writer.out, pending,
+                                   std::chrono::duration_cast<std::chrono::milliseconds>(kWritersBound));
         const auto status = ReapWithin(writer, std::chrono::seconds(10));
         finished = finished && line && status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
         if (line)

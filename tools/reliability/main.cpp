@@ -22,12 +22,16 @@ using Command = int (*)(const std::vector<std::string>&);
 const std::map<std::string, Command>& Commands()
 {
     static const std::map<std::string, Command> commands = {
-        {"store-kill", reliability::RunStoreCrash},     {"store-share", reliability::RunStoreShare},
-        {"daemon-attack", reliability::RunDaemonAttack}, {"daemon-kill", reliability::RunDaemonFaults},
+        {"store-kill", reliability::RunStoreCrash},
+        {"store-share", reliability::RunStoreShare},
+        {"daemon-attack", reliability::RunDaemonAttack},
+        {"daemon-kill", reliability::RunDaemonFaults},
         {"bad-files", reliability::RunBadFiles},
         // The roles of the processes the campaigns start.
-        {"store-writer", reliability::RunStoreWriter},  {"store-sharer", reliability::RunStoreSharer},
-        {"poll-client", reliability::RunPollingClient}, {"bad-file-reader", reliability::RunBadFileReader},
+        {"store-writer", reliability::RunStoreWriter},
+        {"store-sharer", reliability::RunStoreSharer},
+        {"poll-client", reliability::RunPollingClient},
+        {"bad-file-reader", reliability::RunBadFileReader},
     };
     return commands;
 }

@@ -43,7 +43,8 @@ void BM_ScanDumpOf64(benchmark::State& state)
     for (int i = 0; i < 64; ++i) {
         nlbuild::Bss bss = nlbuild::NewBss({0x00, 0x11, 0x22, 0x33, 0x44, static_cast<std::uint8_t>(i)},
                                            nlbuild::Elements("network-" + std::to_string(i),
-                                                             {0x82, 0x84, 0x8B, 0x96, 0x0C, 0x12, 0x18, 0x24, 0x30, 0x48}));
+                                                             {0x82, 0x84, 0x8B, 0x96, 0x0C, 0x12, 0x18, 0x24, 0x30,
+                                                              0x48}));
         bss.signalMbm = -4000 - 50 * i;
         bss.frequencyMhz = 2412 + 5 * static_cast<std::uint32_t>(i % 13);
         dump.push_back(nlbuild::ScanReply(bss));
@@ -104,7 +105,8 @@ void BM_StatusRefreshSimulatedCard(benchmark::State& state)
     driver::SimulatedCardOptions options;
     options.useStore = false;
     options.announcePresence = false;
-    auto card = std::make_shared<driver::SimulatedCard>(driver::DefaultScenario().value(), std::make_shared<driver::ManualClock>(), options);
+    auto card = std::make_shared<driver::SimulatedCard>(driver::DefaultScenario().value(),
+                                                        std::make_shared<driver::ManualClock>(), options);
     card->Poll();
     StatusSetup setup(u"WRX50401", card);
     setup.Refresh(state);

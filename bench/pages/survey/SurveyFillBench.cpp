@@ -104,10 +104,14 @@ private:
     static double ToMs(benchmark::TimeUnit unit)
     {
         switch (unit) {
-        case benchmark::kSecond: return 1e3;
-        case benchmark::kMillisecond: return 1.0;
-        case benchmark::kMicrosecond: return 1e-3;
-        default: return 1e-6;
+        case benchmark::kSecond:
+            return 1e3;
+        case benchmark::kMillisecond:
+            return 1.0;
+        case benchmark::kMicrosecond:
+            return 1e-3;
+        default:
+            return 1e-6;
         }
     }
     double m_medianMs = -1;

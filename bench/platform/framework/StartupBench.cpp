@@ -108,7 +108,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CGradientBar, CProgressCtrl)
-    ON_WM_PAINT()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 class CBenchPage : public CPropertyPage {
@@ -171,7 +171,11 @@ void BM_BareQtStartup(benchmark::State& state)
     bench::BareQtStartup(state);
 }
 
-BENCHMARK(BM_FrameworkStartup)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameworkStartup)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_BareQtStartup)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace

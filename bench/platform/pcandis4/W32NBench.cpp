@@ -37,7 +37,8 @@ constexpr double kDaemonAimRatio = 1.5;
 std::shared_ptr<driver::DriverHost> BenchHost()
 {
     auto host = std::make_shared<driver::DriverHost>();
-    host->AddBinding(driver::kCardBinding, std::make_shared<driver::StandInMiniport>(driver::StandInMiniport::Medium::Wireless));
+    host->AddBinding(driver::kCardBinding,
+                     std::make_shared<driver::StandInMiniport>(driver::StandInMiniport::Medium::Wireless));
     return host;
 }
 
@@ -200,7 +201,10 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     const auto& ns = recorder.nanoseconds;
-    auto at = [&](const char* name) { auto it = ns.find(name); return it == ns.end() ? 0.0 : it->second; };
+    auto at = [&](const char* name) {
+        auto it = ns.find(name);
+        return it == ns.end() ? 0.0 : it->second;
+    };
     const double inProcess = at("BM_QueryInProcess");
     const double daemon = at("BM_QueryThroughDaemon");
     const double raw = at("BM_RawSocketPingPong");

@@ -35,9 +35,15 @@ public:
         int ready[2];
         if (::pipe(ready) != 0)
             return;
-        std::vector<std::string> args = {WLAN_DRIVERD_PROGRAM, "--socket", (m_folder / "run/d.sock").string(),
-                                         "--store", (m_folder / "registry.db").string(), "--metrics", "0",
-                                         "--ready-fd", "3"};
+        std::vector<std::string> args = {WLAN_DRIVERD_PROGRAM,
+                                         "--socket",
+                                         (m_folder / "run/d.sock").string(),
+                                         "--store",
+                                         (m_folder / "registry.db").string(),
+                                         "--metrics",
+                                         "0",
+                                         "--ready-fd",
+                                         "3"};
         std::vector<char*> argv;
         for (std::string& arg : args)
             argv.push_back(arg.data());

@@ -99,42 +99,97 @@ void RunOperation(CCardAdapter& a, unsigned which, std::span<const std::uint8_t>
     BYTE b = 0;
     BOOL f1 = 0, f2 = 0;
     CString text;
-    std::vector<BYTE> block(ndis::BSSID_LIST_LENGTH);   // the largest buffer any of them fills
+    std::vector<BYTE> block(ndis::BSSID_LIST_LENGTH); // the largest buffer any of them fills
     NDIS_802_11_CONFIGURATION config{};
     const CString hex = TextOf(rest.first(std::min<std::size_t>(rest.size(), 60)));
     const int count = rest.empty() ? 0 : static_cast<std::int8_t>(rest[0]);
     switch (which) {
-    case 0: a.GetNetworkType(&i[0]); break;
-    case 1: a.GetBssidList(block.data()); break;
-    case 2: a.GetAuthMode(&i[0]); break;
-    case 3: a.IsWepEnabled(&i[0]); break;
-    case 4: a.WriteKeyBlock(hex, count, &text); break;
-    case 5: a.ReadKeyBlock(hex, count, &text); break;
-    case 6: a.ReadIndexedRecord(7, block.data()); break;
-    case 7: a.GetOptionFlags(&f1, &f2); break;
-    case 8: a.GetChannel(&config, &i[0]); break;
-    case 9: a.GetPowerMode(&i[0]); break;
-    case 10: a.GetPreambleType(&i[0]); break;
-    case 11: a.GetFragThreshold(&i[0]); break;
-    case 12: a.GetEnvironmentCondition(&i[0]); break;
-    case 13: a.GetRxAntenna(&i[0]); break;
-    case 14: a.QuerySettingWord(&i[0]); break;
-    case 15: a.GetTrafficStatistics(&q1, &q2, &i[0], &i[1], &i[2], &i[3], &i[4]); break;
+    case 0:
+        a.GetNetworkType(&i[0]);
+        break;
+    case 1:
+        a.GetBssidList(block.data());
+        break;
+    case 2:
+        a.GetAuthMode(&i[0]);
+        break;
+    case 3:
+        a.IsWepEnabled(&i[0]);
+        break;
+    case 4:
+        a.WriteKeyBlock(hex, count, &text);
+        break;
+    case 5:
+        a.ReadKeyBlock(hex, count, &text);
+        break;
+    case 6:
+        a.ReadIndexedRecord(7, block.data());
+        break;
+    case 7:
+        a.GetOptionFlags(&f1, &f2);
+        break;
+    case 8:
+        a.GetChannel(&config, &i[0]);
+        break;
+    case 9:
+        a.GetPowerMode(&i[0]);
+        break;
+    case 10:
+        a.GetPreambleType(&i[0]);
+        break;
+    case 11:
+        a.GetFragThreshold(&i[0]);
+        break;
+    case 12:
+        a.GetEnvironmentCondition(&i[0]);
+        break;
+    case 13:
+        a.GetRxAntenna(&i[0]);
+        break;
+    case 14:
+        a.QuerySettingWord(&i[0]);
+        break;
+    case 15:
+        a.GetTrafficStatistics(&q1, &q2, &i[0], &i[1], &i[2], &i[3], &i[4]);
+        break;
     case 16:
         a.GetWlanCounters(&i[0], &i[1], &i[2], &i[3], &i[4], &i[5], &i[6], &i[7], &i[8], &i[9], &i[10], &i[11]);
         break;
-    case 17: a.GetDiagCounts(&i[0], &i[1], &i[2]); break;
-    case 18: a.ReadBBCR(5, &b); break;
-    case 19: a.ReadMCR(0x2F4, &dw); break;
-    case 20: a.GetHardwareFlag(&i[0]); break;
-    case 21: a.GetEepromSize(&w); break;
-    case 22: a.ReadEepromWord19(&w); break;
-    case 23: a.GetDriverVersionText(&text); break;
-    case 24: a.ReadDiagResult(block.data()); break;
-    case 25: a.ReadInfoBlock(block.data()); break;
-    case 26: a.GetStatusWord(&i[0]); break;
-    case 27: a.ReadAuxRegister(3, FALSE); break;
-    default: break;
+    case 17:
+        a.GetDiagCounts(&i[0], &i[1], &i[2]);
+        break;
+    case 18:
+        a.ReadBBCR(5, &b);
+        break;
+    case 19:
+        a.ReadMCR(0x2F4, &dw);
+        break;
+    case 20:
+        a.GetHardwareFlag(&i[0]);
+        break;
+    case 21:
+        a.GetEepromSize(&w);
+        break;
+    case 22:
+        a.ReadEepromWord19(&w);
+        break;
+    case 23:
+        a.GetDriverVersionText(&text);
+        break;
+    case 24:
+        a.ReadDiagResult(block.data());
+        break;
+    case 25:
+        a.ReadInfoBlock(block.data());
+        break;
+    case 26:
+        a.GetStatusWord(&i[0]);
+        break;
+    case 27:
+        a.ReadAuxRegister(3, FALSE);
+        break;
+    default:
+        break;
     }
 }
 

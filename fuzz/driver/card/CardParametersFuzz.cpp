@@ -15,9 +15,21 @@
 namespace {
 
 constexpr const char16_t* kNames[] = {
-    u"Ssid",     u"RadioOn",       u"Channel",      u"PowerMode",     u"Rate",
-    u"BssType",  u"DeviceType",    u"AuthType",     u"PreambleType",  u"FragThreshold",
-    u"RtsThreshold", u"EnvironmentCondition", u"RxAntennaNumber", u"DriverVersion", u"DebugModule",
+    u"Ssid",
+    u"RadioOn",
+    u"Channel",
+    u"PowerMode",
+    u"Rate",
+    u"BssType",
+    u"DeviceType",
+    u"AuthType",
+    u"PreambleType",
+    u"FragThreshold",
+    u"RtsThreshold",
+    u"EnvironmentCondition",
+    u"RxAntennaNumber",
+    u"DriverVersion",
+    u"DebugModule",
 };
 constexpr DWORD kTypes[] = {REG_NONE, REG_SZ, REG_BINARY, REG_DWORD, REG_MULTI_SZ};
 

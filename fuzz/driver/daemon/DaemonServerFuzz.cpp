@@ -91,7 +91,7 @@ void DrainUntilHangUp(int fd)
         pollfd waiting{fd, POLLIN, 0};
         const int ready = ::poll(&waiting, 1, kHangUpBoundMs);
         if (ready < 0 && errno == EINTR)
-            continue;   // libFuzzer's time-out alarm
+            continue; // libFuzzer's time-out alarm
         if (ready != 1)
             std::abort();
         const ssize_t got = ::recv(fd, sink, sizeof sink, 0);
@@ -110,11 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t at = 0; at < size;) {
         const ssize_t sent = ::send(fd, data + at, std::min(piece, size - at), MSG_NOSIGNAL);
         if (sent <= 0)
-            break;   // the daemon dropped this client
+            break; // the daemon dropped this client
         at += static_cast<std::size_t>(sent);
         // Replies are taken as they come, so a long input never stalls on a full socket.
-        while (::recv(fd, sink, sizeof sink, MSG_DONTWAIT) > 0) {
-        }
+        while (::recv(fd, sink, sizeof sink, MSG_DONTWAIT) > 0) {}
     }
     ::shutdown(fd, SHUT_WR);
     DrainUntilHangUp(fd);

@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     default: {
         const driver::kernel::NetlinkMessage message(rest.begin(), rest.end());
-        const auto ifindex = driver::kernel::RemovedInterface(data[0] % 4 == 2 ? NETLINK_GENERIC : NETLINK_ROUTE, message);
+        const auto ifindex = driver::kernel::RemovedInterface(data[0] % 4 == 2 ? NETLINK_GENERIC : NETLINK_ROUTE,
+                                                              message);
         if (ifindex && *ifindex <= 0)
             std::abort();
         break;

@@ -75,7 +75,8 @@ void WalkKeys(HKEY key, int depth)
 void WriteParms()
 {
     HKEY key = nullptr;
-    if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Comm\\WRX50401\\Parms", 0, nullptr, 0, 0, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Comm\\WRX50401\\Parms", 0, nullptr, 0, 0, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
         return;
     const BYTE rate[] = {'1', 0, '5', 0, 0, 0};
     RegSetValueEx(key, u"Rate", 0, REG_SZ, rate, sizeof rate);

@@ -8,7 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view const bytes(reinterpret_cast<const char*>(data), size);
     auto const script = wlanutil::ParseScript(bytes);
     if (!script.ok()) {
-        if (script.error().line < 1 && bytes.size() <= wlanutil::kMaxScriptBytes) std::abort();
+        if (script.error().line < 1 && bytes.size() <= wlanutil::kMaxScriptBytes)
+            std::abort();
         return 0;
     }
     for (auto const& step : script.value().steps) {

@@ -11,10 +11,19 @@ int g_dispatchDepth = 0;
 
 } // namespace
 
-DispatchScope::DispatchScope() { ++g_dispatchDepth; }
-DispatchScope::~DispatchScope() { --g_dispatchDepth; }
+DispatchScope::DispatchScope()
+{
+    ++g_dispatchDepth;
+}
+DispatchScope::~DispatchScope()
+{
+    --g_dispatchDepth;
+}
 
-int DispatchDepth() { return g_dispatchDepth; }
+int DispatchDepth()
+{
+    return g_dispatchDepth;
+}
 
 void FlushDestroyedWidgets()
 {

@@ -48,7 +48,8 @@ QImage ToQImage(const Image& source)
 
 CString FromQString(const QString& text)
 {
-    return CString(std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
+    return CString(
+        std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
 }
 
 QString ToQString(const CString& text)

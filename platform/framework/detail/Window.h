@@ -116,5 +116,4 @@ DWORD ControlStyle(const DlgControl& control);
 // Dialog units to a pixel rectangle at the current scale.
 QRect DluRect(int x, int y, int cx, int cy);
 
-
 } // namespace fw::detail

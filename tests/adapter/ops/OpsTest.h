@@ -73,10 +73,7 @@ protected:
     }
 
     // The value stored under the driver's parameter key, or "<missing>".
-    static std::u16string Stored(const char16_t* name)
-    {
-        return StoredText(name).value_or(u"<missing>");
-    }
+    static std::u16string Stored(const char16_t* name) { return StoredText(name).value_or(u"<missing>"); }
 };
 
 } // namespace ops

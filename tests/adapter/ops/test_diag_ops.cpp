@@ -22,10 +22,10 @@ using ::testing::IsEmpty;
 struct RegisterCase {
     const char* name;
     std::uint32_t oid;
-    Bytes reply;                                         // the register's answer to a query
+    Bytes reply; // the register's answer to a query
     std::function<BOOL(CCardAdapter&, std::uint32_t*)> call;
     std::vector<Req> sent;
-    std::uint32_t value;                                 // what the operation read; 0xEEEE when it reads nothing
+    std::uint32_t value; // what the operation read; 0xEEEE when it reads nothing
 };
 
 void PrintTo(const RegisterCase& c, std::ostream* os)
@@ -51,43 +51,63 @@ const Bytes kMcrRead2F4 = {0x01, 0, 0, 0, 0xF4, 0x02, 0, 0, 0, 0, 0, 0};
 INSTANTIATE_TEST_SUITE_P(
     Registers, RegisterAccess,
     ::testing::Values(
-        RegisterCase{"read bbcr", ndis::OID_PRIV_BBCR, {0x01, 0x05, 0x3C},
+        RegisterCase{"read bbcr",
+                     ndis::OID_PRIV_BBCR,
+                     {0x01, 0x05, 0x3C},
                      [](CCardAdapter& a, std::uint32_t* v) {
                          BYTE b = 0xEE;
                          BOOL ok = a.ReadBBCR(5, &b);
                          *v = b;
                          return ok;
                      },
-                     {Set(ndis::OID_PRIV_BBCR, {1, 5, 0}), Query(ndis::OID_PRIV_BBCR, {1, 5, 0})}, 0x3C},
-        RegisterCase{"write bbcr", ndis::OID_PRIV_BBCR, {},
+                     {Set(ndis::OID_PRIV_BBCR, {1, 5, 0}), Query(ndis::OID_PRIV_BBCR, {1, 5, 0})},
+                     0x3C},
+        RegisterCase{"write bbcr",
+                     ndis::OID_PRIV_BBCR,
+                     {},
                      [](CCardAdapter& a, std::uint32_t*) { return a.WriteBBCR(5, 0x3C); },
-                     {Set(ndis::OID_PRIV_BBCR, {0, 5, 0x3C})}, 0xEEEE},
-        RegisterCase{"read mcr value", ndis::OID_PRIV_MCR, Cat({Bytes{1, 0, 0, 0, 0xF4, 2, 0, 0}, Le32(0x12345678)}),
+                     {Set(ndis::OID_PRIV_BBCR, {0, 5, 0x3C})},
+                     0xEEEE},
+        RegisterCase{"read mcr value",
+                     ndis::OID_PRIV_MCR,
+                     Cat({Bytes{1, 0, 0, 0, 0xF4, 2, 0, 0}, Le32(0x12345678)}),
                      [](CCardAdapter& a, std::uint32_t* v) { return a.ReadMCR(0x2F4, v); },
-                     {Set(ndis::OID_PRIV_MCR, kMcrRead2F4), Query(ndis::OID_PRIV_MCR, kMcrRead2F4)}, 0x12345678},
-        RegisterCase{"write mcr", ndis::OID_PRIV_MCR, {},
+                     {Set(ndis::OID_PRIV_MCR, kMcrRead2F4), Query(ndis::OID_PRIV_MCR, kMcrRead2F4)},
+                     0x12345678},
+        RegisterCase{"write mcr",
+                     ndis::OID_PRIV_MCR,
+                     {},
                      [](CCardAdapter& a, std::uint32_t*) {
                          DWORD value = 0xDEADBEEF;
                          return a.WriteMCR(0x00010000, &value);
                      },
-                     {Set(ndis::OID_PRIV_MCR, Cat({Bytes{0, 0, 0, 0}, Le32(0x00010000), Le32(0xDEADBEEF)}))}, 0xEEEE},
-        RegisterCase{"hardware flag bit 30", ndis::OID_PRIV_MCR, Cat({Zeros(8), Le32(0x40000000)}),
+                     {Set(ndis::OID_PRIV_MCR, Cat({Bytes{0, 0, 0, 0}, Le32(0x00010000), Le32(0xDEADBEEF)}))},
+                     0xEEEE},
+        RegisterCase{"hardware flag bit 30",
+                     ndis::OID_PRIV_MCR,
+                     Cat({Zeros(8), Le32(0x40000000)}),
                      [](CCardAdapter& a, std::uint32_t* v) {
                          int flag = 7;
                          BOOL ok = a.GetHardwareFlag(&flag);
                          *v = static_cast<std::uint32_t>(flag);
                          return ok;
                      },
-                     {Set(ndis::OID_PRIV_MCR, kMcrRead2F4), Query(ndis::OID_PRIV_MCR, kMcrRead2F4)}, 1},
-        RegisterCase{"hardware flag bit 31", ndis::OID_PRIV_MCR, Cat({Zeros(8), Le32(0x80000000)}),
+                     {Set(ndis::OID_PRIV_MCR, kMcrRead2F4), Query(ndis::OID_PRIV_MCR, kMcrRead2F4)},
+                     1},
+        RegisterCase{"hardware flag bit 31",
+                     ndis::OID_PRIV_MCR,
+                     Cat({Zeros(8), Le32(0x80000000)}),
                      [](CCardAdapter& a, std::uint32_t* v) {
                          int flag = 7;
                          BOOL ok = a.GetHardwareFlag(&flag);
                          *v = static_cast<std::uint32_t>(flag);
                          return ok;
                      },
-                     {Set(ndis::OID_PRIV_MCR, kMcrRead2F4), Query(ndis::OID_PRIV_MCR, kMcrRead2F4)}, 0},
-        RegisterCase{"eeprom size", ndis::OID_PRIV_EEPROM, {1, 0, 0, 0, 0x00, 0x02},
+                     {Set(ndis::OID_PRIV_MCR, kMcrRead2F4), Query(ndis::OID_PRIV_MCR, kMcrRead2F4)},
+                     0},
+        RegisterCase{"eeprom size",
+                     ndis::OID_PRIV_EEPROM,
+                     {1, 0, 0, 0, 0x00, 0x02},
                      [](CCardAdapter& a, std::uint32_t* v) {
                          WORD size = 0xEEEE;
                          BOOL ok = a.GetEepromSize(&size);
@@ -96,7 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {Set(ndis::OID_PRIV_EEPROM, {1, 0, 0, 0, 0, 0}), Query(ndis::OID_PRIV_EEPROM, {1, 0, 0, 0, 0, 0})},
                      512},
-        RegisterCase{"read eeprom", ndis::OID_PRIV_EEPROM, {1, 1, 7, 0, 0x34, 0x12},
+        RegisterCase{"read eeprom",
+                     ndis::OID_PRIV_EEPROM,
+                     {1, 1, 7, 0, 0x34, 0x12},
                      [](CCardAdapter& a, std::uint32_t* v) {
                          WORD word = 0xEEEE;
                          BOOL ok = a.ReadEeprom(7, &word);
@@ -105,7 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {Set(ndis::OID_PRIV_EEPROM, {1, 1, 7, 0, 0, 0}), Query(ndis::OID_PRIV_EEPROM, {1, 1, 7, 0, 0, 0})},
                      0x1234},
-        RegisterCase{"eeprom word 19", ndis::OID_PRIV_EEPROM, {1, 1, 19, 0, 0xCD, 0xAB},
+        RegisterCase{"eeprom word 19",
+                     ndis::OID_PRIV_EEPROM,
+                     {1, 1, 19, 0, 0xCD, 0xAB},
                      [](CCardAdapter& a, std::uint32_t* v) {
                          WORD word = 0xEEEE;
                          BOOL ok = a.ReadEepromWord19(&word);
@@ -115,19 +139,36 @@ INSTANTIATE_TEST_SUITE_P(
                      {Set(ndis::OID_PRIV_EEPROM, {1, 1, 19, 0, 0, 0}),
                       Query(ndis::OID_PRIV_EEPROM, {1, 1, 19, 0, 0, 0})},
                      0xABCD},
-        RegisterCase{"write eeprom", ndis::OID_PRIV_EEPROM, {},
+        RegisterCase{"write eeprom",
+                     ndis::OID_PRIV_EEPROM,
+                     {},
                      [](CCardAdapter& a, std::uint32_t*) { return a.WriteEeprom(0x10, 0x1C); },
-                     {Set(ndis::OID_PRIV_EEPROM, {0, 1, 0x10, 0, 0x1C, 0})}, 0xEEEE},
-        RegisterCase{"write aux", ndis::OID_PRIV_AUX_REGISTER, {},
+                     {Set(ndis::OID_PRIV_EEPROM, {0, 1, 0x10, 0, 0x1C, 0})},
+                     0xEEEE},
+        RegisterCase{"write aux",
+                     ndis::OID_PRIV_AUX_REGISTER,
+                     {},
                      [](CCardAdapter& a, std::uint32_t*) { return a.WriteAuxRegister(0x21, 0x01020304, FALSE); },
-                     {Set(ndis::OID_PRIV_AUX_REGISTER, {0x21, 0, 0, 0, 4, 3, 2, 1})}, 0xEEEE},
-        RegisterCase{"write aux skipped", ndis::OID_PRIV_AUX_REGISTER, {},
-                     [](CCardAdapter& a, std::uint32_t*) { return a.WriteAuxRegister(0x21, 5, TRUE); }, {}, 0xEEEE},
-        RegisterCase{"read aux", ndis::OID_PRIV_AUX_REGISTER, Zeros(8),
+                     {Set(ndis::OID_PRIV_AUX_REGISTER, {0x21, 0, 0, 0, 4, 3, 2, 1})},
+                     0xEEEE},
+        RegisterCase{"write aux skipped",
+                     ndis::OID_PRIV_AUX_REGISTER,
+                     {},
+                     [](CCardAdapter& a, std::uint32_t*) { return a.WriteAuxRegister(0x21, 5, TRUE); },
+                     {},
+                     0xEEEE},
+        RegisterCase{"read aux",
+                     ndis::OID_PRIV_AUX_REGISTER,
+                     Zeros(8),
                      [](CCardAdapter& a, std::uint32_t*) { return a.ReadAuxRegister(0x21, FALSE); },
-                     {Query(ndis::OID_PRIV_AUX_REGISTER, {0x21, 0, 0, 0, 0, 0, 0, 0})}, 0xEEEE},
-        RegisterCase{"read aux skipped", ndis::OID_PRIV_AUX_REGISTER, {},
-                     [](CCardAdapter& a, std::uint32_t*) { return a.ReadAuxRegister(0x21, TRUE); }, {}, 0xEEEE}));
+                     {Query(ndis::OID_PRIV_AUX_REGISTER, {0x21, 0, 0, 0, 0, 0, 0, 0})},
+                     0xEEEE},
+        RegisterCase{"read aux skipped",
+                     ndis::OID_PRIV_AUX_REGISTER,
+                     {},
+                     [](CCardAdapter& a, std::uint32_t*) { return a.ReadAuxRegister(0x21, TRUE); },
+                     {},
+                     0xEEEE}));
 
 struct BbcrFaultCase {
     bool read;
@@ -166,7 +207,7 @@ TEST_F(OpsTest, SelectThenReadOperationsStopAtAFailedSelectorAndKeepTheirValue)
     EXPECT_FALSE(adapter->GetEepromSize(&size));
     EXPECT_EQ(reg, 5u);
     EXPECT_EQ(size, 5u);
-    EXPECT_EQ(Sent().size(), 2u);   // no read-back after either refused selector
+    EXPECT_EQ(Sent().size(), 2u); // no read-back after either refused selector
     EXPECT_THAT(prompts.texts, IsEmpty());
 }
 
@@ -176,7 +217,7 @@ Bytes StatisticsBlock(std::uint64_t duplicates, std::uint64_t received)
 {
     Bytes block = Cat({Le32(104), Zeros(4)});
     for (std::uint64_t i = 1; i <= 12; ++i) {
-        std::uint64_t counter = 0x100000000ULL * i + i;   // high halves that must be dropped
+        std::uint64_t counter = 0x100000000ULL * i + i; // high halves that must be dropped
         if (i == 9)
             counter = duplicates;
         if (i == 10)
@@ -216,10 +257,10 @@ protected:
         card->Answer(ndis::OID_PRIV_RX_ERROR_COUNTS, Cat({Le32(0xFFFF), Le32(1), Le32(2), Le32(0xFFFFFFFF)}));
     }
 
-    static constexpr std::uint32_t kOrder[] = {ndis::OID_PRIV_BYTES_SENT,  ndis::OID_PRIV_BYTES_RECEIVED,
-                                               ndis::OID_GEN_XMIT_OK,      ndis::OID_GEN_XMIT_ERROR,
-                                               ndis::OID_GEN_RCV_OK,       ndis::OID_GEN_RCV_ERROR,
-                                               ndis::OID_PRIV_STATISTICS,  ndis::OID_PRIV_RX_ERROR_COUNTS};
+    static constexpr std::uint32_t kOrder[] = {ndis::OID_PRIV_BYTES_SENT, ndis::OID_PRIV_BYTES_RECEIVED,
+                                               ndis::OID_GEN_XMIT_OK,     ndis::OID_GEN_XMIT_ERROR,
+                                               ndis::OID_GEN_RCV_OK,      ndis::OID_GEN_RCV_ERROR,
+                                               ndis::OID_PRIV_STATISTICS, ndis::OID_PRIV_RX_ERROR_COUNTS};
 };
 
 TEST_F(TrafficStatistics, ReadsEightCountersInOrderAndSumsTheGoodFrames)
@@ -294,14 +335,14 @@ TEST_F(OpsTest, WlanCountersReportTheLowHalvesAndZeroTheUnwantedOnes)
     card->Answer(ndis::OID_PRIV_STATISTICS, StatisticsBlock(9, 10));
     std::array<int, 12> c{};
     c.fill(-1);
-    EXPECT_TRUE(adapter->GetWlanCounters(&c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6], &c[7], &c[8], &c[9],
-                                         &c[10], &c[11]));
+    EXPECT_TRUE(
+        adapter->GetWlanCounters(&c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6], &c[7], &c[8], &c[9], &c[10], &c[11]));
     // Preset to -1, only frames sent, ACK failures, frames received and FCS errors are read.
     EXPECT_EQ(c, (std::array{1, 0, 0, 0, 0, 0, 0, 8, 0, 10, 0, 12}));
 
     c.fill(5);
-    EXPECT_TRUE(adapter->GetWlanCounters(&c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6], &c[7], &c[8], &c[9],
-                                         &c[10], &c[11]));
+    EXPECT_TRUE(
+        adapter->GetWlanCounters(&c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6], &c[7], &c[8], &c[9], &c[10], &c[11]));
     EXPECT_EQ(c, (std::array{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     EXPECT_EQ(Sent().back(), Query(ndis::OID_PRIV_STATISTICS, Zeros(104)));
 }
@@ -448,9 +489,10 @@ TEST_F(OpsTest, BlockQueriesHandOverTheReplyOnlyOnSuccess)
     EXPECT_EQ(infoOut, info);
     EXPECT_EQ(resultOut, result);
     EXPECT_EQ(status, -2);
-    EXPECT_EQ(Sent(), (std::vector<Req>{Query(ndis::OID_PRIV_INFO_BLOCK, Zeros(724)),
-                                        Query(ndis::OID_PRIV_DIAG_RESULT, Zeros(48)),
-                                        Query(ndis::OID_PRIV_STATUS_WORD, Zeros(4))}));
+    EXPECT_EQ(Sent(),
+              (std::vector<Req>{Query(ndis::OID_PRIV_INFO_BLOCK, Zeros(724)),
+                                Query(ndis::OID_PRIV_DIAG_RESULT, Zeros(48)),
+                                Query(ndis::OID_PRIV_STATUS_WORD, Zeros(4))}));
 
     card->AnswerStatus(ndis::OID_PRIV_INFO_BLOCK, ndis::NDIS_STATUS_FAILURE);
     card->AnswerStatus(ndis::OID_PRIV_DIAG_RESULT, ndis::NDIS_STATUS_FAILURE);
@@ -487,8 +529,9 @@ TEST(AdapterWithoutChannel, EveryRequestFailsAndTheRegisterPagesStillHearOfIt)
     EXPECT_EQ(value, 7);
     EXPECT_EQ(reg, 7u);
     EXPECT_EQ(word, 7);
-    EXPECT_THAT(prompts.texts, ElementsAre(CString(u"Failed to set configuration"),
-                                           CString(u"Failed to read driver version"), CString(u"Failed to set SSID")));
+    EXPECT_THAT(prompts.texts,
+                ElementsAre(CString(u"Failed to set configuration"), CString(u"Failed to read driver version"),
+                            CString(u"Failed to set SSID")));
 }
 
 } // namespace

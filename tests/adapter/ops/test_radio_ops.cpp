@@ -22,7 +22,7 @@ struct WordSetCase {
     std::function<BOOL(CCardAdapter&)> call;
     std::uint32_t oid;
     std::uint32_t word;
-    const char16_t* valueName;   // null: nothing is persisted
+    const char16_t* valueName; // null: nothing is persisted
     const char16_t* stored;
 };
 
@@ -57,35 +57,34 @@ TEST_P(WordSetter, RefusedByTheDriverPersistsNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Setters, WordSetter,
-    ::testing::Values(
-        WordSetCase{"radio on", [](CCardAdapter& a) { return a.SetRadioState(1); }, ndis::OID_PRIV_RADIO_SWITCH, 1,
-                    u"RadioOn", u"<missing>"},
-        WordSetCase{"radio off", [](CCardAdapter& a) { return a.SetRadioState(0); }, ndis::OID_PRIV_RADIO_SWITCH, 0,
-                    nullptr, nullptr},
-        WordSetCase{"power 0", [](CCardAdapter& a) { return a.SetPowerMode(0); }, ndis::OID_PRIV_POWER_MODE, 0,
-                    u"PowerMode", u"0"},
-        WordSetCase{"power 1", [](CCardAdapter& a) { return a.SetPowerMode(1); }, ndis::OID_PRIV_POWER_MODE, 2,
-                    u"PowerMode", u"1"},
-        WordSetCase{"power 2", [](CCardAdapter& a) { return a.SetPowerMode(2); }, ndis::OID_PRIV_POWER_MODE, 1,
-                    u"PowerMode", u"2"},
-        WordSetCase{"preamble", [](CCardAdapter& a) { return a.SetPreambleType(-5); }, ndis::OID_PRIV_PREAMBLE_TYPE,
-                    0xFFFFFFFB, u"PreambleType", u"-5"},
-        WordSetCase{"frag", [](CCardAdapter& a) { return a.SetFragThreshold(2346); }, ndis::OID_PRIV_FRAG_THRESHOLD,
-                    2346, u"FragThreshold", u"2346"},
-        WordSetCase{"rts", [](CCardAdapter& a) { return a.SetRtsThreshold(1234); }, ndis::OID_PRIV_RTS_THRESHOLD, 1234,
-                    u"RtsThreshold", u"1234"},
-        WordSetCase{"environment", [](CCardAdapter& a) { return a.SetEnvironmentCondition(3); },
-                    ndis::OID_PRIV_ENVIRONMENT, 3, u"EnvironmentCondition", u"3"},
-        WordSetCase{"antenna 0", [](CCardAdapter& a) { return a.SetRxAntenna(0); }, ndis::OID_PRIV_RX_ANTENNA, 0,
-                    u"RxAntennaNumber", u"0"},
-        WordSetCase{"antenna 1", [](CCardAdapter& a) { return a.SetRxAntenna(1); }, ndis::OID_PRIV_RX_ANTENNA, 1,
-                    u"RxAntennaNumber", u"1"},
-        WordSetCase{"antenna 2", [](CCardAdapter& a) { return a.SetRxAntenna(2); }, ndis::OID_PRIV_RX_ANTENNA,
-                    0xFFFFFFFF, u"RxAntennaNumber", u"-1"},
-        WordSetCase{"setting word", [](CCardAdapter& a) { return a.SetSettingWord(7); }, ndis::OID_PRIV_SETTING_WORD,
-                    7, nullptr, nullptr},
-        WordSetCase{"option word", [](CCardAdapter& a) { return a.SetOptionWord(9); }, ndis::OID_PRIV_OPTION_WORD, 9,
-                    nullptr, nullptr}));
+    ::testing::Values(WordSetCase{"radio on", [](CCardAdapter& a) { return a.SetRadioState(1); },
+                                  ndis::OID_PRIV_RADIO_SWITCH, 1, u"RadioOn", u"<missing>"},
+                      WordSetCase{"radio off", [](CCardAdapter& a) { return a.SetRadioState(0); },
+                                  ndis::OID_PRIV_RADIO_SWITCH, 0, nullptr, nullptr},
+                      WordSetCase{"power 0", [](CCardAdapter& a) { return a.SetPowerMode(0); },
+                                  ndis::OID_PRIV_POWER_MODE, 0, u"PowerMode", u"0"},
+                      WordSetCase{"power 1", [](CCardAdapter& a) { return a.SetPowerMode(1); },
+                                  ndis::OID_PRIV_POWER_MODE, 2, u"PowerMode", u"1"},
+                      WordSetCase{"power 2", [](CCardAdapter& a) { return a.SetPowerMode(2); },
+                                  ndis::OID_PRIV_POWER_MODE, 1, u"PowerMode", u"2"},
+                      WordSetCase{"preamble", [](CCardAdapter& a) { return a.SetPreambleType(-5); },
+                                  ndis::OID_PRIV_PREAMBLE_TYPE, 0xFFFFFFFB, u"PreambleType", u"-5"},
+                      WordSetCase{"frag", [](CCardAdapter& a) { return a.SetFragThreshold(2346); },
+                                  ndis::OID_PRIV_FRAG_THRESHOLD, 2346, u"FragThreshold", u"2346"},
+                      WordSetCase{"rts", [](CCardAdapter& a) { return a.SetRtsThreshold(1234); },
+                                  ndis::OID_PRIV_RTS_THRESHOLD, 1234, u"RtsThreshold", u"1234"},
+                      WordSetCase{"environment", [](CCardAdapter& a) { return a.SetEnvironmentCondition(3); },
+                                  ndis::OID_PRIV_ENVIRONMENT, 3, u"EnvironmentCondition", u"3"},
+                      WordSetCase{"antenna 0", [](CCardAdapter& a) { return a.SetRxAntenna(0); },
+                                  ndis::OID_PRIV_RX_ANTENNA, 0, u"RxAntennaNumber", u"0"},
+                      WordSetCase{"antenna 1", [](CCardAdapter& a) { return a.SetRxAntenna(1); },
+                                  ndis::OID_PRIV_RX_ANTENNA, 1, u"RxAntennaNumber", u"1"},
+                      WordSetCase{"antenna 2", [](CCardAdapter& a) { return a.SetRxAntenna(2); },
+                                  ndis::OID_PRIV_RX_ANTENNA, 0xFFFFFFFF, u"RxAntennaNumber", u"-1"},
+                      WordSetCase{"setting word", [](CCardAdapter& a) { return a.SetSettingWord(7); },
+                                  ndis::OID_PRIV_SETTING_WORD, 7, nullptr, nullptr},
+                      WordSetCase{"option word", [](CCardAdapter& a) { return a.SetOptionWord(9); },
+                                  ndis::OID_PRIV_OPTION_WORD, 9, nullptr, nullptr}));
 
 TEST_F(OpsTest, ChoicesOutsideTheirListsSendNothing)
 {
@@ -107,7 +106,7 @@ struct WordGetCase {
     std::uint32_t oid;
     Bytes reply;
     BOOL result;
-    int value;   // 99: left as preset
+    int value; // 99: left as preset
 };
 
 void PrintTo(const WordGetCase& c, std::ostream* os)
@@ -127,13 +126,34 @@ TEST_P(WordGetter, QueriesFourBytesAndConvertsTheReply)
     EXPECT_THAT(Sent(), ElementsAre(Query(c.oid, Zeros(4))));
 }
 
-BOOL PowerMode(CCardAdapter& a, int* v) { return a.GetPowerMode(v); }
-BOOL Preamble(CCardAdapter& a, int* v) { return a.GetPreambleType(v); }
-BOOL Frag(CCardAdapter& a, int* v) { return a.GetFragThreshold(v); }
-BOOL Rts(CCardAdapter& a, int* v) { return a.GetRtsThreshold(v); }
-BOOL Environment(CCardAdapter& a, int* v) { return a.GetEnvironmentCondition(v); }
-BOOL Antenna(CCardAdapter& a, int* v) { return a.GetRxAntenna(v); }
-BOOL SettingWord(CCardAdapter& a, int* v) { return a.QuerySettingWord(v); }
+BOOL PowerMode(CCardAdapter& a, int* v)
+{
+    return a.GetPowerMode(v);
+}
+BOOL Preamble(CCardAdapter& a, int* v)
+{
+    return a.GetPreambleType(v);
+}
+BOOL Frag(CCardAdapter& a, int* v)
+{
+    return a.GetFragThreshold(v);
+}
+BOOL Rts(CCardAdapter& a, int* v)
+{
+    return a.GetRtsThreshold(v);
+}
+BOOL Environment(CCardAdapter& a, int* v)
+{
+    return a.GetEnvironmentCondition(v);
+}
+BOOL Antenna(CCardAdapter& a, int* v)
+{
+    return a.GetRxAntenna(v);
+}
+BOOL SettingWord(CCardAdapter& a, int* v)
+{
+    return a.QuerySettingWord(v);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Getters, WordGetter,
@@ -175,7 +195,7 @@ Bytes ConfigRecord(std::uint32_t beacon, std::uint32_t atim, std::uint32_t kHz)
 
 struct ChannelCase {
     std::uint32_t kHz;
-    int channel;   // 99: left as preset
+    int channel; // 99: left as preset
 };
 
 class GetChannel : public OpsTest, public ::testing::WithParamInterface<ChannelCase> {};
@@ -192,7 +212,7 @@ TEST_P(GetChannel, FindsTheFirstChannelOfTheFrequency)
     EXPECT_EQ(config.BeaconPeriod, 100u);
     EXPECT_EQ(config.ATIMWindow, 3u);
     EXPECT_EQ(config.DSConfig, GetParam().kHz);
-    EXPECT_EQ(config.Length, 77u);   // fields other than the three are not written
+    EXPECT_EQ(config.Length, 77u); // fields other than the three are not written
     EXPECT_EQ(config.FHConfig.HopSet, 5u);
     EXPECT_THAT(Sent(), ElementsAre(Query(ndis::OID_PRIV_CONFIGURATION, Zeros(32))));
 }
@@ -234,7 +254,7 @@ TEST_P(SetIbssChannel, SendsTheRecordAndStoresTheChannelNumber)
     config.BeaconPeriod = 100;
     config.ATIMWindow = 3;
     config.DSConfig = c.configKHz;
-    config.FHConfig.DwellTime = 9;   // never sent: the hopping words go out as zero
+    config.FHConfig.DwellTime = 9; // never sent: the hopping words go out as zero
     EXPECT_TRUE(adapter->SetIbssChannel(config, c.channel, c.beaconPeriod));
     EXPECT_THAT(Sent(), ElementsAre(Set(ndis::OID_PRIV_CONFIGURATION, c.sent)));
     EXPECT_EQ(Stored(u"IbssChannel"), c.stored);
@@ -245,8 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(IbssCase{2412000, 11, 0, ConfigRecord(100, 3, 2462000), u"11"},
                       IbssCase{2412000, 11, 200, ConfigRecord(200, 3, 2462000), u"11"},
                       IbssCase{2484000, 0, 0, ConfigRecord(100, 3, 2484000), u"14"},
-                      IbssCase{5180000, 0, 0, ConfigRecord(100, 3, 5180000), u"0"},   // not a 2.4 GHz channel
-                      IbssCase{2412000, 15, 0, ConfigRecord(100, 3, 0), u"15"},       // a channel without frequency
+                      IbssCase{5180000, 0, 0, ConfigRecord(100, 3, 5180000), u"0"}, // not a 2.4 GHz channel
+                      IbssCase{2412000, 15, 0, ConfigRecord(100, 3, 0), u"15"},     // a channel without frequency
                       IbssCase{2412000, 300, 0, ConfigRecord(100, 3, 0), u"300"}));
 
 TEST_F(OpsTest, SetIbssChannelRefusedStoresNothing)

@@ -38,7 +38,7 @@ protected:
     StoreRoundTrip()
     {
         driver::SimulatedCardOptions options;
-        options.announcePresence = false;   // the binding stays, so the adapter's handle outlives the restart
+        options.announcePresence = false; // the binding stays, so the adapter's handle outlives the restart
         card = std::make_shared<driver::SimulatedCard>(driver::DefaultScenario().value(), clock, options);
         driver = std::make_unique<test::InProcessDriver>(test::InProcessDriver::Bindings{{kBinding, card}});
         adapter = std::make_unique<CCardAdapter>(kBinding);

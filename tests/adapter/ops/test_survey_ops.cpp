@@ -43,13 +43,12 @@ TEST_P(SetNetworkType, SendsRoleThenModeAndStoresBothTypes)
     EXPECT_THAT(prompts.texts, IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, SetNetworkType,
-    ::testing::Values(SetTypeCase{0, {Set(kRole, Le32(1)), Set(kMode, Le32(1))}, TRUE, u"1", u"1"},
-                      SetTypeCase{1, {Set(kRole, Le32(1)), Set(kMode, Le32(0))}, TRUE, u"2", u"1"},
-                      SetTypeCase{2, {Set(kRole, Le32(2)), Set(kMode, Le32(1))}, TRUE, u"1", u"2"},
-                      SetTypeCase{3, {}, FALSE, u"<missing>", u"<missing>"},
-                      SetTypeCase{-1, {}, FALSE, u"<missing>", u"<missing>"}));
+INSTANTIATE_TEST_SUITE_P(Types, SetNetworkType,
+                         ::testing::Values(SetTypeCase{0, {Set(kRole, Le32(1)), Set(kMode, Le32(1))}, TRUE, u"1", u"1"},
+                                           SetTypeCase{1, {Set(kRole, Le32(1)), Set(kMode, Le32(0))}, TRUE, u"2", u"1"},
+                                           SetTypeCase{2, {Set(kRole, Le32(2)), Set(kMode, Le32(1))}, TRUE, u"1", u"2"},
+                                           SetTypeCase{3, {}, FALSE, u"<missing>", u"<missing>"},
+                                           SetTypeCase{-1, {}, FALSE, u"<missing>", u"<missing>"}));
 
 struct SetTypeFaultCase {
     std::uint32_t failingOid;
@@ -93,10 +92,10 @@ TEST_F(OpsTest, SetNetworkTypeAsksTheAdapterKindThroughTheInterface)
 // ---- GetNetworkType --------------------------------------------------------------------------------------
 
 struct GetTypeCase {
-    std::optional<std::uint32_t> role;   // nullopt: the role query fails
-    std::optional<std::uint32_t> mode;   // nullopt: the mode query fails
+    std::optional<std::uint32_t> role; // nullopt: the role query fails
+    std::optional<std::uint32_t> mode; // nullopt: the mode query fails
     int code;
-    int type;                            // 99: left as preset
+    int type; // 99: left as preset
     std::size_t requests;
 };
 
@@ -125,11 +124,10 @@ TEST_P(GetNetworkType, ReportsWhatItLearntInTheStatusCode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, GetNetworkType,
-                         ::testing::Values(GetTypeCase{2, std::nullopt, 2, 2, 1},   // access point: mode not asked
+                         ::testing::Values(GetTypeCase{2, std::nullopt, 2, 2, 1}, // access point: mode not asked
                                            GetTypeCase{1, 1, 8, 0, 2}, GetTypeCase{1, 0, 8, 1, 2},
-                                           GetTypeCase{1, 7, 8, 99, 2},            // unknown mode
-                                           GetTypeCase{std::nullopt, 1, 9, 0, 2},
-                                           GetTypeCase{std::nullopt, 0, 9, 1, 2},
+                                           GetTypeCase{1, 7, 8, 99, 2}, // unknown mode
+                                           GetTypeCase{std::nullopt, 1, 9, 0, 2}, GetTypeCase{std::nullopt, 0, 9, 1, 2},
                                            GetTypeCase{1, std::nullopt, 4, 99, 2},
                                            GetTypeCase{std::nullopt, std::nullopt, 5, 99, 2}));
 
@@ -183,7 +181,7 @@ struct WordReadCase {
     Bytes reply;
     std::function<BOOL(CCardAdapter&, int*)> read;
     BOOL result;
-    int value;   // 99: left as preset
+    int value; // 99: left as preset
 };
 
 void PrintTo(const WordReadCase& c, std::ostream* os)
@@ -203,8 +201,14 @@ TEST_P(SecurityWordRead, MapsTheDriverWordAndWantsFourBytes)
     EXPECT_THAT(Sent(), ElementsAre(Query(c.oid, Zeros(4))));
 }
 
-BOOL AuthMode(CCardAdapter& a, int* v) { return a.GetAuthMode(v); }
-BOOL WepEnabled(CCardAdapter& a, int* v) { return a.IsWepEnabled(v); }
+BOOL AuthMode(CCardAdapter& a, int* v)
+{
+    return a.GetAuthMode(v);
+}
+BOOL WepEnabled(CCardAdapter& a, int* v)
+{
+    return a.IsWepEnabled(v);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, SecurityWordRead,
@@ -238,28 +242,41 @@ TEST_P(SurveyCommand, SendsExactlyItsRequest)
     EXPECT_EQ(c.call(*adapter), c.sent.empty() ? FALSE : TRUE);
     EXPECT_EQ(Sent(), c.sent);
     EXPECT_EQ(Stored(u"AuthType"), c.authType);
-    EXPECT_THAT(prompts.texts, IsEmpty());   // StartScan no longer says "Decice Test"
+    EXPECT_THAT(prompts.texts, IsEmpty()); // StartScan no longer says "Decice Test"
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, SurveyCommand,
-    ::testing::Values(
-        CommandCase{"scan", [](CCardAdapter& a) { return a.StartScan(); }, {Set(ndis::OID_PRIV_BSSID_LIST_SCAN)},
-                    u"<missing>"},
-        CommandCase{"disassociate", [](CCardAdapter& a) { return a.Disassociate(); },
-                    {Set(ndis::OID_PRIV_DISASSOCIATE)}, u"<missing>"},
-        CommandCase{"wep on", [](CCardAdapter& a) { return a.EnableWep(TRUE); },
-                    {Set(ndis::OID_PRIV_WEP_SWITCH, Le32(0))}, u"<missing>"},
-        CommandCase{"wep off", [](CCardAdapter& a) { return a.EnableWep(FALSE); },
-                    {Set(ndis::OID_PRIV_WEP_SWITCH, Le32(1))}, u"<missing>"},
-        CommandCase{"auth 2", [](CCardAdapter& a) { return a.SetAuthMode(2); },
-                    {Set(ndis::OID_PRIV_AUTH_MODE, Le32(2))}, u"2"},
-        CommandCase{"auth 3", [](CCardAdapter& a) { return a.SetAuthMode(3); }, {}, u"<missing>"},
-        CommandCase{"auth -1", [](CCardAdapter& a) { return a.SetAuthMode(-1); }, {}, u"<missing>"},
-        CommandCase{"flags 5 0", [](CCardAdapter& a) { return a.SetOptionFlags(5, 0); },
-                    {Set(ndis::OID_PRIV_OPTION_FLAGS, Cat({Le32(1), Le32(0)}))}, u"<missing>"},
-        CommandCase{"flags 0 -1", [](CCardAdapter& a) { return a.SetOptionFlags(0, -1); },
-                    {Set(ndis::OID_PRIV_OPTION_FLAGS, Cat({Le32(0), Le32(1)}))}, u"<missing>"}));
+    ::testing::Values(CommandCase{"scan",
+                                  [](CCardAdapter& a) { return a.StartScan(); },
+                                  {Set(ndis::OID_PRIV_BSSID_LIST_SCAN)},
+                                  u"<missing>"},
+                      CommandCase{"disassociate",
+                                  [](CCardAdapter& a) { return a.Disassociate(); },
+                                  {Set(ndis::OID_PRIV_DISASSOCIATE)},
+                                  u"<missing>"},
+                      CommandCase{"wep on",
+                                  [](CCardAdapter& a) { return a.EnableWep(TRUE); },
+                                  {Set(ndis::OID_PRIV_WEP_SWITCH, Le32(0))},
+                                  u"<missing>"},
+                      CommandCase{"wep off",
+                                  [](CCardAdapter& a) { return a.EnableWep(FALSE); },
+                                  {Set(ndis::OID_PRIV_WEP_SWITCH, Le32(1))},
+                                  u"<missing>"},
+                      CommandCase{"auth 2",
+                                  [](CCardAdapter& a) { return a.SetAuthMode(2); },
+                                  {Set(ndis::OID_PRIV_AUTH_MODE, Le32(2))},
+                                  u"2"},
+                      CommandCase{"auth 3", [](CCardAdapter& a) { return a.SetAuthMode(3); }, {}, u"<missing>"},
+                      CommandCase{"auth -1", [](CCardAdapter& a) { return a.SetAuthMode(-1); }, {}, u"<missing>"},
+                      CommandCase{"flags 5 0",
+                                  [](CCardAdapter& a) { return a.SetOptionFlags(5, 0); },
+                                  {Set(ndis::OID_PRIV_OPTION_FLAGS, Cat({Le32(1), Le32(0)}))},
+                                  u"<missing>"},
+                      CommandCase{"flags 0 -1",
+                                  [](CCardAdapter& a) { return a.SetOptionFlags(0, -1); },
+                                  {Set(ndis::OID_PRIV_OPTION_FLAGS, Cat({Le32(0), Le32(1)}))},
+                                  u"<missing>"}));
 
 TEST_F(OpsTest, SetAuthModeRefusedStoresNothing)
 {
@@ -312,7 +329,7 @@ TEST_P(HexToBytes, ReadsPairsLikeTheRuntimeAndStopsAtItsCount)
     Bytes out(c.bytes.size() + 1, 0xEE);
     EXPECT_TRUE(adapter->HexToBytes(CString(c.text), out.data(), c.count));
     Bytes expected = c.bytes;
-    expected.push_back(0xEE);   // nothing written past count
+    expected.push_back(0xEE); // nothing written past count
     EXPECT_EQ(out, expected);
     EXPECT_THAT(Sent(), IsEmpty());
 }
@@ -369,12 +386,12 @@ const std::u16string kAllSixteen = u"a0a1a2a3a4a5a6a7a8a9aaabacadaeaf";
 
 INSTANTIATE_TEST_SUITE_P(
     Blocks, KeyBlock,
-    ::testing::Values(
-        KeyCase{"write 2", false, u"0102030405", 2, Cat({Bytes{1, 2}, Zeros(14), Bytes{0}}), kAllSixteen},
-        KeyCase{"write 40", false, u"0102", 40, Cat({Bytes{1, 2}, Zeros(14), Bytes{0}}), kAllSixteen},
-        KeyCase{"read 5", true, u"0102030405", 5, Cat({Bytes{1, 2, 3, 4, 5}, Zeros(11), Bytes{1}}), u"a0a1a2a3a4"},
-        KeyCase{"read 0", true, u"", 0, Cat({Zeros(16), Bytes{1}}), u""},
-        KeyCase{"read 99", true, u"", 99, Cat({Zeros(16), Bytes{1}}), kAllSixteen}));
+    ::testing::Values(KeyCase{"write 2", false, u"0102030405", 2, Cat({Bytes{1, 2}, Zeros(14), Bytes{0}}), kAllSixteen},
+                      KeyCase{"write 40", false, u"0102", 40, Cat({Bytes{1, 2}, Zeros(14), Bytes{0}}), kAllSixteen},
+                      KeyCase{"read 5", true, u"0102030405", 5, Cat({Bytes{1, 2, 3, 4, 5}, Zeros(11), Bytes{1}}),
+                              u"a0a1a2a3a4"},
+                      KeyCase{"read 0", true, u"", 0, Cat({Zeros(16), Bytes{1}}), u""},
+                      KeyCase{"read 99", true, u"", 99, Cat({Zeros(16), Bytes{1}}), kAllSixteen}));
 
 TEST_F(OpsTest, KeyBlockFailureEmptiesTheResultAndStopsThere)
 {
@@ -424,8 +441,9 @@ TEST_F(OpsTest, ReadIndexedRecordSelectsByIndexThenReadsTheRecord)
     std::vector<BYTE> out(48, 0xAA);
     EXPECT_TRUE(adapter->ReadIndexedRecord(0x01020304, out.data()));
     Bytes selector = Cat({Bytes{4, 3, 2, 1, 0, 0, 0, 0, 0, 0xFF}, Zeros(38)});
-    EXPECT_EQ(Sent(), (std::vector<Req>{Set(ndis::OID_PRIV_INDEXED_RECORD, selector),
-                                        Query(ndis::OID_PRIV_INDEXED_RECORD, selector)}));
+    EXPECT_EQ(Sent(),
+              (std::vector<Req>{Set(ndis::OID_PRIV_INDEXED_RECORD, selector),
+                                Query(ndis::OID_PRIV_INDEXED_RECORD, selector)}));
     EXPECT_EQ(out, record);
 }
 

@@ -51,8 +51,8 @@ bool ActivatedDaemon::Start(const std::vector<int>& fds, bool otherPid)
     const std::string ownSocket = OwnSocketPath();
     const std::string readyArg = std::to_string(readyFd);
     const std::string log = m_folder.File("driverd.log");
-    std::array<const char*, 7> argv = {WLAN_DRIVERD_PATH, "--socket", ownSocket.c_str(), "--ready-fd",
-                                       readyArg.c_str(), nullptr, nullptr};
+    std::array<const char*, 7> argv = {WLAN_DRIVERD_PATH, "--socket", ownSocket.c_str(), "--ready-fd", readyArg.c_str(),
+                                       nullptr,           nullptr};
     const std::string listenFds = "LISTEN_FDS=" + std::to_string(fds.size());
     std::array<char, 40> listenPid{"LISTEN_PID="};
     std::array<const char*, 4> envp = {listenFds.c_str(), listenPid.data(), "LANG=C", nullptr};

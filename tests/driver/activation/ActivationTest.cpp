@@ -48,7 +48,7 @@ bool Exists(const std::string& path)
 DWORD ApiVersionServedOn(const std::string& path)
 {
     pcandis4::SetDaemonSocketPath(path);
-    pcandis4::RegisterDriverLoader(nullptr);   // only a daemon can answer
+    pcandis4::RegisterDriverLoader(nullptr); // only a daemon can answer
     W32N_Unload();
     DWORD version = 0;
     HANDLE control = W32N_OpenControlChannel();
@@ -93,8 +93,8 @@ TEST(SocketActivation, VariablesMeantForAnotherProcessAreIgnored)
 
 struct BadHandover {
     const char* name;
-    int count;        // descriptors handed over
-    int type;         // SOCK_STREAM or SOCK_DGRAM; 0: a pipe
+    int count; // descriptors handed over
+    int type;  // SOCK_STREAM or SOCK_DGRAM; 0: a pipe
     bool listening;
     const char* said;
 };
@@ -136,11 +136,13 @@ TEST_P(RefusedHandover, EndsWithAReasonAndServesNothing)
     EXPECT_FALSE(Exists(daemon.OwnSocketPath()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Handovers, RefusedHandover, ::testing::Values(
-    BadHandover{"TwoSockets", 2, SOCK_STREAM, true, "handed over 2 sockets"},
-    BadHandover{"APipe", 1, 0, false, "not a listening Unix stream socket"},
-    BadHandover{"ADatagramSocket", 1, SOCK_DGRAM, false, "not a listening Unix stream socket"},
-    BadHandover{"AStreamSocketNotListening", 1, SOCK_STREAM, false, "not a listening Unix stream socket"}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Handovers, RefusedHandover,
+                         ::testing::Values(BadHandover{"TwoSockets", 2, SOCK_STREAM, true, "handed over 2 sockets"},
+                                           BadHandover{"APipe", 1, 0, false, "not a listening Unix stream socket"},
+                                           BadHandover{"ADatagramSocket", 1, SOCK_DGRAM, false,
+                                                       "not a listening Unix stream socket"},
+                                           BadHandover{"AStreamSocketNotListening", 1, SOCK_STREAM, false,
+                                                       "not a listening Unix stream socket"}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

@@ -32,9 +32,9 @@ TEST_F(CardAssociationTest, StartsAssociatedToTheStrongestAccessPointOfTheScenar
     Start();
     EXPECT_EQ(QueryWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS), 0u);
     EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 7u);
-    EXPECT_EQ(Query(ndis::OID_PRIV_BSSID).data, kHomeAp);   // -52 dBm on channel 6, not -74 on 11
+    EXPECT_EQ(Query(ndis::OID_PRIV_BSSID).data, kHomeAp); // -52 dBm on channel 6, not -74 on 11
     EXPECT_EQ(QuerySsidText(), "HomeNet");
-    EXPECT_EQ(QueryWord(ndis::OID_GEN_LINK_SPEED), 110000u);   // 11 Mbps in units of 100 bit/s
+    EXPECT_EQ(QueryWord(ndis::OID_GEN_LINK_SPEED), 110000u); // 11 Mbps in units of 100 bit/s
     const driver::MiniportReply config = Query(ndis::OID_PRIV_CONFIGURATION);
     EXPECT_EQ(ndis::get_le32(config.data, 0), 32u);
     EXPECT_EQ(ndis::get_le32(config.data, 12), 2437000u);
@@ -61,7 +61,7 @@ TEST_F(CardAssociationTest, AnSsidOutOfRangeLeavesTheCardDisconnectedAndScanning
     Start();
     SetSsid("Nowhere");
     ExpectScanning();
-    EXPECT_EQ(QuerySsidText(), "Nowhere");   // the wanted SSID while it is not found
+    EXPECT_EQ(QuerySsidText(), "Nowhere"); // the wanted SSID while it is not found
     EXPECT_EQ(static_cast<std::int32_t>(QueryWord(ndis::OID_PRIV_RSSI)), -100);
     EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_QUALITY), 0u);
     SetSsid("Office-WEP");
@@ -72,7 +72,7 @@ TEST_F(CardAssociationTest, AdHocModeJoinsOnlyAdHocCells)
 {
     Start();
     SetSsid("LabCell");
-    ExpectScanning();   // an ad hoc cell is not joined in infrastructure mode
+    ExpectScanning(); // an ad hoc cell is not joined in infrastructure mode
     SetOk(ndis::OID_PRIV_INFRASTRUCTURE_MODE, cardtest::Word(0));
     EXPECT_EQ(QueryWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS), 0u);
     EXPECT_EQ(Query(ndis::OID_PRIV_BSSID).data, (Bytes{0x02, 0x11, 0x22, 0x33, 0x44, 0x55}));
@@ -84,7 +84,7 @@ TEST_F(CardAssociationTest, TheRadioSwitchDisconnectsAndReconnects)
     Start();
     SetOk(ndis::OID_PRIV_RADIO_SWITCH, cardtest::Word(0));
     EXPECT_EQ(QueryWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS), 1u);
-    EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 0u);   // not scanning: the radio is off
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 0u); // not scanning: the radio is off
     SetOk(ndis::OID_PRIV_RADIO_SWITCH, cardtest::Word(1));
     EXPECT_EQ(Query(ndis::OID_PRIV_BSSID).data, kHomeAp);
 }
@@ -117,7 +117,7 @@ TEST_F(CardAssociationTest, TheSignalDriftsAroundItsMeanTheSameWayForTheSameSeed
 {
     Start();
     auto other = std::make_shared<driver::SimulatedCard>(driver::DefaultScenario().value(), clock,
-                                                          driver::SimulatedCardOptions{false, false, {}});
+                                                         driver::SimulatedCardOptions{false, false, {}});
     std::set<std::int32_t> seen;
     for (int step = 0; step < 40; ++step) {
         const auto rssi = static_cast<std::int32_t>(QueryWord(ndis::OID_PRIV_RSSI));
@@ -144,7 +144,7 @@ TEST_F(CardAssociationTest, ScenarioEventsDropRestoreAndRefuseTheLinkAndMoveTheS
         e.type = type;
         return e;
     };
-    scenario.events = {event(1000, driver::EventType::LinkDrop), event(2000, driver::EventType::LinkRestore),
+    scenario.events = {event(1000, driver::EventType::LinkDrop),      event(2000, driver::EventType::LinkRestore),
                        event(3000, driver::EventType::LinkStateCode), event(4000, driver::EventType::RssiChange),
                        event(5000, driver::EventType::LinkStateCode), event(6000, driver::EventType::LinkStateCode)};
     scenario.events[2].code = 6;
@@ -156,26 +156,26 @@ TEST_F(CardAssociationTest, ScenarioEventsDropRestoreAndRefuseTheLinkAndMoveTheS
 
     Advance(999);
     EXPECT_EQ(QueryWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS), 0u);
-    Advance(1);   // the link to a known access point is lost: code 8, the access point still named
+    Advance(1); // the link to a known access point is lost: code 8, the access point still named
     EXPECT_EQ(QueryWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS), 1u);
     EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 8u);
     EXPECT_EQ(Query(ndis::OID_PRIV_BSSID).data, kHomeAp);
-    SetSsid("HomeNet");   // no access point while the link is down
+    SetSsid("HomeNet"); // no access point while the link is down
     ExpectScanning();
     Advance(1000);
     EXPECT_EQ(Query(ndis::OID_PRIV_BSSID).data, kHomeAp);
     EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 7u);
 
-    Advance(1000);   // code 6: joining
+    Advance(1000); // code 6: joining
     EXPECT_EQ(QueryWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS), 1u);
     EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 6u);
 
-    Advance(2000);   // the other access point is now the weaker by far, and code 7 associates again
+    Advance(2000); // the other access point is now the weaker by far, and code 7 associates again
     EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 7u);
     EXPECT_EQ(QueryWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS), 0u);
     EXPECT_EQ(Query(ndis::OID_PRIV_BSSID).data, kHomeAp);
 
-    Advance(1000);   // code 8 from the scenario: refused, the access point still named
+    Advance(1000); // code 8 from the scenario: refused, the access point still named
     EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 8u);
     EXPECT_EQ(Query(ndis::OID_PRIV_BSSID).data, kHomeAp);
 }

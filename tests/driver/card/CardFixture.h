@@ -31,8 +31,8 @@ protected:
     void TearDown() override { card.reset(); }
 
     // Starts the card on the scenario; by default it keeps nothing outside itself.
-    void Start(driver::Scenario scenario = driver::DefaultScenario().value(), bool useStore = false, bool announce = false,
-               driver::PresenceHooks hooks = {});
+    void Start(driver::Scenario scenario = driver::DefaultScenario().value(), bool useStore = false,
+               bool announce = false, driver::PresenceHooks hooks = {});
 
     driver::MiniportReply Query(std::uint32_t oid, std::uint32_t length);
     driver::MiniportReply Query(std::uint32_t oid) { return Query(oid, FixedLength(oid)); }

@@ -182,7 +182,7 @@ TEST_F(CardOidTest, BasebandAndMacRegistersRoundTripAndTakeTheScenarioValuesAtPo
     read[0] = 1;
     ndis::put_le32(read, 4, 0x2F4);
     SetOk(ndis::OID_PRIV_MCR, read);
-    EXPECT_EQ(ndis::get_le32(Query(ndis::OID_PRIV_MCR).data, 8), 0x40000000u);   // the hardware flag is set
+    EXPECT_EQ(ndis::get_le32(Query(ndis::OID_PRIV_MCR).data, 8), 0x40000000u); // the hardware flag is set
 
     Bytes write(12, 0);
     ndis::put_le32(write, 4, 0x4FC);
@@ -202,7 +202,7 @@ TEST_F(CardOidTest, TheEepromReportsItsSizeAndKeepsWordsAcrossARestartWhileRegis
 
     SetOk(ndis::OID_PRIV_EEPROM, Bytes{0, 1, 0x10, 0, 0x1C, 0});
     SetOk(ndis::OID_PRIV_EEPROM, Bytes{1, 1, 127, 0, 0, 0});
-    EXPECT_EQ(ndis::get_le16(Query(ndis::OID_PRIV_EEPROM).data, 4), 0xFFFFu);   // never written: erased
+    EXPECT_EQ(ndis::get_le16(Query(ndis::OID_PRIV_EEPROM).data, 4), 0xFFFFu); // never written: erased
     SetOk(ndis::OID_PRIV_BBCR, Bytes{0, 2, 0x99});
 
     card->RemoveCard();
@@ -211,7 +211,7 @@ TEST_F(CardOidTest, TheEepromReportsItsSizeAndKeepsWordsAcrossARestartWhileRegis
     SetOk(ndis::OID_PRIV_EEPROM, Bytes{1, 1, 0x10, 0, 0, 0});
     EXPECT_EQ(Query(ndis::OID_PRIV_EEPROM).data, (Bytes{1, 1, 0x10, 0, 0x1C, 0}));
     SetOk(ndis::OID_PRIV_BBCR, Bytes{1, 2, 0});
-    EXPECT_EQ(Query(ndis::OID_PRIV_BBCR).data[2], 60);   // the scenario's power-up value
+    EXPECT_EQ(Query(ndis::OID_PRIV_BBCR).data[2], 60); // the scenario's power-up value
 }
 
 TEST_F(CardOidTest, TheFourthRegisterSpaceIsReadByTheAddressInTheQuery)
@@ -226,7 +226,7 @@ TEST_F(CardOidTest, KeyBlockAndIndexedRecordsReadBackWhatWasWritten)
 {
     Bytes key{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 0};
     SetOk(ndis::OID_PRIV_KEY_BLOCK, key);
-    EXPECT_EQ(QueryWord(ndis::OID_PRIV_WEP_STATUS), 1u);   // a key, WEP still off
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_WEP_STATUS), 1u); // a key, WEP still off
     Bytes ask(17, 0);
     ask[16] = 1;
     SetOk(ndis::OID_PRIV_KEY_BLOCK, ask);

@@ -140,7 +140,7 @@ TEST_F(CardPresenceTest, RemovalTakesEverythingAwayBeforeItIsBroadcast)
     EXPECT_EQ(h.bindingCalls, 0);
     EXPECT_EQ(removed, 1);
 
-    card->RemoveCard();   // already out: nothing more
+    card->RemoveCard(); // already out: nothing more
     EXPECT_EQ(heard.size(), 2u);
 }
 

@@ -24,9 +24,9 @@ TEST_F(CardTrafficTest, CountersGrowByTheScenariosRatesOverVirtualTime)
 
     const cardtest::Bytes stats = Query(ndis::OID_PRIV_STATISTICS).data;
     EXPECT_EQ(ndis::get_le32(stats, 0), 104u);
-    EXPECT_EQ(ndis::get_le64(stats, 8), 396u);    // frames sent
-    EXPECT_EQ(ndis::get_le64(stats, 80), 882u);   // frames received
-    EXPECT_EQ(ndis::get_le64(stats, 96), 18u);    // FCS errors
+    EXPECT_EQ(ndis::get_le64(stats, 8), 396u);  // frames sent
+    EXPECT_EQ(ndis::get_le64(stats, 80), 882u); // frames received
+    EXPECT_EQ(ndis::get_le64(stats, 96), 18u);  // FCS errors
     const cardtest::Bytes kinds = Query(ndis::OID_PRIV_RX_ERROR_COUNTS).data;
     EXPECT_EQ(ndis::get_le32(kinds, 4), 882u / 20);
 

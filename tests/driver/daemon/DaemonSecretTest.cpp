@@ -68,8 +68,8 @@ TEST(DaemonSecretTest, AKeyBlockLeavesNoCopyInTheDaemon)
     RawClient client(daemon.SocketPath());
     const auto adapter = client.Open(u"ETHER1");
     ASSERT_TRUE(adapter && adapter->result == 0);
-    std::vector<std::uint8_t> key = {0x5A, 0xC3, 0x96, 0x0F, 0xE1, 0x78, 0x2D, 0xB4,
-                                     0x4B, 0x87, 0xD2, 0x1E, 0x69, 0xF0, 0xA5, 0x3C, 0x01};
+    std::vector<std::uint8_t> key = {0x5A, 0xC3, 0x96, 0x0F, 0xE1, 0x78, 0x2D, 0xB4, 0x4B,
+                                     0x87, 0xD2, 0x1E, 0x69, 0xF0, 0xA5, 0x3C, 0x01};
 
     const auto set = client.Request(adapter->value, ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_KEY_BLOCK, key);
     ASSERT_TRUE(set);

@@ -65,7 +65,7 @@ bool Exists(const std::string& path)
 
 struct StartUpCase {
     const char* name;
-    std::vector<std::string> args;   // "@" stands for the test's folder
+    std::vector<std::string> args; // "@" stands for the test's folder
     std::vector<std::string> unset;
     const char* logText;
 };
@@ -73,11 +73,20 @@ struct StartUpCase {
 std::vector<StartUpCase> Cases()
 {
     return {
-        {"a missing scenario file", {"--socket", "@/driverd.sock", "--scenario", "@/none.json"}, {}, "scenario error: "},
-        {"a scenario that is not JSON", {"--socket", "@/driverd.sock", "--scenario", "@/bad.json"}, {}, "scenario error: "},
+        {"a missing scenario file",
+         {"--socket", "@/driverd.sock", "--scenario", "@/none.json"},
+         {},
+         "scenario error: "},
+        {"a scenario that is not JSON",
+         {"--socket", "@/driverd.sock", "--scenario", "@/bad.json"},
+         {},
+         "scenario error: "},
         {"a store that cannot be opened", {"--socket", "@/driverd.sock", "--store", "@"}, {}, "store error: "},
         {"an unknown option", {"--socket", "@/driverd.sock", "--frobnicate"}, {}, "unknown option --frobnicate"},
-        {"a limit of zero", {"--socket", "@/driverd.sock", "--max-clients", "0"}, {}, "--max-clients needs a whole number from 1 to 65536"},
+        {"a limit of zero",
+         {"--socket", "@/driverd.sock", "--max-clients", "0"},
+         {},
+         "--max-clients needs a whole number from 1 to 65536"},
         {"an unknown group", {"--socket", "@/driverd.sock", "--group", "no-such-group-here"}, {}, "no group named"},
         {"no runtime folder and no socket", {}, {"XDG_RUNTIME_DIR"}, "no runtime folder"},
     };

@@ -13,7 +13,7 @@ using std::chrono::seconds;
 
 struct Entry {
     int atSeconds;
-    const char* line;   // null: only time passes (Flush)
+    const char* line; // null: only time passes (Flush)
 };
 
 struct LimiterCase {
@@ -29,9 +29,12 @@ std::vector<LimiterCase> Cases()
         {"repeats past the burst become one count at the end of the interval",
          {{0, "a"}, {1, "a"}, {2, "a"}, {3, "a"}, {4, "a"}, {9, nullptr}, {10, nullptr}},
          "a\na\na (3 more in 10 s)\n"},
-        {"each line has its own allowance", {{0, "a"}, {0, "a"}, {0, "b"}, {0, "a"}, {10, nullptr}},
+        {"each line has its own allowance",
+         {{0, "a"}, {0, "a"}, {0, "b"}, {0, "a"}, {10, nullptr}},
          "a\na\nb\na (1 more in 10 s)\n"},
-        {"a new interval writes the line again", {{0, "a"}, {0, "a"}, {0, "a"}, {10, "a"}}, "a\na\na (1 more in 10 s)\na\n"},
+        {"a new interval writes the line again",
+         {{0, "a"}, {0, "a"}, {0, "a"}, {10, "a"}},
+         "a\na\na (1 more in 10 s)\na\n"},
         {"an interval without repeats writes no count", {{0, "a"}, {20, nullptr}}, "a\n"},
     };
 }

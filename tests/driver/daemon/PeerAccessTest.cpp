@@ -1,10 +1,10 @@
 // Who may use the daemon: the decision on a peer's credentials, the modes and group of the socket and its
 // folder, and the built daemon given a group.
-#include "DaemonProcess.h"
-#include "tests/support/TempFolder.h"
-#include "driver/daemon/ListeningSocket.h"
 #include "driver/daemon/PeerAccess.h"
+#include "DaemonProcess.h"
+#include "driver/daemon/ListeningSocket.h"
 #include "platform/pcandis4/UnixSocket.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -39,10 +39,12 @@ TEST_P(CardChoiceTest, ParsesTheFourChoices)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CardChoiceTest,
-                         testing::Values(ChoiceCase{"sim", true, Kind::Sim, ""}, ChoiceCase{"linux", true, Kind::Linux, ""},
+                         testing::Values(ChoiceCase{"sim", true, Kind::Sim, ""},
+                                         ChoiceCase{"linux", true, Kind::Linux, ""},
                                          ChoiceCase{"auto", true, Kind::Auto, ""},
                                          ChoiceCase{"replay:/tmp/a b.jsonl", true, Kind::Replay, "/tmp/a b.jsonl"},
-                                         ChoiceCase{"replay:", false, Kind::Auto, ""}, ChoiceCase{"Linux", false, Kind::Auto, ""},
+                                         ChoiceCase{"replay:", false, Kind::Auto, ""},
+                                         ChoiceCase{"Linux", false, Kind::Auto, ""},
                                          ChoiceCase{"", false, Kind::Auto, ""}));
 
 class DefaultSetupTest : public testing::Test {
@@ -76,7 +78,8 @@ TEST_F(DefaultSetupTest, AutoWithoutWirelessInterfaceRunsOnTheSimulatedCard)
     const driver::CardSetup setup = driver::MakeDefaultHost(Options(Kind::Auto));
     ASSERT_TRUE(setup.ok()) << setup.error().Message();
     EXPECT_TRUE(setup.value().card);
-    EXPECT_EQ(setup.value().host->Bindings(), (std::vector<std::u16string>{driver::kCardBinding, driver::kWiredBinding}));
+    EXPECT_EQ(setup.value().host->Bindings(),
+              (std::vector<std::u16string>{driver::kCardBinding, driver::kWiredBinding}));
 }
 
 TEST_F(DefaultSetupTest, AutoAndLinuxBindTheKernelsInterfaces)
@@ -103,7 +106,8 @@ TEST_F(DefaultSetupTest, ScenarioImpliesTheSimulatedCard)
 
 TEST_F(DefaultSetupTest, ReplayBindsTheRecordedInterfaces)
 {
-    const driver::CardSetup setup = driver::MakeDefaultHost(Options(Kind::Replay, WLAN_RECORDINGS_DIR "/associated-laptop.jsonl"));
+    const driver::CardSetup setup = driver::MakeDefaultHost(
+        Options(Kind::Replay, WLAN_RECORDINGS_DIR "/associated-laptop.jsonl"));
     ASSERT_TRUE(setup.ok()) << setup.error().Message();
     EXPECT_EQ(setup.value().host->Bindings(), std::vector<std::u16string>{u"wlan0"});
     EXPECT_TRUE(kernel->requests().empty());
@@ -131,7 +135,8 @@ TEST_F(DefaultSetupTest, RecordWritesTheRunsTrafficForAReplay)
     EXPECT_EQ(replayed.value().host->Bindings(), std::vector<std::u16string>{u"wlan0"});
 
     options.card.kind = Kind::Sim;
-    EXPECT_EQ(driver::MakeDefaultHost(options).error().Message(), "--record writes the kernel's traffic: it needs --card linux");
+    EXPECT_EQ(driver::MakeDefaultHost(options).error().Message(),
+              "--record writes the kernel's traffic: it needs --card linux");
     options.card.kind = Kind::Linux;
     options.recordPath = "/nonexistent/dir/rec.jsonl";
     EXPECT_EQ(driver::MakeDefaultHost(options).error().Message(), "/nonexistent/dir/rec.jsonl: cannot be written");

@@ -120,7 +120,7 @@ TEST_F(DriverHostTest, OpeningAnUnknownBindingFailsWithFileNotFound)
 {
     Call call;
     call.op = Op::OpenAdapter;
-    call.name = u"wlan1";   // names compare exactly
+    call.name = u"wlan1"; // names compare exactly
     const Reply reply = Now(call);
     EXPECT_EQ(reply.result, static_cast<std::uint32_t>(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(reply.value, 0u);
@@ -231,7 +231,7 @@ struct StandInCase {
     std::uint32_t status;
     std::uint32_t bytesDone;
     std::uint32_t bytesNeeded;
-    std::uint32_t word;   // the answer of a 4-byte query
+    std::uint32_t word; // the answer of a 4-byte query
 };
 
 class StandInMiniportTest : public ::testing::TestWithParam<StandInCase> {};
@@ -255,14 +255,22 @@ TEST_P(StandInMiniportTest, AnswersOnlyTheQueriesOfAnAdapterOpenAndAWirelessOneT
 constexpr auto kWired = driver::StandInMiniport::Medium::Wired;
 constexpr auto kWireless = driver::StandInMiniport::Medium::Wireless;
 
-INSTANTIATE_TEST_SUITE_P(Oids, StandInMiniportTest, ::testing::Values(
-    StandInCase{"WiredMaximumTotalSize", kWired, ndis::OID_GEN_MAXIMUM_TOTAL_SIZE, 4, ndis::NDIS_STATUS_SUCCESS, 4, 0, 1514},
-    StandInCase{"WiredCurrentAddress", kWired, ndis::OID_802_3_CURRENT_ADDRESS, 8, ndis::NDIS_STATUS_SUCCESS, 6, 0, 0},
-    StandInCase{"WiredCurrentAddressShortBuffer", kWired, ndis::OID_802_3_CURRENT_ADDRESS, 4, ndis::NDIS_STATUS_INVALID_LENGTH, 0, 6, 0},
-    StandInCase{"WiredNetworkTypeInUse", kWired, ndis::OID_802_11_NETWORK_TYPE_IN_USE, 4, ndis::NDIS_STATUS_NOT_SUPPORTED, 0, 0, 0},
-    StandInCase{"WirelessMaximumTotalSize", kWireless, ndis::OID_GEN_MAXIMUM_TOTAL_SIZE, 4, ndis::NDIS_STATUS_SUCCESS, 4, 0, 1530},
-    StandInCase{"WirelessNetworkTypeInUse", kWireless, ndis::OID_802_11_NETWORK_TYPE_IN_USE, 4, ndis::NDIS_STATUS_SUCCESS, 4, 0, 1},
-    StandInCase{"WirelessSsid", kWireless, ndis::OID_PRIV_SSID, 36, ndis::NDIS_STATUS_NOT_SUPPORTED, 0, 0, 0}),
+INSTANTIATE_TEST_SUITE_P(
+    Oids, StandInMiniportTest,
+    ::testing::Values(StandInCase{"WiredMaximumTotalSize", kWired, ndis::OID_GEN_MAXIMUM_TOTAL_SIZE, 4,
+                                  ndis::NDIS_STATUS_SUCCESS, 4, 0, 1514},
+                      StandInCase{"WiredCurrentAddress", kWired, ndis::OID_802_3_CURRENT_ADDRESS, 8,
+                                  ndis::NDIS_STATUS_SUCCESS, 6, 0, 0},
+                      StandInCase{"WiredCurrentAddressShortBuffer", kWired, ndis::OID_802_3_CURRENT_ADDRESS, 4,
+                                  ndis::NDIS_STATUS_INVALID_LENGTH, 0, 6, 0},
+                      StandInCase{"WiredNetworkTypeInUse", kWired, ndis::OID_802_11_NETWORK_TYPE_IN_USE, 4,
+                                  ndis::NDIS_STATUS_NOT_SUPPORTED, 0, 0, 0},
+                      StandInCase{"WirelessMaximumTotalSize", kWireless, ndis::OID_GEN_MAXIMUM_TOTAL_SIZE, 4,
+                                  ndis::NDIS_STATUS_SUCCESS, 4, 0, 1530},
+                      StandInCase{"WirelessNetworkTypeInUse", kWireless, ndis::OID_802_11_NETWORK_TYPE_IN_USE, 4,
+                                  ndis::NDIS_STATUS_SUCCESS, 4, 0, 1},
+                      StandInCase{"WirelessSsid", kWireless, ndis::OID_PRIV_SSID, 36, ndis::NDIS_STATUS_NOT_SUPPORTED,
+                                  0, 0, 0}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // After the id counter goes round, an open skips 0 and every id still open, so that no client's live
@@ -325,13 +333,14 @@ TEST_F(DriverHostTest, ARequestTheMiniportAnswersIsForgotten)
 
 TEST(DefaultHostTest, BindsTheCardAndAWiredAdapterAndOnlyTheCardAnswers80211)
 {
-    const driver::CardSetup setup = driver::MakeDefaultHost({"", "", {driver::CardChoice::Kind::Sim, ""}, "", nullptr, nullptr, nullptr});
+    const driver::CardSetup setup = driver::MakeDefaultHost(
+        {"", "", {driver::CardChoice::Kind::Sim, ""}, "", nullptr, nullptr, nullptr});
     ASSERT_TRUE(setup.ok()) << setup.error().Message();
     const auto& host = setup.value().host;
     EXPECT_EQ(host->Bindings(), (std::vector<std::u16string>{u"WRX50401", u"ETHER1"}));
 
-    for (const auto& [name, status] : {std::pair{u"WRX50401", ndis::NDIS_STATUS_SUCCESS},
-                                       std::pair{u"ETHER1", ndis::NDIS_STATUS_NOT_SUPPORTED}}) {
+    for (const auto& [name, status] :
+         {std::pair{u"WRX50401", ndis::NDIS_STATUS_SUCCESS}, std::pair{u"ETHER1", ndis::NDIS_STATUS_NOT_SUPPORTED}}) {
         Catcher opened;
         Call open;
         open.op = Op::OpenAdapter;

@@ -28,12 +28,12 @@ TEST_P(VendorVersionTest, IsTheFirstMajorAndMinor)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VendorVersionTest,
-    testing::Values(VersionCase{"DistributionKernel", "6.1.0-13-amd64", 0x00060001}, VersionCase{"MajorMinor", "5.4", 0x00050004},
-                    VersionCase{"Backports", "backports-1.2", 0x00010002}, VersionCase{"Empty", "", 0},
-                    VersionCase{"MajorAlone", "7", 0x00070000}, VersionCase{"DotWithoutMinor", "3.x", 0x00030000},
-                    VersionCase{"NoNumber", "unknown", 0}, VersionCase{"Largest", "65535.65535", 0xFFFFFFFF},
-                    VersionCase{"MajorTooLarge", "65536.1", 0}, VersionCase{"MinorTooLarge", "1.70000", 0},
-                    VersionCase{"ManyDigits", "99999999999999999999.1", 0}),
+    testing::Values(VersionCase{"DistributionKernel", "6.1.0-13-amd64", 0x00060001},
+                    VersionCase{"MajorMinor", "5.4", 0x00050004}, VersionCase{"Backports", "backports-1.2", 0x00010002},
+                    VersionCase{"Empty", "", 0}, VersionCase{"MajorAlone", "7", 0x00070000},
+                    VersionCase{"DotWithoutMinor", "3.x", 0x00030000}, VersionCase{"NoNumber", "unknown", 0},
+                    VersionCase{"Largest", "65535.65535", 0xFFFFFFFF}, VersionCase{"MajorTooLarge", "65536.1", 0},
+                    VersionCase{"MinorTooLarge", "1.70000", 0}, VersionCase{"ManyDigits", "99999999999999999999.1", 0}),
     [](const testing::TestParamInfo<VersionCase>& c) { return c.param.name; });
 
 TEST(DriverInfoTest, VersionIsReadUpToItsZeroAndWithinTheRecord)
@@ -58,7 +58,8 @@ protected:
         hooks.removed = [this] { ++removals; };
         driver::kernel::LinuxMiniport miniport(nl80211, nl80211->Interfaces().value.at(0), hooks);
         driver::MiniportReply reply;
-        miniport.Request({ndis::NDIS_REQUEST_QUERY, ndis::OID_GEN_VENDOR_DRIVER_VERSION, 4, std::vector<std::uint8_t>(4)},
+        miniport.Request({ndis::NDIS_REQUEST_QUERY, ndis::OID_GEN_VENDOR_DRIVER_VERSION, 4,
+                          std::vector<std::uint8_t>(4)},
                          [&](driver::MiniportReply r) { reply = std::move(r); });
         return reply;
     }

@@ -24,7 +24,8 @@ TEST(LinuxCardsTest, EachInterfaceIsABindingUnderItsName)
     second.ifindex = 7;
     second.name = "wlp2s0";
     kernel->Answer(NETLINK_GENERIC, nlbuild::kFamilyRequest, {0, {nlbuild::FamilyReply()}});
-    kernel->Answer(NETLINK_GENERIC, NL80211_CMD_GET_INTERFACE, {0, {nlbuild::InterfaceReply({}), nlbuild::InterfaceReply(second)}});
+    kernel->Answer(NETLINK_GENERIC, NL80211_CMD_GET_INTERFACE,
+                   {0, {nlbuild::InterfaceReply({}), nlbuild::InterfaceReply(second)}});
     auto host = std::make_shared<driver::DriverHost>();
     const auto cards = BindLinuxCards(host, {kernel, false, {}});
     EXPECT_EQ(cards.error, "");
@@ -79,7 +80,8 @@ TEST_P(RemovalNotificationTest, InterfaceLeavesTheHostWhenTheKernelSaysSo)
     nlbuild::Interface second;
     second.ifindex = 7;
     second.name = "wlp2s0";
-    kernel->Answer(NETLINK_GENERIC, NL80211_CMD_GET_INTERFACE, {0, {nlbuild::InterfaceReply({}), nlbuild::InterfaceReply(second)}});
+    kernel->Answer(NETLINK_GENERIC, NL80211_CMD_GET_INTERFACE,
+                   {0, {nlbuild::InterfaceReply({}), nlbuild::InterfaceReply(second)}});
     auto host = std::make_shared<driver::DriverHost>();
     ASSERT_EQ(BindLinuxCards(host, {kernel, false, {}}).bindings.size(), 2u);
     const auto opened = [&](const char16_t* name) {
@@ -119,11 +121,12 @@ TEST_P(RemovalNotificationTest, InterfaceLeavesTheHostWhenTheKernelSaysSo)
     EXPECT_EQ(kernel->requests().size(), asked);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RemovalNotificationTest,
-    testing::Values(NotificationCase{"Nl80211DelInterface", NETLINK_GENERIC, nlbuild::DelInterfaceNotification(7, "wlp2s0")},
-                    NotificationCase{"RtnetlinkDelLink", NETLINK_ROUTE, nlbuild::DelLinkNotification(7)}),
-    [](const testing::TestParamInfo<NotificationCase>& c) { return c.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, RemovalNotificationTest,
+                         testing::Values(NotificationCase{"Nl80211DelInterface", NETLINK_GENERIC,
+                                                          nlbuild::DelInterfaceNotification(7, "wlp2s0")},
+                                         NotificationCase{"RtnetlinkDelLink", NETLINK_ROUTE,
+                                                          nlbuild::DelLinkNotification(7)}),
+                         [](const testing::TestParamInfo<NotificationCase>& c) { return c.param.name; });
 
 struct NoCardCase {
     const char* name;
@@ -148,9 +151,17 @@ TEST_P(NoCardTest, SaysNoWirelessInterfaceWasFound)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NoCardTest,
-    testing::Values(NoCardCase{"NoFamily", {-ENOENT, {}}, {}, "no wireless interface found: the kernel offers no nl80211 (No such file or directory)"},
-                    NoCardCase{"NoInterface", {0, {nlbuild::FamilyReply()}}, {0, {}}, "no wireless interface found: the kernel reports none"},
-                    NoCardCase{"ListRefused", {0, {nlbuild::FamilyReply()}}, {-EIO, {}},
+    testing::Values(NoCardCase{"NoFamily",
+                               {-ENOENT, {}},
+                               {},
+                               "no wireless interface found: the kernel offers no nl80211 (No such file or directory)"},
+                    NoCardCase{"NoInterface",
+                               {0, {nlbuild::FamilyReply()}},
+                               {0, {}},
+                               "no wireless interface found: the kernel reports none"},
+                    NoCardCase{"ListRefused",
+                               {0, {nlbuild::FamilyReply()}},
+                               {-EIO, {}},
                                "no wireless interface found: the kernel did not list them (Input/output error)"}),
     [](const testing::TestParamInfo<NoCardCase>& c) { return c.param.name; });
 

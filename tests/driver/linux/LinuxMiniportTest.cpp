@@ -48,7 +48,10 @@ protected:
         return reply;
     }
 
-    MiniportReply Query(std::uint32_t oid, std::size_t length) { return Send(ndis::NDIS_REQUEST_QUERY, oid, std::vector<std::uint8_t>(length)); }
+    MiniportReply Query(std::uint32_t oid, std::size_t length)
+    {
+        return Send(ndis::NDIS_REQUEST_QUERY, oid, std::vector<std::uint8_t>(length));
+    }
 
     std::uint32_t QueryWord(std::uint32_t oid)
     {
@@ -90,12 +93,13 @@ TEST_F(LinuxMiniportTest, AssociatedLinkAnswersTheLinkOids)
     EXPECT_EQ(QueryWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS), 0u);
     EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 7u);
     EXPECT_EQ(static_cast<std::int32_t>(QueryWord(ndis::OID_PRIV_RSSI)), -51);
-    EXPECT_EQ(QueryWord(ndis::OID_GEN_LINK_SPEED), 540000u);   // 54 Mbit/s in 100 bit/s
+    EXPECT_EQ(QueryWord(ndis::OID_GEN_LINK_SPEED), 540000u); // 54 Mbit/s in 100 bit/s
     EXPECT_EQ(QueryWord(ndis::OID_802_11_NETWORK_TYPE_IN_USE), 3u);
     EXPECT_EQ(QueryWord(ndis::OID_PRIV_INFRASTRUCTURE_MODE), 1u);
 
     EXPECT_EQ(Query(ndis::OID_PRIV_BSSID, 6).data, (std::vector<std::uint8_t>{0x00, 0x11, 0x22, 0x33, 0x44, 0x55}));
-    EXPECT_EQ(Query(ndis::OID_802_3_CURRENT_ADDRESS, 8).data, (std::vector<std::uint8_t>{0x00, 0x21, 0x6A, 0x11, 0x22, 0x33}));
+    EXPECT_EQ(Query(ndis::OID_802_3_CURRENT_ADDRESS, 8).data,
+              (std::vector<std::uint8_t>{0x00, 0x21, 0x6A, 0x11, 0x22, 0x33}));
 
     std::vector<std::uint8_t> ssid(36, 0);
     ndis::put_le32(ssid, 0, 5);
@@ -115,13 +119,15 @@ TEST_F(LinuxMiniportTest, SurveyListHoldsEveryBssOfTheDump)
     ASSERT_EQ(reply.status, ndis::NDIS_STATUS_SUCCESS);
     ASSERT_EQ(reply.data.size(), ndis::BSSID_LIST_LENGTH);
     EXPECT_EQ(ndis::get_le32(reply.data, 0), 5u);
-    const auto record = [&](std::size_t k) { return std::span<const std::uint8_t>(reply.data).subspan(4 + k * 104, 104); };
-    EXPECT_EQ(ndis::get_le32(record(1), 12), 0u);                    // hidden
-    EXPECT_EQ(ndis::get_le32(record(2), 92), 0u);                    // IBSS
-    EXPECT_EQ(ndis::get_le32s(record(2), 52), -65);                  // unspecified signal, scaled
-    EXPECT_EQ(ndis::get_le32(record(3), 72), 5180000u);              // 5 GHz
+    const auto record = [&](std::size_t k) {
+        return std::span<const std::uint8_t>(reply.data).subspan(4 + k * 104, 104);
+    };
+    EXPECT_EQ(ndis::get_le32(record(1), 12), 0u);       // hidden
+    EXPECT_EQ(ndis::get_le32(record(2), 92), 0u);       // IBSS
+    EXPECT_EQ(ndis::get_le32s(record(2), 52), -65);     // unspecified signal, scaled
+    EXPECT_EQ(ndis::get_le32(record(3), 72), 5180000u); // 5 GHz
     EXPECT_EQ(ndis::get_le32(record(3), 56), 2u);
-    EXPECT_EQ(record(4)[96], 0);                                     // no rates
+    EXPECT_EQ(record(4)[96], 0); // no rates
 
     const MiniportReply shortBuffer = Query(ndis::OID_PRIV_BSSID_LIST, 100);
     EXPECT_EQ(shortBuffer.status, ndis::NDIS_STATUS_INVALID_LENGTH);
@@ -191,24 +197,27 @@ TEST_F(LinuxMiniportTest, PowerSavingMapsDisableToOffAndEitherEnableToOn)
     kernel->Answer(NETLINK_GENERIC, NL80211_CMD_SET_POWER_SAVE, {0, {}});
     EXPECT_EQ(QueryWord(ndis::OID_PRIV_POWER_MODE), 0u);
     for (std::uint32_t word : {1u, 2u, 0u}) {
-        ASSERT_EQ(Send(ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_POWER_MODE, Le32({word})).status, ndis::NDIS_STATUS_SUCCESS);
+        ASSERT_EQ(Send(ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_POWER_MODE, Le32({word})).status,
+                  ndis::NDIS_STATUS_SUCCESS);
         const auto& [protocol, sent] = kernel->requests().back();
         const auto attributes = driver::kernel::GenericAttributes(sent);
         // The last attribute is the power-save state: 4-byte header, u32 value.
         ASSERT_GE(attributes.size(), 8u);
-        EXPECT_EQ(ndis::get_le32(attributes, attributes.size() - 4), word == 0 ? NL80211_PS_DISABLED : NL80211_PS_ENABLED);
+        EXPECT_EQ(ndis::get_le32(attributes, attributes.size() - 4),
+                  word == 0 ? NL80211_PS_DISABLED : NL80211_PS_ENABLED);
         kernel->Answer(NETLINK_GENERIC, NL80211_CMD_GET_POWER_SAVE, {0, {nlbuild::PowerSaveReply(word != 0)}});
         EXPECT_EQ(QueryWord(ndis::OID_PRIV_POWER_MODE), word);
     }
-    EXPECT_EQ(Send(ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_POWER_MODE, Le32({3})).status, ndis::NDIS_STATUS_INVALID_DATA);
+    EXPECT_EQ(Send(ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_POWER_MODE, Le32({3})).status,
+              ndis::NDIS_STATUS_INVALID_DATA);
     EXPECT_EQ(Send(ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_POWER_MODE, {1, 0}).status, ndis::NDIS_STATUS_INVALID_LENGTH);
 }
 
 TEST_F(LinuxMiniportTest, WhatTheKernelCannotDoIsNotSupported)
 {
     Start(nlbuild::AnswerAssociatedLaptop);
-    for (std::uint32_t oid : {ndis::OID_PRIV_EEPROM, ndis::OID_PRIV_MCR, ndis::OID_PRIV_KEY_BLOCK, ndis::OID_PRIV_DESIRED_RATES,
-                              ndis::OID_PRIV_DIAG_RESULT, ndis::OID_PRIV_LINK_QUALITY})
+    for (std::uint32_t oid : {ndis::OID_PRIV_EEPROM, ndis::OID_PRIV_MCR, ndis::OID_PRIV_KEY_BLOCK,
+                              ndis::OID_PRIV_DESIRED_RATES, ndis::OID_PRIV_DIAG_RESULT, ndis::OID_PRIV_LINK_QUALITY})
         EXPECT_EQ(Query(oid, 64).status, ndis::NDIS_STATUS_NOT_SUPPORTED) << std::hex << oid;
     std::vector<std::uint8_t> ssid(36, 0);
     EXPECT_EQ(Send(ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_SSID, ssid).status, ndis::NDIS_STATUS_NOT_SUPPORTED);
@@ -229,15 +238,16 @@ TEST_F(LinuxMiniportTest, OneRefreshAsksTheKernelOnce)
 {
     Start(nlbuild::AnswerAssociatedLaptop);
     const auto refresh = [&] {
-        for (std::uint32_t oid : {ndis::OID_PRIV_INFRASTRUCTURE_MODE, ndis::OID_GEN_MEDIA_CONNECT_STATUS, ndis::OID_PRIV_LINK_STATE,
-                                  ndis::OID_GEN_LINK_SPEED, ndis::OID_PRIV_RSSI, ndis::OID_GEN_XMIT_OK, ndis::OID_GEN_RCV_OK})
+        for (std::uint32_t oid :
+             {ndis::OID_PRIV_INFRASTRUCTURE_MODE, ndis::OID_GEN_MEDIA_CONNECT_STATUS, ndis::OID_PRIV_LINK_STATE,
+              ndis::OID_GEN_LINK_SPEED, ndis::OID_PRIV_RSSI, ndis::OID_GEN_XMIT_OK, ndis::OID_GEN_RCV_OK})
             QueryWord(oid);
         Query(ndis::OID_PRIV_SSID, 36);
         Query(ndis::OID_PRIV_BSSID, 6);
         Query(ndis::OID_PRIV_CONFIGURATION, 32);
         Query(ndis::OID_PRIV_STATISTICS, 104);
     };
-    const std::size_t listed = Asked(NL80211_CMD_GET_INTERFACE);   // the listing of the interfaces
+    const std::size_t listed = Asked(NL80211_CMD_GET_INTERFACE); // the listing of the interfaces
     refresh();
     EXPECT_EQ(Asked(NL80211_CMD_GET_INTERFACE), listed + 1);
     EXPECT_EQ(Asked(NL80211_CMD_GET_SCAN), 1u);

@@ -68,7 +68,8 @@ TEST(RecordingTest, RequestTheRecordingDoesNotHoldIsNamed)
 {
     std::istringstream in(Record(nlbuild::AnswerIdleInterface));
     std::vector<std::string> notices;
-    const ReplayPort::Loaded loaded = ReplayPort::Parse("idle.jsonl", in, [&](const std::string& text) { notices.push_back(text); });
+    const ReplayPort::Loaded loaded = ReplayPort::Parse("idle.jsonl", in,
+                                                        [&](const std::string& text) { notices.push_back(text); });
     ASSERT_TRUE(loaded.port) << loaded.error;
     driver::kernel::Nl80211 replayed(loaded.port);
     // The idle interface never asked for a station: no recorded answer.
@@ -85,7 +86,8 @@ TEST(RecordingTest, DeviceExchangesReplayAsRecorded)
     nlbuild::AnswerAssociatedLaptop(*kernel);
     std::istringstream in(Record(nlbuild::AnswerAssociatedLaptop));
     std::vector<std::string> notices;
-    const ReplayPort::Loaded loaded = ReplayPort::Parse("laptop.jsonl", in, [&](const std::string& text) { notices.push_back(text); });
+    const ReplayPort::Loaded loaded = ReplayPort::Parse("laptop.jsonl", in,
+                                                        [&](const std::string& text) { notices.push_back(text); });
     ASSERT_TRUE(loaded.port) << loaded.error;
     ReplayPort& replay = *loaded.port;
 
@@ -110,10 +112,13 @@ TEST(RecordingTest, DeviceExchangesReplayAsRecorded)
 // A recording made before the devices were recorded answers as a host without them.
 TEST(RecordingTest, RecordingWithoutDeviceLinesAnswersAsAHostWithoutTheDevices)
 {
-    std::istringstream in(R"({"dir":"request","protocol":16,"hex":"140000001c000000000000000000000005010000"})" "\n"
-                          R"({"dir":"done","error":0})" "\n");
+    std::istringstream in(R"({"dir":"request","protocol":16,"hex":"140000001c000000000000000000000005010000"})"
+                          "\n"
+                          R"({"dir":"done","error":0})"
+                          "\n");
     std::vector<std::string> notices;
-    const ReplayPort::Loaded loaded = ReplayPort::Parse("old.jsonl", in, [&](const std::string& text) { notices.push_back(text); });
+    const ReplayPort::Loaded loaded = ReplayPort::Parse("old.jsonl", in,
+                                                        [&](const std::string& text) { notices.push_back(text); });
     ASSERT_TRUE(loaded.port) << loaded.error;
     EXPECT_EQ(loaded.port->ReadRfkill().error, -ENOENT);
     EXPECT_EQ(loaded.port->RfkillOfPhy(0), -ENOENT);
@@ -130,7 +135,8 @@ TEST(RecordingTest, NotificationsReplayWhereTheyWereHeard)
     nlbuild::AnswerIdleInterface(*kernel);
     auto out = std::make_shared<std::ostringstream>();
     driver::kernel::RecordingPort recorder(kernel, out, [] { return std::uint64_t{0}; });
-    driver::kernel::Nl80211 recorded(std::shared_ptr<driver::kernel::NetlinkPort>(&recorder, [](driver::kernel::NetlinkPort*) {}));
+    driver::kernel::Nl80211 recorded(
+        std::shared_ptr<driver::kernel::NetlinkPort>(&recorder, [](driver::kernel::NetlinkPort*) {}));
     EXPECT_TRUE(recorder.Notifications().empty());
     recorded.Interfaces();
     kernel->notifications.emplace_back(NETLINK_ROUTE, nlbuild::DelLinkNotification(3));
@@ -171,7 +177,8 @@ TEST_P(BadRecordingTest, IsRefusedWithFileAndLine)
 // A 20-byte generic message: length 20, type 0x1c, then a genl header.
 const std::string kMessage = "140000001c000000000000000000000005010000";
 const std::string kRequest = R"({"dir":"request","time_ms":0,"protocol":16,"hex":")" + kMessage + "\"}\n";
-const std::string kDone = R"({"dir":"done","time_ms":0,"error":0})" "\n";
+const std::string kDone = R"({"dir":"done","time_ms":0,"error":0})"
+                          "\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadRecordingTest,
@@ -179,40 +186,83 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecording{"NotJson", kRequest + "{oops\n", "bad.jsonl:2: not a recording line (a JSON object with \"dir\")"},
         BadRecording{"Truncated", kRequest + R"({"dir":"reply","time_ms":0,"hex":")" + kMessage + "\"}\n",
                      "bad.jsonl:2: the recording ends inside the answer to line 1"},
-        BadRecording{"OddHex", R"({"dir":"request","protocol":16,"hex":"140"})" "\n", "bad.jsonl:1: \"hex\" is not a whole netlink message"},
-        BadRecording{"LengthLies", R"({"dir":"request","protocol":16,"hex":"ff0000001c000000000000000000000005010000"})" "\n",
+        BadRecording{"OddHex",
+                     R"({"dir":"request","protocol":16,"hex":"140"})"
+                     "\n",
                      "bad.jsonl:1: \"hex\" is not a whole netlink message"},
-        BadRecording{"NotHex", R"({"dir":"request","protocol":16,"hex":"zz0000001c000000000000000000000005010000"})" "\n",
+        BadRecording{"LengthLies",
+                     R"({"dir":"request","protocol":16,"hex":"ff0000001c000000000000000000000005010000"})"
+                     "\n",
                      "bad.jsonl:1: \"hex\" is not a whole netlink message"},
-        BadRecording{"ReplyFirst", R"({"dir":"reply","hex":")" + kMessage + "\"}\n", "bad.jsonl:1: a reply without a request"},
+        BadRecording{"NotHex",
+                     R"({"dir":"request","protocol":16,"hex":"zz0000001c000000000000000000000005010000"})"
+                     "\n",
+                     "bad.jsonl:1: \"hex\" is not a whole netlink message"},
+        BadRecording{"ReplyFirst", R"({"dir":"reply","hex":")" + kMessage + "\"}\n",
+                     "bad.jsonl:1: a reply without a request"},
         BadRecording{"DoneFirst", kDone, "bad.jsonl:1: an end without a request"},
         BadRecording{"TwoRequests", kRequest + kRequest, "bad.jsonl:2: a request before the answer to line 1 ended"},
-        BadRecording{"PositiveError", kRequest + R"({"dir":"done","error":5})" "\n", "bad.jsonl:2: \"error\" must be 0 or a negative errno"},
-        BadRecording{"UnknownDir", R"({"dir":"sideways"})" "\n", "bad.jsonl:1: unknown \"dir\" \"sideways\""},
-        BadRecording{"NoProtocol", R"({"dir":"request","hex":")" + kMessage + "\"}\n", "bad.jsonl:1: a request needs \"protocol\" and \"hex\""},
+        BadRecording{"PositiveError",
+                     kRequest +
+                         R"({"dir":"done","error":5})"
+                         "\n",
+                     "bad.jsonl:2: \"error\" must be 0 or a negative errno"},
+        BadRecording{"UnknownDir",
+                     R"({"dir":"sideways"})"
+                     "\n",
+                     "bad.jsonl:1: unknown \"dir\" \"sideways\""},
+        BadRecording{"NoProtocol", R"({"dir":"request","hex":")" + kMessage + "\"}\n",
+                     "bad.jsonl:1: a request needs \"protocol\" and \"hex\""},
         BadRecording{"Empty", "", "bad.jsonl:0: the recording holds no request"},
-        BadRecording{"DeviceInsideAnswer", kRequest + R"({"dir":"rfkill-read","error":0,"events":[]})" "\n",
+        BadRecording{"DeviceInsideAnswer",
+                     kRequest +
+                         R"({"dir":"rfkill-read","error":0,"events":[]})"
+                         "\n",
                      "bad.jsonl:2: a \"rfkill-read\" line before the answer to line 1 ended"},
-        BadRecording{"EventsNotAList", R"({"dir":"rfkill-read","error":0,"events":"00"})" "\n",
+        BadRecording{"EventsNotAList",
+                     R"({"dir":"rfkill-read","error":0,"events":"00"})"
+                     "\n",
                      "bad.jsonl:1: an rfkill-read needs \"events\", a list of hex texts"},
-        BadRecording{"EventNotHex", R"({"dir":"rfkill-read","error":0,"events":["0g"]})" "\n",
+        BadRecording{"EventNotHex",
+                     R"({"dir":"rfkill-read","error":0,"events":["0g"]})"
+                     "\n",
                      "bad.jsonl:1: an rfkill-read needs \"events\", a list of hex texts"},
-        BadRecording{"WriteOddHex", R"({"dir":"rfkill-write","error":0,"hex":"000"})" "\n", "bad.jsonl:1: \"hex\" is not hex"},
-        BadRecording{"WriteNoError", R"({"dir":"rfkill-write","hex":"00"})" "\n",
+        BadRecording{"WriteOddHex",
+                     R"({"dir":"rfkill-write","error":0,"hex":"000"})"
+                     "\n",
+                     "bad.jsonl:1: \"hex\" is not hex"},
+        BadRecording{"WriteNoError",
+                     R"({"dir":"rfkill-write","hex":"00"})"
+                     "\n",
                      "bad.jsonl:1: \"error\" must be 0 or a negative errno"},
-        BadRecording{"PhyNegative", R"({"dir":"rfkill-phy","wiphy":-1,"answer":0})" "\n",
-                     "bad.jsonl:1: an rfkill-phy needs \"wiphy\" (a phy's number) and \"answer\" (a switch's index or a negative errno)"},
-        BadRecording{"PhyAnswerTooSmall", R"({"dir":"rfkill-phy","wiphy":0,"answer":-5000})" "\n",
-                     "bad.jsonl:1: an rfkill-phy needs \"wiphy\" (a phy's number) and \"answer\" (a switch's index or a negative errno)"},
-        BadRecording{"DriverInfoNoName", R"({"dir":"ethtool-drvinfo","error":0,"hex":""})" "\n",
+        BadRecording{"PhyNegative",
+                     R"({"dir":"rfkill-phy","wiphy":-1,"answer":0})"
+                     "\n",
+                     "bad.jsonl:1: an rfkill-phy needs \"wiphy\" (a phy's number) and \"answer\" (a switch's index or "
+                     "a negative errno)"},
+        BadRecording{"PhyAnswerTooSmall",
+                     R"({"dir":"rfkill-phy","wiphy":0,"answer":-5000})"
+                     "\n",
+                     "bad.jsonl:1: an rfkill-phy needs \"wiphy\" (a phy's number) and \"answer\" (a switch's index or "
+                     "a negative errno)"},
+        BadRecording{"DriverInfoNoName",
+                     R"({"dir":"ethtool-drvinfo","error":0,"hex":""})"
+                     "\n",
                      "bad.jsonl:1: an ethtool-drvinfo needs \"ifname\", the interface's name"},
-        BadRecording{"DriverInfoHugeError", R"({"dir":"ethtool-drvinfo","ifname":"wlan0","error":-18446744073709551615,"hex":""})" "\n",
+        BadRecording{"DriverInfoHugeError",
+                     R"({"dir":"ethtool-drvinfo","ifname":"wlan0","error":-18446744073709551615,"hex":""})"
+                     "\n",
                      "bad.jsonl:1: \"error\" must be 0 or a negative errno"},
-        BadRecording{"NotificationNotAMessage", R"({"dir":"notification","protocol":0,"hex":"00"})" "\n",
+        BadRecording{"NotificationNotAMessage",
+                     R"({"dir":"notification","protocol":0,"hex":"00"})"
+                     "\n",
                      "bad.jsonl:1: a notification needs \"protocol\" and \"hex\", a whole netlink message"},
         BadRecording{"LineWithoutEnd", kRequest + std::string((std::size_t{1} << 20) + 1, '0'),
                      "bad.jsonl:2: a line longer than 1048576 bytes"},
-        BadRecording{"OnlyDevices", R"({"dir":"rfkill-phy","wiphy":0,"answer":-2})" "\n", "bad.jsonl:1: the recording holds no request"}),
+        BadRecording{"OnlyDevices",
+                     R"({"dir":"rfkill-phy","wiphy":0,"answer":-2})"
+                     "\n",
+                     "bad.jsonl:1: the recording holds no request"}),
     [](const testing::TestParamInfo<BadRecording>& c) { return c.param.name; });
 
 TEST(RecordingTest, MissingFileIsNamed)

@@ -49,7 +49,7 @@ TEST_P(ScanElementsTest, SsidAndRatesComeFromTheElementsThatFit)
 std::vector<std::uint8_t> CutShort()
 {
     auto elements = Elements("cut", {0x82, 0x84, 0x8B, 0x96});
-    elements.resize(elements.size() - 2);   // the rates element claims 4 bytes and has 2
+    elements.resize(elements.size() - 2); // the rates element claims 4 bytes and has 2
     return elements;
 }
 
@@ -65,24 +65,30 @@ std::vector<std::uint8_t> LongSsid()
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScanElementsTest,
     testing::Values(
-        ElementCase{"Plain", Elements("home", {0x82, 0x84, 0x0B, 0x16}), Bytes("home"), {0x82, 0x84, 0x0B, 0x16, 0, 0, 0, 0}},
+        ElementCase{"Plain",
+                    Elements("home", {0x82, 0x84, 0x0B, 0x16}),
+                    Bytes("home"),
+                    {0x82, 0x84, 0x0B, 0x16, 0, 0, 0, 0}},
         ElementCase{"HiddenZeroLength", Elements("", {0x82}), {}, {0x82, 0, 0, 0, 0, 0, 0, 0}},
         ElementCase{"HiddenZeroBytes", Elements(std::string(5, '\0'), {0x82}), {}, {0x82, 0, 0, 0, 0, 0, 0, 0}},
         ElementCase{"NoRates", Elements("bare", {}), Bytes("bare"), {}},
         ElementCase{"ExtendedRatesFillTheRecord",
-                    Elements("g", {0x82, 0x84, 0x8B, 0x96, 0x0C, 0x12, 0x18, 0x24, 0x30, 0x48}), Bytes("g"),
+                    Elements("g", {0x82, 0x84, 0x8B, 0x96, 0x0C, 0x12, 0x18, 0x24, 0x30, 0x48}),
+                    Bytes("g"),
                     {0x82, 0x84, 0x8B, 0x96, 0x0C, 0x12, 0x18, 0x24}},
-        ElementCase{"ExtendedRatesAfterAShortList", {1, 2, 0x82, 0x84, 50, 2, 0x30, 0x48}, {}, {0x82, 0x84, 0x30, 0x48, 0, 0, 0, 0}},
+        ElementCase{"ExtendedRatesAfterAShortList",
+                    {1, 2, 0x82, 0x84, 50, 2, 0x30, 0x48},
+                    {},
+                    {0x82, 0x84, 0x30, 0x48, 0, 0, 0, 0}},
         ElementCase{"CutShortListStopsAtTheCut", CutShort(), Bytes("cut"), {}},
         ElementCase{"SsidOf33BytesIsSkipped", LongSsid(), {}, {0x82, 0, 0, 0, 0, 0, 0, 0}},
-        ElementCase{"LoneIdByte", {0, 3, 'a', 'b', 'c', 7}, Bytes("abc"), {}},
-        ElementCase{"Empty", {}, {}, {}}),
+        ElementCase{"LoneIdByte", {0, 3, 'a', 'b', 'c', 7}, Bytes("abc"), {}}, ElementCase{"Empty", {}, {}, {}}),
     [](const testing::TestParamInfo<ElementCase>& c) { return c.param.name; });
 
 TEST(ScanDumpTest, CapabilitySignalAndFrequencyAreRead)
 {
     Bss adhoc = NewBss({2, 0, 0, 0, 0, 1}, Elements("lab", {0x82, 0x84, 0x0B, 0x16}));
-    adhoc.capability = 0x0012;   // IBSS, privacy
+    adhoc.capability = 0x0012; // IBSS, privacy
     adhoc.signalUnspec = 50;
     adhoc.frequencyMhz = 2412;
     adhoc.beaconInterval = 200;
@@ -117,7 +123,7 @@ TEST(ScanDumpTest, MessageWithoutABssOrBssidGivesNoEntry)
     const std::vector<std::uint8_t> garbage{0xFF, 0xFF, 0x01, 0x00, 0x00};
     EXPECT_FALSE(ParseScanEntry(garbage).has_value());
     auto attributes = nlbuild::ScanAttributes(nlbuild::NewBss({1, 2, 3, 4, 5, 6}, Elements("x", {})));
-    attributes.resize(8);   // the interface index alone
+    attributes.resize(8); // the interface index alone
     EXPECT_FALSE(ParseScanEntry(attributes).has_value());
 }
 

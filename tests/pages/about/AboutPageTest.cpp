@@ -45,8 +45,8 @@ protected:
 
 struct VersionCase {
     const char* name;
-    std::optional<std::u16string> stored;  // the "DriverVersion" value; none: missing
-    std::optional<std::uint32_t> driver;   // the driver's vendor version word; none: the query fails
+    std::optional<std::u16string> stored; // the "DriverVersion" value; none: missing
+    std::optional<std::uint32_t> driver;  // the driver's vendor version word; none: the query fails
     const char16_t* shown;
     std::size_t driverQueries;
     bool failureShown;
@@ -77,14 +77,13 @@ TEST_P(AboutVersionTest, ShowsTheDriverVersionFromTheStoreOrElseFromTheDriver)
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, AboutVersionTest,
-    ::testing::Values(
-        VersionCase{"StoredFourNumbers", u"1.2.3.45", 0x00030014, u"1.02.03.0045", 0, false},
-        VersionCase{"StoredWideNumbers", u"10.20.300.12345", 0x00030014, u"10.20.300.12345", 0, false},
-        VersionCase{"StoredNotFourNumbers", u"2.1 beta", 0x00030014, u"2.1 beta", 0, false},
-        VersionCase{"StoredEmpty", u"", 0x00030014, u"", 0, false},
-        VersionCase{"MissingFromTheDriver", std::nullopt, 0x00020001, u"2.1", 1, false},
-        VersionCase{"MissingDriverMinorTwenty", std::nullopt, 0x00030014, u"3.20", 1, false},
-        VersionCase{"MissingAndTheDriverFails", std::nullopt, std::nullopt, u"", 1, true}),
+    ::testing::Values(VersionCase{"StoredFourNumbers", u"1.2.3.45", 0x00030014, u"1.02.03.0045", 0, false},
+                      VersionCase{"StoredWideNumbers", u"10.20.300.12345", 0x00030014, u"10.20.300.12345", 0, false},
+                      VersionCase{"StoredNotFourNumbers", u"2.1 beta", 0x00030014, u"2.1 beta", 0, false},
+                      VersionCase{"StoredEmpty", u"", 0x00030014, u"", 0, false},
+                      VersionCase{"MissingFromTheDriver", std::nullopt, 0x00020001, u"2.1", 1, false},
+                      VersionCase{"MissingDriverMinorTwenty", std::nullopt, 0x00030014, u"3.20", 1, false},
+                      VersionCase{"MissingAndTheDriverFails", std::nullopt, std::nullopt, u"", 1, true}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(AboutPageTest, WithoutAnAdapterTheDriverVersionIsNotAvailable)

@@ -22,23 +22,21 @@ TEST_P(VersionScanTest, ReadsFourDotSeparatedNumbersAsTheCRuntimeDoes)
 
 using Numbers = std::array<int, 4>;
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, VersionScanTest,
-    ::testing::Values(ScanCase{u"1.2.3.45", Numbers{1, 2, 3, 45}},
-                      ScanCase{u"10.20.300.12345", Numbers{10, 20, 300, 12345}},
-                      ScanCase{u" 1. 2.\t3. 4", Numbers{1, 2, 3, 4}},   // blanks before a number
-                      ScanCase{u"+1.-2.3.4", Numbers{1, -2, 3, 4}},     // signs
-                      ScanCase{u"1.2.3.4.5", Numbers{1, 2, 3, 4}},      // the rest is ignored
-                      ScanCase{u"1.2.3.4 beta", Numbers{1, 2, 3, 4}},
-                      ScanCase{u"2147483647.0.0.-2147483648", Numbers{2147483647, 0, 0, -2147483647 - 1}},
-                      ScanCase{u"1 .2.3.4", std::nullopt},              // no blank before a dot
-                      ScanCase{u"1.2.3", std::nullopt},
-                      ScanCase{u"1.2.3.", std::nullopt},
-                      ScanCase{u"1..2.3.4", std::nullopt},
-                      ScanCase{u"v1.2.3.4", std::nullopt},
-                      ScanCase{u"2147483648.0.0.0", std::nullopt},      // beyond an int
-                      ScanCase{u"99999999999999999999.1.1.1", std::nullopt},
-                      ScanCase{u"", std::nullopt}, ScanCase{u"-", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Texts, VersionScanTest,
+                         ::testing::Values(ScanCase{u"1.2.3.45", Numbers{1, 2, 3, 45}},
+                                           ScanCase{u"10.20.300.12345", Numbers{10, 20, 300, 12345}},
+                                           ScanCase{u" 1. 2.\t3. 4", Numbers{1, 2, 3, 4}}, // blanks before a number
+                                           ScanCase{u"+1.-2.3.4", Numbers{1, -2, 3, 4}},   // signs
+                                           ScanCase{u"1.2.3.4.5", Numbers{1, 2, 3, 4}},    // the rest is ignored
+                                           ScanCase{u"1.2.3.4 beta", Numbers{1, 2, 3, 4}},
+                                           ScanCase{u"2147483647.0.0.-2147483648",
+                                                    Numbers{2147483647, 0, 0, -2147483647 - 1}},
+                                           ScanCase{u"1 .2.3.4", std::nullopt}, // no blank before a dot
+                                           ScanCase{u"1.2.3", std::nullopt}, ScanCase{u"1.2.3.", std::nullopt},
+                                           ScanCase{u"1..2.3.4", std::nullopt}, ScanCase{u"v1.2.3.4", std::nullopt},
+                                           ScanCase{u"2147483648.0.0.0", std::nullopt}, // beyond an int
+                                           ScanCase{u"99999999999999999999.1.1.1", std::nullopt},
+                                           ScanCase{u"", std::nullopt}, ScanCase{u"-", std::nullopt}));
 
 TEST(DriverVersionText, FourNumbersGetTheirMinimumWidths)
 {

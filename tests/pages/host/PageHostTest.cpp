@@ -1,7 +1,7 @@
+#include "pages/PageHost.h"
 #include "pages/CAbout.h"
 #include "pages/CRadio.h"
 #include "pages/CStatistics.h"
-#include "pages/PageHost.h"
 #include "platform/framework/PropertySheet.h"
 #include "platform/framework/VirtualLoop.h"
 #include "resources/Resources.h"

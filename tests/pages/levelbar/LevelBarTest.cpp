@@ -100,7 +100,7 @@ struct GradientCase {
     bool statusColours;
     int bands;
     COLORREF first;
-    COLORREF middle;  // band bands / 2
+    COLORREF middle; // band bands / 2
     COLORREF last;
 };
 
@@ -127,16 +127,15 @@ TEST_P(LevelBarGradientTest, AFullBarIsOneBandPerStepOfTheLargestColourDifferenc
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Colours, LevelBarGradientTest,
-                         ::testing::Values(GradientCase{"StatusPage", true, 238, kStatusStart, RGB(87, 119, 246),
-                                                        RGB(0, 1, 254)},
-                                           GradientCase{"Defaults", false, 255, RGB(255, 0, 0), RGB(128, 0, 127),
-                                                        RGB(1, 0, 254)}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Colours, LevelBarGradientTest,
+    ::testing::Values(GradientCase{"StatusPage", true, 238, kStatusStart, RGB(87, 119, 246), RGB(0, 1, 254)},
+                      GradientCase{"Defaults", false, 255, RGB(255, 0, 0), RGB(128, 0, 127), RGB(1, 0, 254)}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 struct CutCase {
     int position;
-    int backgroundFrom;  // first pixel of the background; the width when there is none
+    int backgroundFrom; // first pixel of the background; the width when there is none
 };
 
 class LevelBarCutTest : public LevelBarTest, public ::testing::WithParamInterface<CutCase> {};

@@ -89,9 +89,9 @@ TEST_F(ProfileDlgTest, TheListsHoldTheNetworkTypesRatesAndChannelsOneTo14)
 
     EXPECT_THAT(Control(IDC_NETWORK_TYPE).items,
                 ElementsAre(CString(u"Infrastructure"), CString(u"Ad hoc"), CString(u"AP Mode")));
-    EXPECT_THAT(Control(IDC_DESIRED_RATE).items, ElementsAre(CString(u"Automatic"), CString(u"1 Mbps"),
-                                                             CString(u"2 Mbps"), CString(u"5.5 Mbps"),
-                                                             CString(u"11 Mbps")));
+    EXPECT_THAT(Control(IDC_DESIRED_RATE).items,
+                ElementsAre(CString(u"Automatic"), CString(u"1 Mbps"), CString(u"2 Mbps"), CString(u"5.5 Mbps"),
+                            CString(u"11 Mbps")));
     std::vector<CString> channels;
     for (int channel = 1; channel <= 14; ++channel)
         channels.push_back(FormatString(u"%d", channel));
@@ -150,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(Types, LoadedTypeTest,
                          ::testing::Values(LoadedTypeCase{"Infrastructure", 1, 1, 0, false, false},
                                            LoadedTypeCase{"AdHoc", 1, 0, 1, true, false},
                                            LoadedTypeCase{"AccessPoint", 2, 1, 2, true, true}),
-                         [](const ::testing::TestParamInfo<LoadedTypeCase>& tested) { return std::string(tested.param.name); });
+                         [](const ::testing::TestParamInfo<LoadedTypeCase>& tested) {
+                             return std::string(tested.param.name);
+                         });
 
 struct ChoiceCase {
     const char* name;
@@ -177,14 +179,15 @@ TEST_P(NetworkTypeChoiceTest, ChoosingANetworkTypeSetsTheControls)
     EXPECT_EQ(Control(IDC_CHANNEL).enabled, GetParam().channelEnabled);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Choices, NetworkTypeChoiceTest,
-    ::testing::Values(ChoiceCase{"Infrastructure", true, 0, true, false, false},
-                      ChoiceCase{"AdHoc", true, 1, true, false, true},
-                      ChoiceCase{"AccessPoint", true, 2, true, true, true},
-                      ChoiceCase{"AccessPointWithoutSsid", false, 2, false, true, true},
-                      ChoiceCase{"AdHocWithoutSsid", false, 1, true, false, true}),
-    [](const ::testing::TestParamInfo<ChoiceCase>& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(Choices, NetworkTypeChoiceTest,
+                         ::testing::Values(ChoiceCase{"Infrastructure", true, 0, true, false, false},
+                                           ChoiceCase{"AdHoc", true, 1, true, false, true},
+                                           ChoiceCase{"AccessPoint", true, 2, true, true, true},
+                                           ChoiceCase{"AccessPointWithoutSsid", false, 2, false, true, true},
+                                           ChoiceCase{"AdHocWithoutSsid", false, 1, true, false, true}),
+                         [](const ::testing::TestParamInfo<ChoiceCase>& tested) {
+                             return std::string(tested.param.name);
+                         });
 
 TEST_F(ProfileDlgTest, AnEmptySsidFromTheCardIsTakenFromTheStore)
 {
@@ -217,7 +220,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, SsidModeTest,
                          ::testing::Values(SsidModeCase{"Edit", CProfileDlg::MODE_EDIT, u"Earlier", 0},
                                            SsidModeCase{"Reread", CProfileDlg::MODE_REREAD, u"HomeNet", 1},
                                            SsidModeCase{"Other", 3, u"Earlier", 0}),
-                         [](const ::testing::TestParamInfo<SsidModeCase>& tested) { return std::string(tested.param.name); });
+                         [](const ::testing::TestParamInfo<SsidModeCase>& tested) {
+                             return std::string(tested.param.name);
+                         });
 
 TEST_F(ProfileDlgTest, ANewProfileLoadsNothingAndIsSaved)
 {

@@ -39,16 +39,16 @@ TEST_P(ThroughputTextTest, BytesOfOnePeriodAsKilobitsPerSecond)
     EXPECT_EQ(CStatistics::ThroughputText(GetParam().previous, GetParam().current), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Totals, ThroughputTextTest,
-    ::testing::Values(ThroughputCase{0, 300000, u"  800.00"}, ThroughputCase{1000, 1000, u"    0.00"},
-                      ThroughputCase{0, 3, u"    0.01"}, ThroughputCase{5000, 5375, u"    1.00"},
-                      // Single precision shows in the last digit of a large figure.
-                      ThroughputCase{0, 3000000000ULL, u"8000000.50"},
-                      ThroughputCase{0, 1, u"    0.00"}, ThroughputCase{0, 1000001, u" 2666.67"},
-                      // The driver started its byte counters again.
-                      ThroughputCase{1000000, 1000, u"    0.00"},
-                      ThroughputCase{UINT64_MAX, 0, u"    0.00"}));
+INSTANTIATE_TEST_SUITE_P(Totals, ThroughputTextTest,
+                         ::testing::Values(ThroughputCase{0, 300000, u"  800.00"},
+                                           ThroughputCase{1000, 1000, u"    0.00"}, ThroughputCase{0, 3, u"    0.01"},
+                                           ThroughputCase{5000, 5375, u"    1.00"},
+                                           // Single precision shows in the last digit of a large figure.
+                                           ThroughputCase{0, 3000000000ULL, u"8000000.50"},
+                                           ThroughputCase{0, 1, u"    0.00"}, ThroughputCase{0, 1000001, u" 2666.67"},
+                                           // The driver started its byte counters again.
+                                           ThroughputCase{1000000, 1000, u"    0.00"},
+                                           ThroughputCase{UINT64_MAX, 0, u"    0.00"}));
 
 // ---- The page ---------------------------------------------------------------------------------------
 
@@ -233,8 +233,8 @@ TEST_F(StatisticsPageTest, TemplateHidesOnlyTheCrcSuccessBox)
 {
     Open();
     ShowPage();
-    for (int id : {IDC_TX_SUCCESS, IDC_TX_ERROR, IDC_TX_THROUGHPUT, IDC_RX_SUCCESS, IDC_RX_CRC_ERROR,
-                   IDC_RX_THROUGHPUT}) {
+    for (int id :
+         {IDC_TX_SUCCESS, IDC_TX_ERROR, IDC_TX_THROUGHPUT, IDC_RX_SUCCESS, IDC_RX_CRC_ERROR, IDC_RX_THROUGHPUT}) {
         const auto box = fw::automation::Control(&page, id);
         EXPECT_TRUE(box.visible) << id;
         EXPECT_FALSE(fw::automation::TypeText(&page, id, u"1")) << id << " is read-only";

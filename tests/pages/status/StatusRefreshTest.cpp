@@ -105,15 +105,15 @@ TEST_P(StatusStationTypeTest, TheTypeFieldNamesTheStationType)
     EXPECT_EQ(CountOf(ndis::OID_PRIV_AP_INFO), c.role == 2 ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, StatusStationTypeTest,
-    ::testing::Values(StationCase{"Infrastructure", 1, 1, 0, u"Infrastructure Station", u"Infrastructure Station"},
-                      StationCase{"AdHoc", 1, 0, 0, u"Ad hoc station", u"Ad hoc station"},
-                      StationCase{"ApMixed", 2, 1, 1, u"AP (Mixed Mode)", u"AP Mode"},
-                      StationCase{"Ap11g", 2, 1, 2, u"AP (11g Mode)", u"AP Mode"},
-                      StationCase{"Ap11b", 2, 1, 0, u"AP (11b Mode)", u"AP Mode"},
-                      StationCase{"ApOtherMode", 2, 1, 7, u"AP (11b Mode)", u"AP Mode"}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Types, StatusStationTypeTest,
+                         ::testing::Values(StationCase{"Infrastructure", 1, 1, 0, u"Infrastructure Station",
+                                                       u"Infrastructure Station"},
+                                           StationCase{"AdHoc", 1, 0, 0, u"Ad hoc station", u"Ad hoc station"},
+                                           StationCase{"ApMixed", 2, 1, 1, u"AP (Mixed Mode)", u"AP Mode"},
+                                           StationCase{"Ap11g", 2, 1, 2, u"AP (11g Mode)", u"AP Mode"},
+                                           StationCase{"Ap11b", 2, 1, 0, u"AP (11b Mode)", u"AP Mode"},
+                                           StationCase{"ApOtherMode", 2, 1, 7, u"AP (11b Mode)", u"AP Mode"}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(StatusStationTypeText, IsEmptyForATypeOutsideTheThree)
 {

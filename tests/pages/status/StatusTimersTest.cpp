@@ -41,9 +41,9 @@ TEST_F(StatusPageTest, TheDisconnectedRefreshAsksTheCardInItsOrder)
     Open();
     card->ClearRequests();
     loop.Advance(3000);
-    EXPECT_THAT(RequestedOids(), ElementsAre(ndis::OID_PRIV_LINK_STATE, ndis::OID_PRIV_DEVICE_ROLE,
-                                             ndis::OID_PRIV_INFRASTRUCTURE_MODE, ndis::OID_PRIV_SSID,
-                                             ndis::OID_PRIV_CONFIGURATION));
+    EXPECT_THAT(RequestedOids(),
+                ElementsAre(ndis::OID_PRIV_LINK_STATE, ndis::OID_PRIV_DEVICE_ROLE, ndis::OID_PRIV_INFRASTRUCTURE_MODE,
+                            ndis::OID_PRIV_SSID, ndis::OID_PRIV_CONFIGURATION));
 }
 
 TEST_F(StatusPageTest, TheAddressRefreshRunsEverySixSeconds)
@@ -74,9 +74,9 @@ TEST_F(StatusPageTest, ADisconnectionShowsTheDisconnectedDisplayOnce)
     EXPECT_EQ(page.GetSignalBar().GetLevel(), 0);
     EXPECT_EQ(page.GetQualityBar().GetLevel(), 0);
     EXPECT_EQ(fw::RunningTimerCount(), 3);
-    loop.Advance(3000);  // 8 s: disconnected refresh
+    loop.Advance(3000); // 8 s: disconnected refresh
     EXPECT_EQ(Text(IDC_STATUS), CString(u"Disconnected. Scanning..."));
-    loop.Advance(2000);  // 10 s: the link refresh sees the same disconnection and leaves the display alone
+    loop.Advance(2000); // 10 s: the link refresh sees the same disconnection and leaves the display alone
     EXPECT_EQ(Text(IDC_STATUS), CString(u"Disconnected. Scanning..."));
 }
 
@@ -90,12 +90,12 @@ TEST_F(StatusPageTest, AReconnectionArmsTheDisconnectedDisplayAgain)
     loop.Advance(3000);
     EXPECT_EQ(Text(IDC_STATUS), CString(u"Disconnected. Scanning..."));
     card->AnswerWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS, 0);
-    loop.Advance(2000);  // 10 s
+    loop.Advance(2000); // 10 s
     EXPECT_EQ(Text(IDC_STATUS), CString(kConnectedText));
     EXPECT_EQ(page.GetSignalBar().GetLevel(), 50);
     EXPECT_EQ(fw::RunningTimerCount(), 2);
     card->AnswerWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS, 1);
-    loop.Advance(5000);  // 15 s
+    loop.Advance(5000); // 15 s
     EXPECT_EQ(Text(IDC_STATUS), CString(u"Disconnected"));
     EXPECT_EQ(page.GetSignalBar().GetLevel(), 0);
 }

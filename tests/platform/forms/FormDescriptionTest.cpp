@@ -9,17 +9,16 @@ using ::testing::HasSubstr;
 
 TEST(FormDescriptionTest, ReadsObjectsPropertiesAndValueKinds)
 {
-    const win::Result<forms::FormObject> parsed = forms::ParseFormDescription(
-        "object Form1: TForm1\r\n"
-        "  Caption = 'It''s a form'\r\n"
-        "  Left = -4\r\n"
-        "  Color = clBtnFace\r\n"
-        "\r\n"
-        "  Font.Style = [fsBold, fsItalic]\r\n"
-        "  object Label1: TLabel\n"
-        "    Font.Style = []\n"
-        "  end\n"
-        "end\n");
+    const win::Result<forms::FormObject> parsed = forms::ParseFormDescription("object Form1: TForm1\r\n"
+                                                                              "  Caption = 'It''s a form'\r\n"
+                                                                              "  Left = -4\r\n"
+                                                                              "  Color = clBtnFace\r\n"
+                                                                              "\r\n"
+                                                                              "  Font.Style = [fsBold, fsItalic]\r\n"
+                                                                              "  object Label1: TLabel\n"
+                                                                              "    Font.Style = []\n"
+                                                                              "  end\n"
+                                                                              "end\n");
     ASSERT_TRUE(parsed.ok()) << parsed.error().Message();
     const forms::FormObject& form = parsed.value();
     EXPECT_EQ(form.name, "Form1");
@@ -77,8 +76,7 @@ std::string ManyObjects(int count)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadDescriptionTest,
-    ::testing::Values(BadCase{"", 1, "empty"},
-                      BadCase{"  \n\n", 1, "empty"},
+    ::testing::Values(BadCase{"", 1, "empty"}, BadCase{"  \n\n", 1, "empty"},
                       BadCase{"thing Form1: TForm1\nend\n", 1, "expected 'object'"},
                       BadCase{"object Form1 TForm1\nend\n", 1, "':'"},
                       BadCase{"object Form1: TForm1 extra\nend\n", 1, "after the class name"},
@@ -93,8 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"object Form1: TForm1\nend x\n", 2, "after 'end'"},
                       BadCase{"object Form1: TForm1\n  " + std::string(70, 'a') + " = 1\nend\n", 2, "too long"},
                       BadCase{"object F: T\n  Caption = '" + std::string(1100, 'x') + "'\nend\n", 2, "line too long"},
-                      BadCase{Nested(9), 9, "too deep"},
-                      BadCase{ManyObjects(300), 512, "too many objects"}));
+                      BadCase{Nested(9), 9, "too deep"}, BadCase{ManyObjects(300), 512, "too many objects"}));
 
 TEST(FormDescriptionTest, RefusesADescriptionLargerThanItsBound)
 {

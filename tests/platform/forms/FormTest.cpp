@@ -22,11 +22,12 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 // Two 4x4 images side by side: red, then blue.
-const std::uint8_t kStrip[] = {
-    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x08,
-    0x00, 0x00, 0x00, 0x04, 0x08, 0x06, 0x00, 0x00, 0x00, 0xb3, 0xcd, 0x7e, 0xf0, 0x00, 0x00, 0x00, 0x15, 0x49, 0x44, 0x41,
-    0x54, 0x78, 0xda, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x19, 0xa3, 0x71, 0xff, 0x33, 0xd0, 0x5e, 0x01, 0x00, 0x51, 0x14,
-    0x3f, 0xc1, 0xd5, 0x67, 0x67, 0x07, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+const std::uint8_t kStrip[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49,
+                               0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x04, 0x08, 0x06,
+                               0x00, 0x00, 0x00, 0xb3, 0xcd, 0x7e, 0xf0, 0x00, 0x00, 0x00, 0x15, 0x49, 0x44,
+                               0x41, 0x54, 0x78, 0xda, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x19, 0xa3, 0x71,
+                               0xff, 0x33, 0xd0, 0x5e, 0x01, 0x00, 0x51, 0x14, 0x3f, 0xc1, 0xd5, 0x67, 0x67,
+                               0x07, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 const std::uint8_t kNotAPicture[] = {'G', 'I', 'F', '?'};
 const forms::ResourceEntry kResources[] = {{"strip.png", kStrip}, {"junk.png", kNotAPicture}};
 
@@ -86,7 +87,10 @@ public:
     std::string ClassName() const override { return "TTestForm"; }
 
     void Created(forms::TObject*) { events.push_back("create"); }
-    void Clicked(forms::TObject* sender) { events.push_back("click " + dynamic_cast<forms::TComponent*>(sender)->Name()); }
+    void Clicked(forms::TObject* sender)
+    {
+        events.push_back("click " + dynamic_cast<forms::TComponent*>(sender)->Name());
+    }
     void Closing(forms::TObject*, forms::TCloseAction& action)
     {
         events.push_back("close");
@@ -112,9 +116,10 @@ protected:
     }
 
 private:
-    std::vector<forms::ResourceEntry> m_table{
-        {"test.frm", {reinterpret_cast<const std::uint8_t*>(description.data()), description.size()}},
-        kResources[0]};
+    std::vector<forms::ResourceEntry> m_table{{"test.frm",
+                                               {reinterpret_cast<const std::uint8_t*>(description.data()),
+                                                description.size()}},
+                                              kResources[0]};
 };
 
 class FormTest : public ::testing::Test {
@@ -138,10 +143,12 @@ TEST_F(FormTest, BuildsTheObjectsOfTheDescriptionAndFiresOnCreate)
     std::vector<std::string> seen;
     for (const forms::ObjectState& state : forms::DescribeForm(*form))
         seen.push_back(state.name + ":" + state.className + ":" + state.text + ":" + std::to_string(state.left) + "," +
-                       std::to_string(state.top) + "," + std::to_string(state.width) + "x" + std::to_string(state.height));
-    EXPECT_THAT(seen, ElementsAre("TestForm1:TTestForm:Test:10,20,208x127", "Button1:TBitBtn:Go :4,4,80x30",
-                                  "Label1:TLabel:Plain:4,40,60x16", "Edit1:TEdit:ro:90,4,80x24",
-                                  "Image1:TImage::4,60,8x4")); // AutoSize takes the picture's size
+                       std::to_string(state.top) + "," + std::to_string(state.width) + "x" +
+                       std::to_string(state.height));
+    EXPECT_THAT(seen,
+                ElementsAre("TestForm1:TTestForm:Test:10,20,208x127", "Button1:TBitBtn:Go :4,4,80x30",
+                            "Label1:TLabel:Plain:4,40,60x16", "Edit1:TEdit:ro:90,4,80x24",
+                            "Image1:TImage::4,60,8x4")); // AutoSize takes the picture's size
     EXPECT_THAT(form->events, ElementsAre("create"));
     EXPECT_EQ(form->Button1->NumGlyphs(), 2);
     EXPECT_EQ(form->Button1->Glyph().Width(), 8);
@@ -226,22 +233,23 @@ TEST_P(FormLoadFaultTest, StopsWithTheLineOfTheFault)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormLoadFaultTest,
-    ::testing::Values(LoadFault{"object TestForm1: TTestForm", "object TestForm1: TOther", "line 1: the description is of TOther"},
-                      LoadFault{"Caption = 'Test'", "Captain = 'Test'", "line 6: unknown property Captain of TTestForm"},
-                      LoadFault{"object Label1: TLabel", "object Label1: TPanel", "line 21: unknown class TPanel"},
-                      LoadFault{"object Label1: TLabel", "object Button1: TLabel", "line 21: a second object named Button1"},
-                      LoadFault{"object Label1: TLabel", "object Label2: TLabel", "the form has no object Label1"},
-                      LoadFault{"object Label1: TLabel", "object Label1: TBitBtn", "Label1 is a TBitBtn, not a TLabel"},
-                      LoadFault{"OnCreate = Created", "OnCreate = Born", "line 9: no handler Born for OnCreate"},
-                      LoadFault{"OnClose = Closing", "OnClose = Created", "line 10: no handler Created for OnClose"},
-                      LoadFault{"NumGlyphs = 2", "NumGlyphs = 5", "line 18: NumGlyphs must be 1 to 4"},
-                      LoadFault{"Glyph.Data = 'strip.png'", "Glyph.Data = 'none.png'", "line 17: no resource none.png"},
-                      LoadFault{"Glyph.Data = 'strip.png'", "Glyph.Data = 'junk.png'", "junk.png is not a picture"},
-                      LoadFault{"ReadOnly = True", "ReadOnly = Yes", "line 35: ReadOnly wants True or False"},
-                      LoadFault{"Color = clScrollBar", "Color = clPink", "unknown colour clPink"},
-                      LoadFault{"Width = 80\n    Height = 30", "Width = -80\n    Height = 30", "Width cannot be negative"},
-                      LoadFault{"Left = 10", "Left = 'ten'", "line 2: Left wants a number"},
-                      LoadFault{"Font.Style = [fsBold]", "Font.Style = [fsBlink]", "unknown font style fsBlink"}));
+    ::testing::Values(
+        LoadFault{"object TestForm1: TTestForm", "object TestForm1: TOther", "line 1: the description is of TOther"},
+        LoadFault{"Caption = 'Test'", "Captain = 'Test'", "line 6: unknown property Captain of TTestForm"},
+        LoadFault{"object Label1: TLabel", "object Label1: TPanel", "line 21: unknown class TPanel"},
+        LoadFault{"object Label1: TLabel", "object Button1: TLabel", "line 21: a second object named Button1"},
+        LoadFault{"object Label1: TLabel", "object Label2: TLabel", "the form has no object Label1"},
+        LoadFault{"object Label1: TLabel", "object Label1: TBitBtn", "Label1 is a TBitBtn, not a TLabel"},
+        LoadFault{"OnCreate = Created", "OnCreate = Born", "line 9: no handler Born for OnCreate"},
+        LoadFault{"OnClose = Closing", "OnClose = Created", "line 10: no handler Created for OnClose"},
+        LoadFault{"NumGlyphs = 2", "NumGlyphs = 5", "line 18: NumGlyphs must be 1 to 4"},
+        LoadFault{"Glyph.Data = 'strip.png'", "Glyph.Data = 'none.png'", "line 17: no resource none.png"},
+        LoadFault{"Glyph.Data = 'strip.png'", "Glyph.Data = 'junk.png'", "junk.png is not a picture"},
+        LoadFault{"ReadOnly = True", "ReadOnly = Yes", "line 35: ReadOnly wants True or False"},
+        LoadFault{"Color = clScrollBar", "Color = clPink", "unknown colour clPink"},
+        LoadFault{"Width = 80\n    Height = 30", "Width = -80\n    Height = 30", "Width cannot be negative"},
+        LoadFault{"Left = 10", "Left = 'ten'", "line 2: Left wants a number"},
+        LoadFault{"Font.Style = [fsBold]", "Font.Style = [fsBlink]", "unknown font style fsBlink"}));
 
 TEST_F(FormTest, AHeadlessApplicationKeepsItsMessageBoxesAndSleepsOnItsClock)
 {
@@ -271,7 +279,9 @@ TEST_F(FormTest, AShotIsAPictureOfTheClientArea)
     in.read(reinterpret_cast<char*>(header.data()), 24);
     ASSERT_EQ(in.gcount(), 24);
     EXPECT_EQ(header[1], 'P');
-    const auto be32 = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+    const auto be32 = [&](int at) {
+        return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+    };
     EXPECT_EQ(be32(16), 200);
     EXPECT_EQ(be32(20), 100);
     EXPECT_FALSE(forms::SaveFormImage(*form, (temp.File("no") / "such" / "x.png").string()));

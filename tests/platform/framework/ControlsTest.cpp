@@ -120,8 +120,8 @@ TEST_F(ControlsTest, AutoWidthWithHeaderCountsTheHeaderAndTheCells)
     int cellWide = list.GetColumnWidth(1);
     list.SetColumnWidth(0, LVSCW_AUTOSIZE);
     int cellsOnly = list.GetColumnWidth(0);
-    EXPECT_GT(headerWide, cellsOnly);  // "Support Rates" is wider than "1M"
-    EXPECT_GT(cellWide, headerWide);   // the long cell is wider than any header
+    EXPECT_GT(headerWide, cellsOnly); // "Support Rates" is wider than "1M"
+    EXPECT_GT(cellWide, headerWide);  // the long cell is wider than any header
 
     list.DeleteAllItems();
     list.SetColumnWidth(1, LVSCW_AUTOSIZE_USEHEADER);

@@ -20,7 +20,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CWatchedBar, CProgressCtrl)
-    ON_MESSAGE(PBM_SETPOS, OnSetPos)
+ON_MESSAGE(PBM_SETPOS, OnSetPos)
 END_MESSAGE_MAP()
 
 class CExchangeDialog : public CDialog {
@@ -67,10 +67,17 @@ struct NumberCase {
 TEST_F(DataExchangeTest, IntegerTextsConvertOrFailWithTheStandardMessage)
 {
     const NumberCase cases[] = {
-        {u"42", true, 42},           {u" -7 ", true, -7},         {u"+3", true, 3},
-        {u"-2147483648", true, INT_MIN}, {u"2147483647", true, INT_MAX}, {u"2147483648", false, 0},
-        {u"", false, 0},             {u"4x", false, 0},           {u"1.5", false, 0},
-        {u"-", false, 0},            {u"0x10", false, 0},
+        {u"42", true, 42},
+        {u" -7 ", true, -7},
+        {u"+3", true, 3},
+        {u"-2147483648", true, INT_MIN},
+        {u"2147483647", true, INT_MAX},
+        {u"2147483648", false, 0},
+        {u"", false, 0},
+        {u"4x", false, 0},
+        {u"1.5", false, 0},
+        {u"-", false, 0},
+        {u"0x10", false, 0},
     };
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(CString(c.text).ToUtf8());
@@ -86,7 +93,9 @@ TEST_F(DataExchangeTest, IntegerTextsConvertOrFailWithTheStandardMessage)
 TEST_F(DataExchangeTest, UnsignedTextsRejectNegativeAndOversizedNumbers)
 {
     dlg.exchangeCount = true;
-    const NumberCase cases[] = {{u"4294967295", true, 4294967295LL}, {u"0", true, 0}, {u"-1", false, 0},
+    const NumberCase cases[] = {{u"4294967295", true, 4294967295LL},
+                                {u"0", true, 0},
+                                {u"-1", false, 0},
                                 {u"4294967296", false, 0}};
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(CString(c.text).ToUtf8());

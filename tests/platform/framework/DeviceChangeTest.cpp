@@ -43,7 +43,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CDeviceWatcher, CDialog)
-    ON_MESSAGE(WM_DEVICECHANGE, OnDeviceChange)
+ON_MESSAGE(WM_DEVICECHANGE, OnDeviceChange)
 END_MESSAGE_MAP()
 
 using DeviceChangeTest = FrameworkTest;

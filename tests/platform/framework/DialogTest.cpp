@@ -34,7 +34,7 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(CMainDialog, CDialog)
-    ON_WM_DESTROY()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 class CChildPage : public CDialog {
@@ -57,7 +57,7 @@ private:
 };
 
 BEGIN_MESSAGE_MAP(CChildPage, CDialog)
-    ON_WM_DESTROY()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 class DialogTest : public FrameworkTest {
@@ -157,7 +157,6 @@ TEST_F(DialogTest, DialogUnitsScaleWithTheUserScale)
     EXPECT_EQ(two.Width(), 2 * one.Width());
     EXPECT_EQ(two.Height(), 2 * one.Height());
 }
-
 
 // A label that an earlier, larger control overlaps stays under it, as the first control of a template lies
 // on top: the dialog looks the same with and without the label.

@@ -43,7 +43,8 @@ protected:
 TEST_F(FileDialogTest, ChosenFileComesBackAndTheRequestIsKept)
 {
     files.answers.push_back(CString(u"/home/user/eeprom.txt"));
-    CFileDialog dialog(TRUE, u"txt", u"*.txt", OFN_FILEMUSTEXIST, u"Text Files (*.txt) | *.txt | All Files (*.*) | *.* ||");
+    CFileDialog dialog(TRUE, u"txt", u"*.txt", OFN_FILEMUSTEXIST,
+                       u"Text Files (*.txt) | *.txt | All Files (*.*) | *.* ||");
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.GetPathName(), CString(u"/home/user/eeprom.txt"));
     EXPECT_EQ(dialog.GetFileName(), CString(u"eeprom.txt"));

@@ -53,7 +53,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CHalfBar, CProgressCtrl)
-    ON_WM_PAINT()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 using GdiTest = FrameworkTest;

@@ -36,7 +36,7 @@ private:
 };
 
 BEGIN_MESSAGE_MAP(CSelfClosingDialog, CDialog)
-    ON_WM_TIMER()
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 class CPostTarget : public CDialog {
@@ -54,7 +54,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CPostTarget, CDialog)
-    ON_MESSAGE(WM_APP + 1, OnApp)
+ON_MESSAGE(WM_APP + 1, OnApp)
 END_MESSAGE_MAP()
 
 using MessageLoopTest = FrameworkTest;

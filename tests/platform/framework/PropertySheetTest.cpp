@@ -34,8 +34,7 @@ class CRecordingPage : public CPropertyPage {
 public:
     CRecordingPage(UINT templateId, std::string name, Log& log)
         : CPropertyPage(templateId), m_name(std::move(name)), m_log(log)
-    {
-    }
+    {}
     BOOL OnInitDialog() override
     {
         m_log.push_back("init:" + m_name);
@@ -67,7 +66,7 @@ private:
 };
 
 BEGIN_MESSAGE_MAP(CRecordingPage, CPropertyPage)
-    ON_WM_DESTROY()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 class PropertySheetTest : public FrameworkTest {

@@ -83,7 +83,8 @@ void RegisterTestTemplates()
     fw::SetScale(1);
     fw::RegisterDialogTemplate(ControlsDialog());
     fw::RegisterDialogTemplate(Plain(kPlainDialog, u"Plain", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0));
-    fw::RegisterDialogTemplate(Plain(kCaptionOkDialog, u"Main", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_CAPTIONOKBTN));
+    fw::RegisterDialogTemplate(
+        Plain(kCaptionOkDialog, u"Main", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_CAPTIONOKBTN));
     fw::DialogTemplate picture = Plain(kPictureDialog, u"Picture", WS_POPUP | WS_CAPTION, 0);
     DlgControl bitmap = Make(ControlKind::Picture, kPicture, u"", 10, 10, 40, 40, SS_BITMAP);
     bitmap.bitmapId = kPictureBitmap;
@@ -95,15 +96,15 @@ void RegisterTestTemplates()
 }
 
 BEGIN_MESSAGE_MAP(CRecordingDialog, CDialog)
-    ON_BN_CLICKED(kGo, OnGo)
-    ON_BN_CLICKED(kCheck, OnCheck)
-    ON_BN_CLICKED(kRadioB, OnRadioB)
-    ON_CBN_SELCHANGE(kSortedList, OnSortedChange)
-    ON_CBN_EDITCHANGE(kEditCombo, OnComboEdit)
-    ON_EN_CHANGE(kEdit, OnEditChange)
-    ON_NOTIFY(NM_DBLCLK, kList, OnListDblClk)
-    ON_WM_TIMER()
-    ON_WM_DESTROY()
+ON_BN_CLICKED(kGo, OnGo)
+ON_BN_CLICKED(kCheck, OnCheck)
+ON_BN_CLICKED(kRadioB, OnRadioB)
+ON_CBN_SELCHANGE(kSortedList, OnSortedChange)
+ON_CBN_EDITCHANGE(kEditCombo, OnComboEdit)
+ON_EN_CHANGE(kEdit, OnEditChange)
+ON_NOTIFY(NM_DBLCLK, kList, OnListDblClk)
+ON_WM_TIMER()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 void CRecordingDialog::OnListDblClk(NMHDR* header, LRESULT* result)

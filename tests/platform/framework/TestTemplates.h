@@ -24,12 +24,12 @@ constexpr UINT kPageThree = 912;
 
 // Controls of kControlsDialog.
 constexpr int kEdit = 1000;
-constexpr int kOutput = 1001;      // multi-line, read-only, upper case
-constexpr int kSortedList = 1002;  // drop-down list, sorted
-constexpr int kEditCombo = 1003;   // drop-down with edit field, initial items
+constexpr int kOutput = 1001;     // multi-line, read-only, upper case
+constexpr int kSortedList = 1002; // drop-down list, sorted
+constexpr int kEditCombo = 1003;  // drop-down with edit field, initial items
 constexpr int kGo = 1004;
 constexpr int kCheck = 1005;
-constexpr int kRadioA = 1006;      // first of a group of three
+constexpr int kRadioA = 1006; // first of a group of three
 constexpr int kRadioB = 1007;
 constexpr int kRadioC = 1008;
 constexpr int kAfterGroup = 1009;

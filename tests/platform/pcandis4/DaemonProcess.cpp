@@ -22,7 +22,8 @@ bool ReadReady(int fd)
     return said == "ready\n";
 }
 
-DaemonProcess::DaemonProcess() : m_socketPath(m_folder.File("driverd.sock")) {}
+DaemonProcess::DaemonProcess() : m_socketPath(m_folder.File("driverd.sock"))
+{}
 
 DaemonProcess::~DaemonProcess()
 {
@@ -79,7 +80,8 @@ int DaemonProcess::Wait()
 bool DaemonProcess::Stop()
 {
     int status = 0;
-    return m_pid > 0 && ::kill(m_pid, SIGSTOP) == 0 && ::waitpid(m_pid, &status, WUNTRACED) == m_pid && WIFSTOPPED(status);
+    return m_pid > 0 && ::kill(m_pid, SIGSTOP) == 0 && ::waitpid(m_pid, &status, WUNTRACED) == m_pid &&
+        WIFSTOPPED(status);
 }
 
 std::string DaemonProcess::Log() const

@@ -35,9 +35,9 @@ protected:
     {
         ASSERT_TRUE(daemon.Start({"--hold-oid", "FFA0C0FF"})) << daemon.Log();
         pcandis4::SetDaemonSocketPath(daemon.SocketPath());
-        pcandis4::RegisterDriverLoader(nullptr);   // only the daemon can answer
+        pcandis4::RegisterDriverLoader(nullptr); // only the daemon can answer
         W32N_Unload();
-        W32N_SetWaitBound(10000);   // a generous bound: a death must be noticed long before it
+        W32N_SetWaitBound(10000); // a generous bound: a death must be noticed long before it
     }
 
     void TearDown() override
@@ -52,7 +52,8 @@ protected:
 
 TEST_F(DaemonProcessTest, ServesOnAnOwnerOnlySocketInAnOwnerOnlyFolder)
 {
-    struct stat socket {}, folder {};
+    struct stat socket {
+    }, folder{};
     ASSERT_EQ(::stat(daemon.SocketPath().c_str(), &socket), 0);
     ASSERT_EQ(::stat(daemon.Folder().Path().c_str(), &folder), 0);
     EXPECT_TRUE(S_ISSOCK(socket.st_mode));
@@ -99,7 +100,7 @@ TEST_F(DaemonProcessTest, ADaemonKilledUnderAPendingRequestFailsItInsteadOfHangi
 
     const int status = daemon.Signal(SIGKILL);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the daemon really died";
-    W32N_SetWaitBound(50);   // how long the next call waits for a daemon to come back
+    W32N_SetWaitBound(50); // how long the next call waits for a daemon to come back
 
     EXPECT_EQ(W32N_WaitForRequest(request, INFINITE), W32N_ERROR_DRIVER_GONE);
     DWORD length = 4;
@@ -221,7 +222,7 @@ TEST(DaemonStoreTest, ADaemonTellsItsClientsTheStoreItReads)
 struct BadFrame {
     const char* name;
     std::vector<std::uint8_t> bytes;
-    bool thenClose;   // the client stops sending (a truncated frame)
+    bool thenClose; // the client stops sending (a truncated frame)
 };
 
 std::vector<std::uint8_t> GoodOpen()
@@ -266,7 +267,7 @@ TEST_F(DaemonProcessTest, ABadFrameClosesOnlyItsOwnConnection)
         SCOPED_TRACE(bad.name);
         pcandis4::UniqueFd raw = pcandis4::ConnectUnix(daemon.SocketPath());
         ASSERT_TRUE(raw);
-        const timeval limit{10, 0};   // only against a hang if the daemon wrongly keeps the connection
+        const timeval limit{10, 0}; // only against a hang if the daemon wrongly keeps the connection
         ::setsockopt(raw.Get(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
         ASSERT_TRUE(pcandis4::SendAll(raw.Get(), bad.bytes));
         if (bad.thenClose)

@@ -1,6 +1,6 @@
+#include "platform/pcandis4/Frames.h"
 #include "platform/ndis/ByteOrder.h"
 #include "platform/pcandis4/FrameReader.h"
-#include "platform/pcandis4/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -76,9 +76,9 @@ TEST(FramesTest, AReplyTooLargeForAFrameIsNotEncoded)
 
 struct BadCall {
     const char* error;
-    std::size_t offset;        // where the sample request's body is patched
+    std::size_t offset; // where the sample request's body is patched
     std::uint32_t value;
-    std::size_t cut = 0;       // bytes cut off the end
+    std::size_t cut = 0; // bytes cut off the end
 };
 
 TEST(FramesTest, EachMalformedCallIsRefusedWithItsOwnReason)
@@ -148,8 +148,10 @@ TEST(FramesTest, ADeviceChangeNoticeCarriesItsEventAndNameAndNothingElse)
 
 TEST(FramesTest, ADaemonsCardListComesBackAsItWent)
 {
-    const std::vector<pcandis4::CardInterface> cards = {
-        {u"WRX50401", "192.168.1.23", {0x02, 0x50, 0x40, 0x3A, 0x21, 0x5C}}, {u"WRX50402", "", {}}};
+    const std::vector<pcandis4::CardInterface> cards = {{u"WRX50401",
+                                                         "192.168.1.23",
+                                                         {0x02, 0x50, 0x40, 0x3A, 0x21, 0x5C}},
+                                                        {u"WRX50402", "", {}}};
     const auto decoded = pcandis4::DecodeCardInterfaces(pcandis4::EncodeCardInterfaces(cards));
     ASSERT_TRUE(decoded.ok()) << decoded.error().problem;
     EXPECT_EQ(decoded.value(), cards);
@@ -157,16 +159,15 @@ TEST(FramesTest, ADaemonsCardListComesBackAsItWent)
 
 struct BadCardList {
     const char* name;
-    std::size_t offset;          // where the good list is patched
+    std::size_t offset; // where the good list is patched
     std::uint32_t value;
-    std::size_t cut;             // bytes taken off the end
+    std::size_t cut; // bytes taken off the end
     const char* reason;
 };
 
 TEST(FramesTest, EachMalformedCardListIsRefusedWithItsOwnReason)
 {
-    const std::vector<std::uint8_t> good =
-        pcandis4::EncodeCardInterfaces({{u"WLAN1", "10.0.0.2", {1, 2, 3, 4, 5, 6}}});
+    const std::vector<std::uint8_t> good = pcandis4::EncodeCardInterfaces({{u"WLAN1", "10.0.0.2", {1, 2, 3, 4, 5, 6}}});
     const std::size_t ipLength = 4 + 4 + 10;
     const BadCardList cases[] = {
         {"too many cards", 0, pcandis4::kMaxCardInterfaces + 1, 0, "too many card interfaces"},
@@ -211,7 +212,7 @@ TEST(FrameReaderTest, CutsAStreamIntoFramesWhateverPiecesItArrivesIn)
 
     FrameReader reader;
     std::vector<std::uint32_t> ids;
-    for (std::uint8_t byte : stream) {   // one byte at a time, the worst split
+    for (std::uint8_t byte : stream) { // one byte at a time, the worst split
         auto space = reader.Space();
         space[0] = byte;
         reader.Commit(1);

@@ -70,11 +70,11 @@ protected:
 
 TEST_F(TransportTest, AKeyBlockSetIsWipedFromTheCallAndEveryBufferThatCarriedIt)
 {
-    const std::vector<std::uint8_t> key = {0x4B, 0x45, 0x59, 0x31, 0x32, 0x33, 0x34, 0x35,
-                                           0x36, 0x37, 0x38, 0x39, 0x41, 0x42, 0x43, 0x44, 0x01};
+    const std::vector<std::uint8_t> key = {0x4B, 0x45, 0x59, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36,
+                                           0x37, 0x38, 0x39, 0x41, 0x42, 0x43, 0x44, 0x01};
     pcandis4::InProcessTransport inProcess(host);
-    for (pcandis4::ClientTransport* transport : {static_cast<pcandis4::ClientTransport*>(socket.get()),
-                                                 static_cast<pcandis4::ClientTransport*>(&inProcess)}) {
+    for (pcandis4::ClientTransport* transport :
+         {static_cast<pcandis4::ClientTransport*>(socket.get()), static_cast<pcandis4::ClientTransport*>(&inProcess)}) {
         const std::uint32_t adapter = OpenCard(*transport);
         pcandis4::Call set = Request(adapter, ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_KEY_BLOCK, key);
         auto state = std::make_shared<pcandis4::CallState>();

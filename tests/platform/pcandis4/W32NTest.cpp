@@ -79,7 +79,7 @@ protected:
             daemon = std::make_unique<ThreadDaemon>(host);
             ASSERT_TRUE(daemon->Listening());
             pcandis4::SetDaemonSocketPath(daemon->Path());
-            pcandis4::RegisterDriverLoader(nullptr);   // a fall-back to this process would hide a failure
+            pcandis4::RegisterDriverLoader(nullptr); // a fall-back to this process would hide a failure
         }
         control = W32N_OpenControlChannel();
         ASSERT_NE(control, INVALID_HANDLE_VALUE);
@@ -138,7 +138,8 @@ TEST_P(W32NTest, ABindingBufferTooSmallForTheListIsMoreDataWithTheSizeNeeded)
     for (DWORD size : {DWORD{8}, needed - 1}) {
         std::vector<std::uint8_t> buffer(size, 0xCC);
         DWORD returned = 0;
-        EXPECT_EQ(W32N_EnumProtocolBindings(control, buffer.data(), size, &returned), static_cast<DWORD>(ERROR_MORE_DATA));
+        EXPECT_EQ(W32N_EnumProtocolBindings(control, buffer.data(), size, &returned),
+                  static_cast<DWORD>(ERROR_MORE_DATA));
         EXPECT_EQ(returned, needed);
         EXPECT_EQ(buffer, std::vector<std::uint8_t>(size, 0xCC)) << "a partial list is never handed out";
     }
@@ -164,11 +165,27 @@ struct LengthCase {
 TEST_P(W32NTest, ASynchronousQueryGivesTheLengthItsStatusCallsFor)
 {
     const LengthCase cases[] = {
-        {"success: the bytes written", {ndis::NDIS_STATUS_SUCCESS, {1, 2, 3, 4}, 4, 0}, 8, ndis::NDIS_STATUS_SUCCESS, 4},
-        {"invalid length: the bytes needed", {ndis::NDIS_STATUS_INVALID_LENGTH, {}, 0, 104}, 8, ndis::NDIS_STATUS_INVALID_LENGTH, 104},
-        {"buffer too short: the bytes needed", {ndis::NDIS_STATUS_BUFFER_TOO_SHORT, {}, 0, 16}, 8, ndis::NDIS_STATUS_BUFFER_TOO_SHORT, 16},
+        {"success: the bytes written",
+         {ndis::NDIS_STATUS_SUCCESS, {1, 2, 3, 4}, 4, 0},
+         8,
+         ndis::NDIS_STATUS_SUCCESS,
+         4},
+        {"invalid length: the bytes needed",
+         {ndis::NDIS_STATUS_INVALID_LENGTH, {}, 0, 104},
+         8,
+         ndis::NDIS_STATUS_INVALID_LENGTH,
+         104},
+        {"buffer too short: the bytes needed",
+         {ndis::NDIS_STATUS_BUFFER_TOO_SHORT, {}, 0, 16},
+         8,
+         ndis::NDIS_STATUS_BUFFER_TOO_SHORT,
+         16},
         {"any other status: 0", {ndis::NDIS_STATUS_NOT_SUPPORTED, {}, 0, 12}, 8, ndis::NDIS_STATUS_NOT_SUPPORTED, 0},
-        {"a claim beyond the buffer: the buffer", {ndis::NDIS_STATUS_SUCCESS, std::vector<std::uint8_t>(16, 9), 16, 0}, 8, ndis::NDIS_STATUS_SUCCESS, 8},
+        {"a claim beyond the buffer: the buffer",
+         {ndis::NDIS_STATUS_SUCCESS, std::vector<std::uint8_t>(16, 9), 16, 0},
+         8,
+         ndis::NDIS_STATUS_SUCCESS,
+         8},
     };
     HANDLE adapter = OpenCard();
     for (const LengthCase& c : cases) {
@@ -308,7 +325,8 @@ TEST_P(W32NTest, BadHandlesAreRefusedAndNeverFollowed)
 {
     HANDLE closed = OpenCard();
     W32N_CloseAdapter(closed);
-    const HANDLE bad[] = {closed, INVALID_HANDLE_VALUE, nullptr, reinterpret_cast<HANDLE>(std::uintptr_t{0x1234}), control};
+    const HANDLE bad[] = {closed, INVALID_HANDLE_VALUE, nullptr, reinterpret_cast<HANDLE>(std::uintptr_t{0x1234}),
+                          control};
     for (HANDLE h : bad) {
         SCOPED_TRACE(reinterpret_cast<std::uintptr_t>(h));
         Record rec;
@@ -317,12 +335,14 @@ TEST_P(W32NTest, BadHandlesAreRefusedAndNeverFollowed)
         EXPECT_EQ(W32N_SubmitRequest(h, rec.r), static_cast<DWORD>(ERROR_INVALID_HANDLE));
         DWORD length = 4;
         DWORD status = 0;
-        EXPECT_EQ(W32N_QueryOidSync(h, kPrivateOid, buffer, &length, &status), static_cast<DWORD>(ERROR_INVALID_HANDLE));
-        W32N_CloseAdapter(h);   // ignored
+        EXPECT_EQ(W32N_QueryOidSync(h, kPrivateOid, buffer, &length, &status),
+                  static_cast<DWORD>(ERROR_INVALID_HANDLE));
+        W32N_CloseAdapter(h); // ignored
         if (h != control) {
             DWORD version = 0;
             EXPECT_EQ(W32N_GetDriverApiVersion(h, &version), static_cast<DWORD>(ERROR_INVALID_HANDLE));
-            EXPECT_EQ(W32N_EnumProtocolBindings(h, buffer, sizeof buffer, &length), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+            EXPECT_EQ(W32N_EnumProtocolBindings(h, buffer, sizeof buffer, &length),
+                      static_cast<DWORD>(ERROR_INVALID_HANDLE));
         }
     }
     DWORD version = 0;
@@ -335,7 +355,7 @@ TEST_P(W32NTest, BadRecordsAreRefusedAndABusyOneIsNotSubmittedTwice)
     W32N_REQUEST stranger{};
     EXPECT_EQ(W32N_SubmitRequest(adapter, &stranger), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(W32N_WaitForRequest(&stranger, 0), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
-    W32N_FreeRequest(&stranger);   // not the library's: left alone
+    W32N_FreeRequest(&stranger); // not the library's: left alone
     W32N_FreeRequest(nullptr);
 
     Record rec;
@@ -372,8 +392,9 @@ TEST_P(W32NTest, TakingTheCardOutFailsItsRequestsWithAdapterRemoved)
     W32N_CloseAdapter(adapter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Transports, W32NTest, ::testing::Values(Mode::InProcess, Mode::Daemon),
-    [](const auto& param) { return std::string(param.param == Mode::InProcess ? "InProcess" : "Daemon"); });
+INSTANTIATE_TEST_SUITE_P(Transports, W32NTest, ::testing::Values(Mode::InProcess, Mode::Daemon), [](const auto& param) {
+    return std::string(param.param == Mode::InProcess ? "InProcess" : "Daemon");
+});
 
 class DriverChoiceTest : public ::testing::Test {
 protected:
@@ -404,7 +425,8 @@ TEST_F(DriverChoiceTest, ADaemonOnTheConfiguredSocketIsPreferredToLoadingTheDriv
     local->AddBinding(u"LOCAL1", std::make_shared<driver::StandInMiniport>(driver::StandInMiniport::Medium::Wired));
     driver::InstallInProcess(local);
 
-    for (const auto& [path, expected] : {std::pair{daemon.Path(), u"SERVED1"}, std::pair{daemon.Path() + ".gone", u"LOCAL1"}}) {
+    for (const auto& [path, expected] :
+         {std::pair{daemon.Path(), u"SERVED1"}, std::pair{daemon.Path() + ".gone", u"LOCAL1"}}) {
         SCOPED_TRACE(path);
         pcandis4::SetDaemonSocketPath(path);
         W32N_Unload();
@@ -442,8 +464,8 @@ TEST_F(DriverChoiceTest, APortDeviceChangeInTheDaemonReachesItsClientsWithTheirN
     DWORD version = 0;
     for (int call = 0; call < 2; ++call)
         ASSERT_EQ(W32N_GetDriverApiVersion(control, &version), 0u);
-    const std::vector<std::pair<std::uint32_t, std::u16string>> expected = {
-        {DBT_DEVICEREMOVECOMPLETE, u"WLN1:"}, {DBT_DEVICEARRIVAL, u"WLN1:"}};
+    const std::vector<std::pair<std::uint32_t, std::u16string>> expected = {{DBT_DEVICEREMOVECOMPLETE, u"WLN1:"},
+                                                                            {DBT_DEVICEARRIVAL, u"WLN1:"}};
     EXPECT_EQ(heard, expected);
 
     W32N_CloseControlChannel(control);

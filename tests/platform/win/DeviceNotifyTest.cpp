@@ -42,8 +42,7 @@ public:
               if (extra)
                   extra(event, header);
           }))
-    {
-    }
+    {}
     ~Listener() { win::UnsubscribeDeviceChanges(m_token); }
     Listener(const Listener&) = delete;
     Listener& operator=(const Listener&) = delete;

@@ -79,7 +79,10 @@ TEST_F(StoreFileTest, ForeignFileIsRefusedByNameAndLeftUnchanged)
 {
     std::string header("SQLite format 3\0", 16);
     const ForeignFile cases[] = {
-        {"garbage", std::string("\x7f" "ELF not a database at all \x01\x02\x03", 30)},
+        {"garbage",
+         std::string("\x7f"
+                     "ELF not a database at all \x01\x02\x03",
+                     30)},
         {"short text", "x"},
         {"sqlite header then garbage", header + std::string(600, '\x5a')},
     };

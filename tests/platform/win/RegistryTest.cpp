@@ -170,7 +170,8 @@ TEST_F(RegistryTest, CreateMakesIntermediateKeysAndReportsWhetherItCreated)
 {
     HKEY key = nullptr;
     DWORD disposition = 0;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Drivers\\Active\\12\\", 0, nullptr, 0, 0, nullptr, &key, &disposition),
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Drivers\\Active\\12\\", 0, nullptr, 0, 0, nullptr, &key,
+                             &disposition),
               ERROR_SUCCESS);
     EXPECT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY));
     RegCloseKey(key);

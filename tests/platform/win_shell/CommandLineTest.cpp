@@ -29,23 +29,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The installer's own line: the manager's path holds blanks and is not quoted.
         SplitCase{R"(C:\Program Files\Microsoft ActiveSync\CeAppMgr.exe C:\CorvelTmp\CVWLAN_11B.ini)",
-                  {R"(C:\Program)", R"(Files\Microsoft)", R"(ActiveSync\CeAppMgr.exe)", R"(C:\CorvelTmp\CVWLAN_11B.ini)"}},
-        SplitCase{"", {}},
-        SplitCase{"   \t ", {}},
-        SplitCase{"  a   b\tc  ", {"a", "b", "c"}},
-        SplitCase{R"("a b" c)", {"a b", "c"}},
-        SplitCase{R"(x"a b"y)", {"xa by"}},
-        SplitCase{R"("" a)", {"", "a"}},
-        SplitCase{R"(a "")", {"a", ""}},
-        SplitCase{R"("unterminated quote)", {"unterminated quote"}},
+                  {R"(C:\Program)", R"(Files\Microsoft)", R"(ActiveSync\CeAppMgr.exe)",
+                   R"(C:\CorvelTmp\CVWLAN_11B.ini)"}},
+        SplitCase{"", {}}, SplitCase{"   \t ", {}}, SplitCase{"  a   b\tc  ", {"a", "b", "c"}},
+        SplitCase{R"("a b" c)", {"a b", "c"}}, SplitCase{R"(x"a b"y)", {"xa by"}}, SplitCase{R"("" a)", {"", "a"}},
+        SplitCase{R"(a "")", {"a", ""}}, SplitCase{R"("unterminated quote)", {"unterminated quote"}},
         SplitCase{R"(a\\b c\d)", {R"(a\\b)", R"(c\d)"}},
-        SplitCase{R"(a\\\\"b c")", {R"(a\\b c)"}},     // 2n backslashes, then quoting
-        SplitCase{R"(a\"b)", {R"(a"b)"}},              // 2n+1 backslashes: a literal quote
-        SplitCase{R"(a\\\"b)", {R"(a\"b)"}},
-        SplitCase{R"("C:\dir\\" next)", {R"(C:\dir\)", "next"}},
-        SplitCase{R"("a""b" c)", {R"(a"b)", "c"}},     // a doubled quote inside quotes
-        SplitCase{R"(a"" b)", {"a", "b"}},
-        SplitCase{R"(trailing\)", {R"(trailing\)"}}));
+        SplitCase{R"(a\\\\"b c")", {R"(a\\b c)"}}, // 2n backslashes, then quoting
+        SplitCase{R"(a\"b)", {R"(a"b)"}},          // 2n+1 backslashes: a literal quote
+        SplitCase{R"(a\\\"b)", {R"(a\"b)"}}, SplitCase{R"("C:\dir\\" next)", {R"(C:\dir\)", "next"}},
+        SplitCase{R"("a""b" c)", {R"(a"b)", "c"}}, // a doubled quote inside quotes
+        SplitCase{R"(a"" b)", {"a", "b"}}, SplitCase{R"(trailing\)", {R"(trailing\)"}}));
 
 struct ProgramCase {
     const char* line;
@@ -68,9 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SplitProgramCommandLineTest,
     ::testing::Values(ProgramCase{R"(\Windows\net.exe -a "b c")", {R"(\Windows\net.exe)", "-a", "b c"}},
                       ProgramCase{R"("\Program Files\App\a b.exe" x)", {R"(\Program Files\App\a b.exe)", "x"}},
-                      ProgramCase{R"("\dir\" x)", {R"(\dir\)", "x"}},
-                      ProgramCase{R"(  prog)", {"prog"}},
-                      ProgramCase{R"("open quote)", {"open quote"}},
-                      ProgramCase{"", {}}));
+                      ProgramCase{R"("\dir\" x)", {R"(\dir\)", "x"}}, ProgramCase{R"(  prog)", {"prog"}},
+                      ProgramCase{R"("open quote)", {"open quote"}}, ProgramCase{"", {}}));
 
 } // namespace

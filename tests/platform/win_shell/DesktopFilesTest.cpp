@@ -1,5 +1,5 @@
-#include "platform/win/DesktopCalls.h"
 #include "platform/win/DesktopFiles.h"
+#include "platform/win/DesktopCalls.h"
 #include "tests/support/FileFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/win/DesktopFiles.h"
 #include "platform/win/Paths.h"
+#include "platform/win/DesktopFiles.h"
 #include "tests/support/FileFixtures.h"
 
 #include <gtest/gtest.h>
@@ -42,16 +42,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MapCase{R"(C:\CorvelTmp\CVWLAN_11B.ini)", "CorvelTmp/CVWLAN_11B.ini"},
                       MapCase{R"(c:/CorvelTmp/x)", "CorvelTmp/x"},
                       MapCase{R"(C:\\CVWLAN_11B.ini)", "CVWLAN_11B.ini"}, // a doubled separator counts once
-                      MapCase{R"(C:\)", ""},
-                      MapCase{"C:", ""},
-                      MapCase{R"(C:\a\.\b\..\c)", "a/c"},
+                      MapCase{R"(C:\)", ""}, MapCase{"C:", ""}, MapCase{R"(C:\a\.\b\..\c)", "a/c"},
                       MapCase{R"(C:\..\..\etc\passwd)", "etc/passwd"}, // ".." stops at the root
-                      MapCase{R"(C:\a\..\..\..\b)", "b"},
-                      MapCase{R"(D:\x)", std::nullopt},
-                      MapCase{R"(\\server\share\x)", std::nullopt},
-                      MapCase{R"(C:\a:b)", std::nullopt},
-                      MapCase{R"(C:\a*b)", std::nullopt},
-                      MapCase{"C:\\a\x01z", std::nullopt}));
+                      MapCase{R"(C:\a\..\..\..\b)", "b"}, MapCase{R"(D:\x)", std::nullopt},
+                      MapCase{R"(\\server\share\x)", std::nullopt}, MapCase{R"(C:\a:b)", std::nullopt},
+                      MapCase{R"(C:\a*b)", std::nullopt}, MapCase{"C:\\a\x01z", std::nullopt}));
 
 TEST_F(PathsTest, HostDriveReachesFoldersOutsideTheDrive)
 {
@@ -78,7 +73,7 @@ TEST_F(PathsTest, DesktopPathOfNamesTheDriveOrTheHostDrive)
 }
 
 struct HostCase {
-    const char* host;                    // a folder under the drive folder
+    const char* host;                   // a folder under the drive folder
     std::optional<const char*> desktop; // nullopt: it has no desktop path
 };
 
@@ -101,17 +96,13 @@ TEST_P(HostPathTest, AHostFolderMapsBackToItselfOrHasNoDesktopPath)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HostPathTest,
-    ::testing::Values(HostCase{"pkgs", R"(C:\pkgs)"},
-                      HostCase{"a b/c.d", R"(C:\a b\c.d)"},
-                      HostCase{"caf\xc3\xa9", "C:\\caf\xc3\xa9"},
-                      HostCase{R"(pkgs/evil\..\..\other)", std::nullopt},
-                      HostCase{R"(a\b)", std::nullopt},
-                      HostCase{"a:b", std::nullopt},
-                      HostCase{"a|b/c", std::nullopt},
-                      HostCase{"x/a\nb", std::nullopt},
-                      HostCase{"a\x1b[2J", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Cases, HostPathTest,
+                         ::testing::Values(HostCase{"pkgs", R"(C:\pkgs)"}, HostCase{"a b/c.d", R"(C:\a b\c.d)"},
+                                           HostCase{"caf\xc3\xa9", "C:\\caf\xc3\xa9"},
+                                           HostCase{R"(pkgs/evil\..\..\other)", std::nullopt},
+                                           HostCase{R"(a\b)", std::nullopt}, HostCase{"a:b", std::nullopt},
+                                           HostCase{"a|b/c", std::nullopt}, HostCase{"x/a\nb", std::nullopt},
+                                           HostCase{"a\x1b[2J", std::nullopt}));
 
 TEST_F(PathsTest, AFolderWithoutADesktopPathIsNoBaseForRelativePaths)
 {

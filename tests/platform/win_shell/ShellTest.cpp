@@ -1,6 +1,6 @@
+#include "platform/win/Shell.h"
 #include "platform/win/Launcher.h"
 #include "platform/win/Prompt.h"
-#include "platform/win/Shell.h"
 #include "tests/support/FileFixtures.h"
 
 #include <gmock/gmock.h>
@@ -50,14 +50,16 @@ protected:
 
 TEST_F(ShellExecuteATest, StartsTheManagerByNameWithItsParametersSplit)
 {
-    const HANDLE result = ShellExecuteA(nullptr, nullptr, "CeAppMgr",
-                                        R"(C:\Program Files\Microsoft ActiveSync\CeAppMgr.exe C:\CorvelTmp\CVWLAN_11B.ini)",
-                                        nullptr, win::SW_MINIMIZE);
+    const HANDLE result =
+        ShellExecuteA(nullptr, nullptr, "CeAppMgr",
+                      R"(C:\Program Files\Microsoft ActiveSync\CeAppMgr.exe C:\CorvelTmp\CVWLAN_11B.ini)", nullptr,
+                      win::SW_MINIMIZE);
     EXPECT_GT(Code(result), 32);
     ASSERT_THAT(launches.launches, SizeIs(1));
     EXPECT_EQ(launches.launches[0].program, "CeAppMgr");
-    EXPECT_THAT(launches.launches[0].argv, ElementsAre("CeAppMgr", R"(C:\Program)", R"(Files\Microsoft)",
-                                                       R"(ActiveSync\CeAppMgr.exe)", R"(C:\CorvelTmp\CVWLAN_11B.ini)"));
+    EXPECT_THAT(launches.launches[0].argv,
+                ElementsAre("CeAppMgr", R"(C:\Program)", R"(Files\Microsoft)", R"(ActiveSync\CeAppMgr.exe)",
+                            R"(C:\CorvelTmp\CVWLAN_11B.ini)"));
     EXPECT_TRUE(launches.launches[0].directory.empty());
     EXPECT_THAT(prompts.texts, IsEmpty());
 }

@@ -33,18 +33,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ParseShortcutTest,
     ::testing::Values(ShortcutCase{"17#\\Windows\\net.exe", u"\\Windows\\net.exe"},
                       ShortcutCase{"27#\"\\Program Files\\a b.exe\" -x\r\n", u"\"\\Program Files\\a b.exe\" -x"},
-                      ShortcutCase{"3#abcdef", u"abc"},              // the count governs a longer command
-                      ShortcutCase{"40#short", u"short"},            // a shorter one is taken as it is
-                      ShortcutCase{"5#ab\ncd", u"ab"},               // only the first line counts
+                      ShortcutCase{"3#abcdef", u"abc"},                // the count governs a longer command
+                      ShortcutCase{"40#short", u"short"},              // a shorter one is taken as it is
+                      ShortcutCase{"5#ab\ncd", u"ab"},                 // only the first line counts
                       ShortcutCase{"9#caf\xE9.exe", u"caf\u00E9.exe"}, // 8-bit text of the handheld
-                      ShortcutCase{"", std::nullopt},
-                      ShortcutCase{"#cmd", std::nullopt},
-                      ShortcutCase{"0#cmd", std::nullopt},
-                      ShortcutCase{"12345#cmd", std::nullopt},
-                      ShortcutCase{"12 cmd", std::nullopt},
-                      ShortcutCase{"5#   ", std::nullopt},
+                      ShortcutCase{"", std::nullopt}, ShortcutCase{"#cmd", std::nullopt},
+                      ShortcutCase{"0#cmd", std::nullopt}, ShortcutCase{"12345#cmd", std::nullopt},
+                      ShortcutCase{"12 cmd", std::nullopt}, ShortcutCase{"5#   ", std::nullopt},
                       ShortcutCase{"7", std::nullopt},
-                      ShortcutCase{std::string("L\0\0\0\x01\x14\x02\0", 8), std::nullopt}, // a binary shortcut of the desktop
+                      ShortcutCase{std::string("L\0\0\0\x01\x14\x02\0", 8),
+                                   std::nullopt}, // a binary shortcut of the desktop
                       ShortcutCase{"4#" + std::string(win::kMaxShortcutBytes, 'x'), std::nullopt}));
 
 } // namespace

@@ -21,8 +21,8 @@ using namespace resources::template129;
 
 struct AboutCase {
     const char* name;
-    bool seeded;                                // the parameter key exists before the card starts
-    std::optional<std::u16string> stored;      // "DriverVersion" in it
+    bool seeded;                          // the parameter key exists before the card starts
+    std::optional<std::u16string> stored; // "DriverVersion" in it
     const char* shown;
 };
 

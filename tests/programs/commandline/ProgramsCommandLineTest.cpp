@@ -14,8 +14,8 @@ struct Case {
     const char* program;
     std::vector<std::string> args;
     int status;
-    std::string out;    // a part of the output
-    std::string error;  // the first line of the errors, whole; empty: no errors at all
+    std::string out;   // a part of the output
+    std::string error; // the first line of the errors, whole; empty: no errors at all
 };
 
 void PrintTo(const Case& c, std::ostream* out)
@@ -47,12 +47,12 @@ TEST_P(ProgramsCommandLine, AnswersAsAUserExpects)
 std::vector<Case> HelpAndVersion()
 {
     std::vector<Case> cases;
-    for (const auto& [path, name] : std::vector<std::pair<const char*, std::string>>{
-             {WLANUTIL_PROGRAM, "wlanutil"},
-             {WLANCTL_PROGRAM, "wlanctl"},
-             {CORVEL_PROGRAM, "corvel"},
-             {WLAN_DRIVERD_PROGRAM, "wlan-driverd"},
-             {CEAPPMGR_PROGRAM, "CeAppMgr"}}) {
+    for (const auto& [path, name] :
+         std::vector<std::pair<const char*, std::string>>{{WLANUTIL_PROGRAM, "wlanutil"},
+                                                          {WLANCTL_PROGRAM, "wlanctl"},
+                                                          {CORVEL_PROGRAM, "corvel"},
+                                                          {WLAN_DRIVERD_PROGRAM, "wlan-driverd"},
+                                                          {CEAPPMGR_PROGRAM, "CeAppMgr"}}) {
         cases.push_back({path, {"--help"}, 0, "Usage: " + name, ""});
         cases.push_back({path, {"--version"}, 0, name + " 1.05.00.2005\n", ""});
         cases.push_back({path, {"--no-such-option"}, 2, "", name + ": unknown option --no-such-option"});
@@ -64,16 +64,19 @@ INSTANTIATE_TEST_SUITE_P(HelpVersionUnknown, ProgramsCommandLine, ::testing::Val
 
 INSTANTIATE_TEST_SUITE_P(
     MissingAndBadValues, ProgramsCommandLine,
-    ::testing::Values(Case{WLANUTIL_PROGRAM, {"--headless", "--script"}, 2, "", "wlanutil: --script needs a value"},
-                      Case{WLANUTIL_PROGRAM, {"--scale", "9"}, 2, "",
-                           "wlanutil: --scale needs a whole number from 1 to 8"},
-                      Case{CORVEL_PROGRAM, {"--drive"}, 2, "", "corvel: --drive needs a value"},
-                      Case{CORVEL_PROGRAM, {"--headless"}, 2, "", "corvel: --headless needs --script FILE"},
-                      Case{WLAN_DRIVERD_PROGRAM, {"--socket"}, 2, "", "wlan-driverd: --socket needs a value"},
-                      Case{WLAN_DRIVERD_PROGRAM, {"--idle-timeout", "soon"}, 2, "",
-                           "wlan-driverd: --idle-timeout needs a whole number from 1 to 86400000"},
-                      Case{CEAPPMGR_PROGRAM, {}, 2, "", "CeAppMgr: package is required"},
-                      Case{WLANCTL_PROGRAM, {"--interface"}, 2, "", "wlanctl: --interface needs a value"}));
+    ::testing::Values(
+        Case{WLANUTIL_PROGRAM, {"--headless", "--script"}, 2, "", "wlanutil: --script needs a value"},
+        Case{WLANUTIL_PROGRAM, {"--scale", "9"}, 2, "", "wlanutil: --scale needs a whole number from 1 to 8"},
+        Case{CORVEL_PROGRAM, {"--drive"}, 2, "", "corvel: --drive needs a value"},
+        Case{CORVEL_PROGRAM, {"--headless"}, 2, "", "corvel: --headless needs --script FILE"},
+        Case{WLAN_DRIVERD_PROGRAM, {"--socket"}, 2, "", "wlan-driverd: --socket needs a value"},
+        Case{WLAN_DRIVERD_PROGRAM,
+             {"--idle-timeout", "soon"},
+             2,
+             "",
+             "wlan-driverd: --idle-timeout needs a whole number from 1 to 86400000"},
+        Case{CEAPPMGR_PROGRAM, {}, 2, "", "CeAppMgr: package is required"},
+        Case{WLANCTL_PROGRAM, {"--interface"}, 2, "", "wlanctl: --interface needs a value"}));
 
 } // namespace
 } // namespace test

@@ -72,8 +72,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadOptionsTest,
 
 TEST(CorvelScriptTest, ReadsEveryStep)
 {
-    const win::Result<corvel::Script> script = corvel::ParseScript("# install\r\nclick BitBtn1 # driver\r\n\nwait 250\r\n"
-                                                      "dump\nshot /tmp/a b.png\nclose\n");
+    const win::Result<corvel::Script> script = corvel::ParseScript(
+        "# install\r\nclick BitBtn1 # driver\r\n\nwait 250\r\n"
+        "dump\nshot /tmp/a b.png\nclose\n");
     ASSERT_TRUE(script.ok()) << script.error().Message();
     ASSERT_EQ(script.value().steps.size(), 5u);
     EXPECT_EQ(script.value().steps[0].kind, corvel::StepKind::Click);

@@ -60,8 +60,8 @@ protected:
     {
         std::vector<std::string> env;
         const auto inherited = [](const std::string& entry) {
-            for (const char* dropped : {"DISPLAY=", "WAYLAND_DISPLAY=", "WLAN_DESKTOP_DRIVE=", "WLAN_CEAPPMGR", "HOME=",
-                                        "XDG_", "QT_QPA_PLATFORM="}) {
+            for (const char* dropped : {"DISPLAY=", "WAYLAND_DISPLAY=", "WLAN_DESKTOP_DRIVE=", "WLAN_CEAPPMGR",
+                                        "HOME=", "XDG_", "QT_QPA_PLATFORM="}) {
                 if (entry.rfind(dropped, 0) == 0)
                     return false;
             }
@@ -104,8 +104,7 @@ protected:
     static void ReapOrphans()
     {
         int status = 0;
-        while (::waitpid(-1, &status, 0) > 0 || errno == EINTR) {
-        }
+        while (::waitpid(-1, &status, 0) > 0 || errno == EINTR) {}
     }
 
     std::string Script(const std::string& text) const
@@ -131,7 +130,8 @@ protected:
             EXPECT_EQ(test::ReadFile(folder / name), test::ReadFile(fs::path(PACKAGES_DIR) / name)) << folder / name;
     }
 
-    static constexpr const char* kPackageFiles[] = {"CVWLAN_11B.ini", "CVWLAN_11B.CAB", "CVWLAN_UI.ini", "CVWLAN_UI.CAB"};
+    static constexpr const char* kPackageFiles[] = {"CVWLAN_11B.ini", "CVWLAN_11B.CAB", "CVWLAN_UI.ini",
+                                                    "CVWLAN_UI.CAB"};
     fs::path Log() const { return temp.File("state") / "ceappmgr.log"; }
 
     test::TempFolder temp;
@@ -140,7 +140,7 @@ protected:
 TEST_F(CorvelEndToEndTest, InstallsTheSamplePackagesThenCleansUpOnClose)
 {
     const ProgramRun install = Corvel({"--drive", Drive().string(), "--headless", "--script",
-                                Script("click BitBtn1\nclick BitBtn2\nwait 10\ndump\n")});
+                                       Script("click BitBtn1\nclick BitBtn2\nwait 10\ndump\n")});
     ASSERT_EQ(install.status, 0) << install.err;
     const nlohmann::json dump = nlohmann::json::parse(install.out);
     EXPECT_EQ(dump["form"], "Form1");
@@ -150,8 +150,9 @@ TEST_F(CorvelEndToEndTest, InstallsTheSamplePackagesThenCleansUpOnClose)
     EXPECT_TRUE(dump["messages"].empty()) << dump["messages"];
 
     const std::string log = test::ReadFile(Log());
-    EXPECT_THAT(log, HasSubstr("argument: ActiveSync\\CeAppMgr.exe\nargument: C:\\CorvelTmp\\CVWLAN_11B.ini\n"
-                               "Package C:\\CorvelTmp\\CVWLAN_11B.ini\n"));
+    EXPECT_THAT(log,
+                HasSubstr("argument: ActiveSync\\CeAppMgr.exe\nargument: C:\\CorvelTmp\\CVWLAN_11B.ini\n"
+                          "Package C:\\CorvelTmp\\CVWLAN_11B.ini\n"));
     EXPECT_THAT(log, HasSubstr("CAB CVWLAN_11B.CAB: 2 file(s)\n  CVWLAN_11B.inf ("));
     EXPECT_THAT(log, HasSubstr("CAB CVWLAN_UI.CAB: 2 file(s)\n  README.txt ("));
     EXPECT_THAT(log, HasSubstr("Would install CVWLAN_UI on the connected handheld.\nresult: ok\n"));
@@ -187,8 +188,8 @@ TEST_F(CorvelEndToEndTest, ATemporaryFolderThatIsALinkKeepsWhatItPointsAt)
     CopyPackages(temp.File("elsewhere"));
     fs::create_directories(Drive());
     fs::create_directory_symlink(temp.File("elsewhere"), Temp());
-    const ProgramRun run =
-        Corvel({"--drive", Drive().string(), "--headless", "--script", Script("click BitBtn1\nclose\ndump\n")});
+    const ProgramRun run = Corvel(
+        {"--drive", Drive().string(), "--headless", "--script", Script("click BitBtn1\nclose\ndump\n")});
     ASSERT_EQ(run.status, 0) << run.err;
     ExpectPackagesIn(temp.File("elsewhere"));
     EXPECT_TRUE(nlohmann::json::parse(run.out)["messages"].empty()) << run.out;
@@ -210,8 +211,8 @@ TEST_F(CorvelEndToEndTest, AStartFolderWithABackslashInItsNameCopiesNoOtherFolde
     CopyPackages(temp.File("other"));
     const fs::path start = temp.File("pkgs") / R"(evil\..\..\other)";
     fs::create_directories(start);
-    const ProgramRun run =
-        Corvel({"--drive", Drive().string(), "--headless", "--script", Script("click BitBtn1\n")}, false, start);
+    const ProgramRun run = Corvel({"--drive", Drive().string(), "--headless", "--script", Script("click BitBtn1\n")},
+                                  false, start);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_FALSE(fs::exists(Temp() / "CVWLAN_11B.ini"));
     EXPECT_FALSE(fs::exists(Temp() / "CVWLAN_11B.CAB"));
@@ -222,7 +223,8 @@ TEST_F(CorvelEndToEndTest, AStartFolderWithABackslashInItsNameCopiesNoOtherFolde
 
 TEST_F(CorvelEndToEndTest, ABadScriptLineStopsTheRunBeforeAnyStep)
 {
-    const ProgramRun run = Corvel({"--drive", Drive().string(), "--headless", "--script", Script("click BitBtn1\nfly\n")});
+    const ProgramRun run = Corvel(
+        {"--drive", Drive().string(), "--headless", "--script", Script("click BitBtn1\nfly\n")});
     EXPECT_EQ(run.status, 1);
     EXPECT_THAT(run.err, HasSubstr("line 2: unknown step 'fly'"));
     EXPECT_FALSE(fs::exists(Drive() / "CorvelTmp"));
@@ -231,8 +233,8 @@ TEST_F(CorvelEndToEndTest, ABadScriptLineStopsTheRunBeforeAnyStep)
 
 TEST_F(CorvelEndToEndTest, AnObjectNotOnTheFormStopsTheRunBeforeAnyStep)
 {
-    const ProgramRun run =
-        Corvel({"--drive", Drive().string(), "--headless", "--script", Script("click BitBtn1\nclick BitBtn9\n")});
+    const ProgramRun run = Corvel(
+        {"--drive", Drive().string(), "--headless", "--script", Script("click BitBtn1\nclick BitBtn9\n")});
     EXPECT_EQ(run.status, 1);
     EXPECT_THAT(run.err, HasSubstr("line 2: the form has no object BitBtn9"));
     EXPECT_FALSE(fs::exists(Drive() / "CorvelTmp" / "CVWLAN_11B.ini"));

@@ -47,8 +47,8 @@ class EngineeringEndToEndTest : public ::testing::Test {
 protected:
     ProgramRun Run(const std::string& script, bool engineering = true)
     {
-        return runner.Run(kScenario, script, engineering ? std::vector<std::string>{"--engineering"}
-                                                         : std::vector<std::string>{});
+        return runner.Run(kScenario, script,
+                          engineering ? std::vector<std::string>{"--engineering"} : std::vector<std::string>{});
     }
 
     static nlohmann::json Main(const nlohmann::json& dump)

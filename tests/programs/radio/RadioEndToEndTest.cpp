@@ -43,10 +43,10 @@ TEST(RadioEndToEndTest, TheSwitchReachesTheCardAndTheStoredChoicesShowOnReturn)
 {
     WlanutilRunner runner(WLANUTIL_PROGRAM);
     const ProgramRun run = runner.Run(kScenario,
-                                     "tab 3\ndump\n" + step::Click(IDC_RADIO_OFF) + step::Choose(IDC_POWER_SAVING, 2) +
-                                         "tab 2\n" + step::Click(IDC_RESCAN) + "wait 3000\ndump\ntab 3\ndump\n" +
-                                         step::Click(IDC_RADIO_ON) + "tab 2\n" + step::Click(IDC_RESCAN) +
-                                         "wait 3000\ndump\ntab 3\ndump\n");
+                                      "tab 3\ndump\n" + step::Click(IDC_RADIO_OFF) + step::Choose(IDC_POWER_SAVING, 2) +
+                                          "tab 2\n" + step::Click(IDC_RESCAN) + "wait 3000\ndump\ntab 3\ndump\n" +
+                                          step::Click(IDC_RADIO_ON) + "tab 2\n" + step::Click(IDC_RESCAN) +
+                                          "wait 3000\ndump\ntab 3\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 5u) << run.err;
 

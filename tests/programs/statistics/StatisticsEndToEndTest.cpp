@@ -42,14 +42,15 @@ std::string Text(const nlohmann::json& dump, int id)
 TEST(StatisticsEndToEndTest, CountersAndThroughputFollowTheTrafficAcrossResetAndAbsence)
 {
     WlanutilRunner runner(WLANUTIL_PROGRAM);
-    const ProgramRun run = runner.Run(kScenario, "wait 1000\ntab 1\ndump\nwait 3000\ndump\n" + step::Click(IDC_RESET) +
-                                                     "dump\ntab 0\nwait 6000\ntab 1\ndump\nwait 3000\ndump\n");
+    const ProgramRun run = runner.Run(kScenario,
+                                      "wait 1000\ntab 1\ndump\nwait 3000\ndump\n" + step::Click(IDC_RESET) +
+                                          "dump\ntab 0\nwait 6000\ntab 1\ndump\nwait 3000\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const Shown expected[] = {
-        {1000, "40", "0.00", "90", "0.00"},              // activation: counters only
-        {4000, "160", "  800.00", "360", "  200.00"},     // one polling step
-        {4000, "0", "0.00", "0", "0.00"},                 // Reset
-        {10000, "240", "0.00", "540", "0.00"},            // back after 6 s away: counters only
+        {1000, "40", "0.00", "90", "0.00"},           // activation: counters only
+        {4000, "160", "  800.00", "360", "  200.00"}, // one polling step
+        {4000, "0", "0.00", "0", "0.00"},             // Reset
+        {10000, "240", "0.00", "540", "0.00"},        // back after 6 s away: counters only
         {13000, "360", "  800.00", "810", "  200.00"},
     };
     ASSERT_EQ(run.dumps.size(), std::size(expected)) << run.err;

@@ -45,7 +45,7 @@ protected:
 TEST_F(StatusEndToEndTest, TheStatusFieldsFollowTheLinkThroughADropAndBack)
 {
     const ProgramRun run = Run("dump\nwait 3000\ndump\nwait 2000\ndump\nwait 5000\ndump\nwait 3000\ndump\n"
-                                "wait 7000\ndump\n");
+                               "wait 7000\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const Expected expected[] = {
         {0, "Connected: 00-0A-1B-2C-3D-4E", "11 Mbps", 100},
@@ -53,7 +53,7 @@ TEST_F(StatusEndToEndTest, TheStatusFieldsFollowTheLinkThroughADropAndBack)
         {3000, "Connected: 00-0A-1B-2C-3D-4E", "", 100},
         {5000, "Connected: 00-0A-1B-2C-3D-4E", "11 Mbps", 100},
         {10000, "Disconnected", "11 Mbps", 0},
-        {13000, "Disconnected. BSSID: 00-0A-1B-2C-3D-4E", "", 0},   // code 8: the lost access point
+        {13000, "Disconnected. BSSID: 00-0A-1B-2C-3D-4E", "", 0}, // code 8: the lost access point
         {20000, "Connected: 00-0A-1B-2C-3D-4E", "11 Mbps", 100},
     };
     ASSERT_EQ(run.dumps.size(), std::size(expected));

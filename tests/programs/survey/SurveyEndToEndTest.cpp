@@ -38,7 +38,7 @@ std::string ManyNetworks(int count)
         char bssid[32];
         std::snprintf(bssid, sizeof bssid, "00-0A-1B-2C-3D-%02X", i);
         networks += std::string(i == 0 ? "" : ",") + R"({"ssid": "Net)" + std::to_string(i) + R"(", "bssid": ")" +
-                    bssid + R"(", "channel": 1, "rssi": -50, "mode": "infrastructure", "rates": [130]})";
+            bssid + R"(", "channel": 1, "rssi": -50, "mode": "infrastructure", "rates": [130]})";
     }
     return R"({"seed": 1, "bindings": [{"name": "WRX50401", "wireless": true}], "networks": [)" + networks + "]}";
 }
@@ -51,8 +51,8 @@ Rows RowsOf(const nlohmann::json& dump)
 TEST(SurveyEndToEndTest, RescanShowsTheNetworksFoundAfterTheProgressDialog)
 {
     WlanutilRunner runner(WLANUTIL_PROGRAM);
-    const ProgramRun run =
-        runner.Run(kScenario, "tab 2\ndump\n" + step::Click(IDC_RESCAN) + "wait 1500\ndump\nwait 1500\ndump\n");
+    const ProgramRun run = runner.Run(kScenario,
+                                      "tab 2\ndump\n" + step::Click(IDC_RESCAN) + "wait 1500\ndump\nwait 1500\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 3u) << run.err;
 

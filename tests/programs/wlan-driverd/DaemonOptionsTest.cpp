@@ -20,8 +20,8 @@ Parsed Parse(std::vector<std::string> args)
 TEST(DaemonOptions, ReadsEveryOption)
 {
     const Parsed r = Parse({"--socket", "/run/d.sock", "--scenario=s.json", "--store", "r.db", "--ready-fd", "3",
-                            "--hold-oid", "FFA0C0FF", "--hold-oid=0x0d010102", "--max-clients", "2",
-                            "--idle-timeout", "100", "--read-timeout=200", "--log-interval", "86400000", "--group", "netdev"});
+                            "--hold-oid", "FFA0C0FF", "--hold-oid=0x0d010102", "--max-clients", "2", "--idle-timeout",
+                            "100", "--read-timeout=200", "--log-interval", "86400000", "--group", "netdev"});
     ASSERT_TRUE(r.outcome.run) << r.outcome.error;
     EXPECT_EQ(r.options.socketPath, "/run/d.sock");
     EXPECT_EQ(r.options.scenarioPath, "s.json");
@@ -79,10 +79,8 @@ TEST_P(DaemonOptionsReject, WithCodeTwoAndOneLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DaemonOptionsReject,
-    testing::Values(Bad{{"--frobnicate"}, "unknown option --frobnicate"},
-                    Bad{{"serve"}, "unknown argument \"serve\""},
-                    Bad{{"--store"}, "--store needs a value"},
-                    Bad{{"--group="}, "--group needs a value"},
+    testing::Values(Bad{{"--frobnicate"}, "unknown option --frobnicate"}, Bad{{"serve"}, "unknown argument \"serve\""},
+                    Bad{{"--store"}, "--store needs a value"}, Bad{{"--group="}, "--group needs a value"},
                     Bad{{"--metrics", "65536"}, "--metrics needs [ADDRESS:]PORT with a port from 0 to 65535"},
                     Bad{{"--metrics", ":9100"}, "--metrics needs [ADDRESS:]PORT with a port from 0 to 65535"},
                     Bad{{"--metrics", "host:"}, "--metrics needs [ADDRESS:]PORT with a port from 0 to 65535"},

@@ -27,8 +27,8 @@ protected:
         scenario.replace(scenario.find(none), none.size(), "\"events\": " + events);
         const std::string path = m_daemon.Folder().File("scenario.json");
         std::ofstream(path) << scenario;
-        ASSERT_TRUE(m_daemon.Start({"--scenario", path, "--store", m_daemon.Folder().File("registry.db"),
-                                   "--metrics", "0"}))
+        ASSERT_TRUE(
+            m_daemon.Start({"--scenario", path, "--store", m_daemon.Folder().File("registry.db"), "--metrics", "0"}))
             << m_daemon.Log();
         std::smatch match;
         const std::string log = m_daemon.Log();
@@ -69,7 +69,10 @@ TEST_F(MetricsEndpointTest, RefusesOtherPathsMethodsAndOversizedRequests)
         {"DELETE", [&] { return Http().Delete("/metrics"); }},
         {"a large body", [&] { return Http().Post("/metrics", big, "text/plain"); }},
         {"a long request line", [&] { return Http().Get("/metrics?" + big); }},
-        {"a long header", [&] { return Http().Get("/metrics", {{"X-Padding", big}}); }},
+        {"a long header",
+         [&] {
+             return Http().Get("/metrics", {{"X-Padding", big}});
+         }},
     };
     const std::vector<int> statuses = {404, 404, 405, 405, 413, 414, 400};
     for (std::size_t i = 0; i < requests.size(); ++i) {

@@ -55,9 +55,9 @@ TEST_F(WlanctlTest, StatusJsonHasTheStableFieldsWithNumbersAsNumbers)
     const CommandResult result = Run({"--json", "status"});
     ASSERT_EQ(result.code, 0) << result.err;
     const auto status = nlohmann::ordered_json::parse(result.out);
-    EXPECT_EQ(Keys(status), (std::vector<std::string>{"adapter", "state", "connected", "ssid", "bssid", "type",
-                                                      "channel", "rate", "rate_mbps", "signal_percent",
-                                                      "signal_dbm", "quality", "mac"}));
+    EXPECT_EQ(Keys(status),
+              (std::vector<std::string>{"adapter", "state", "connected", "ssid", "bssid", "type", "channel", "rate",
+                                        "rate_mbps", "signal_percent", "signal_dbm", "quality", "mac"}));
     EXPECT_EQ(status["adapter"], "WRX50401");
     EXPECT_EQ(status["state"], "connected");
     EXPECT_EQ(status["connected"], true);
@@ -102,8 +102,9 @@ TEST_F(WlanctlTest, ScanWaitsAsLongAsTheSurveyPageThenListsTheNetworks)
     EXPECT_EQ(waits, (std::vector<std::uint64_t>{3000}));
     const auto networks = nlohmann::ordered_json::parse(result.out)["networks"];
     ASSERT_EQ(networks.size(), 2u);
-    EXPECT_EQ(Keys(networks[0]), (std::vector<std::string>{"ssid", "bssid", "mode", "wep", "channel",
-                                                           "signal_percent", "signal_dbm", "rates"}));
+    EXPECT_EQ(Keys(networks[0]),
+              (std::vector<std::string>{"ssid", "bssid", "mode", "wep", "channel", "signal_percent", "signal_dbm",
+                                        "rates"}));
     EXPECT_EQ(networks[1]["ssid"], "Say \"hi\"");
     EXPECT_EQ(networks[1]["bssid"], "00-14-6c-11-22-33");
     EXPECT_EQ(networks[1]["mode"], "Ad hoc");
@@ -125,7 +126,9 @@ TEST_F(WlanctlTest, CachedScanReadsTheLastSurveyWithoutWaiting)
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "ssid,bssid,mode,wep,channel,signal_percent,signal_dbm,rates\r");
     // The signal drifts around the scenario's -100 dBm; at 1 % either way.
-    EXPECT_THAT(lines[2], ::testing::MatchesRegex("\"Say \"\"hi\"\"\",00-14-6c-11-22-33,Ad hoc,yes,14,1,-[0-9]+,\"1M\\*, 2M\\*\"\r"));
+    EXPECT_THAT(lines[2],
+                ::testing::MatchesRegex(
+                    "\"Say \"\"hi\"\"\",00-14-6c-11-22-33,Ad hoc,yes,14,1,-[0-9]+,\"1M\\*, 2M\\*\"\r"));
 }
 
 TEST_F(WlanctlTest, AnEmptySurveyStillHasItsHeader)
@@ -157,9 +160,9 @@ TEST_F(WlanctlTest, StatsMeasuresThroughputOverOnePollingPeriod)
     ASSERT_EQ(result.code, 0) << result.err;
     EXPECT_EQ(waits, (std::vector<std::uint64_t>{3000}));
     const auto stats = nlohmann::ordered_json::parse(result.out);
-    EXPECT_EQ(Keys(stats), (std::vector<std::string>{"tx_success", "tx_error", "tx_kbps", "rx_success",
-                                                     "rx_crc_error", "rx_crc_success", "rx_kbps", "bytes_sent",
-                                                     "bytes_received"}));
+    EXPECT_EQ(Keys(stats),
+              (std::vector<std::string>{"tx_success", "tx_error", "tx_kbps", "rx_success", "rx_crc_error",
+                                        "rx_crc_success", "rx_kbps", "bytes_sent", "bytes_received"}));
     EXPECT_EQ(stats["tx_kbps"], 96.0);
     EXPECT_EQ(stats["rx_kbps"], 384.0);
 }
@@ -173,8 +176,8 @@ TEST_F(WlanctlTest, RadioAndPowerStoreWhatTheRadioPageStores)
         std::u16string stored;
     };
     const std::vector<Case> cases = {
-        {{"radio", "off"}, u"RadioOn", u"0"},     {{"radio", "on"}, u"RadioOn", u"1"},
-        {{"power", "off"}, u"PowerMode", u"0"},   {{"power", "max"}, u"PowerMode", u"1"},
+        {{"radio", "off"}, u"RadioOn", u"0"},    {{"radio", "on"}, u"RadioOn", u"1"},
+        {{"power", "off"}, u"PowerMode", u"0"},  {{"power", "max"}, u"PowerMode", u"1"},
         {{"power", "fast"}, u"PowerMode", u"2"},
     };
     for (const Case& c : cases) {
@@ -211,10 +214,10 @@ TEST_F(WlanctlTest, RegistersReadAsTheEngineeringPagesParseThem)
     };
     const std::vector<Case> cases = {
         {{"-t", "bbcr", "2"}, "2:60:3c\n"},
-        {{"-t", "bbcr", "258"}, "2:60:3c\n"},          // the card sees the low 8 bits of the index
+        {{"-t", "bbcr", "258"}, "2:60:3c\n"}, // the card sees the low 8 bits of the index
         {{"-t", "mcr", "2f4"}, "756:1073741824:40000000\n"},
         {{"-t", "mcr", "0x2F4"}, "756:1073741824:40000000\n"},
-        {{"-t", "mcr", "zz"}, "0:1347698689:50544001\n"},  // no hex digits reads address 0
+        {{"-t", "mcr", "zz"}, "0:1347698689:50544001\n"}, // no hex digits reads address 0
     };
     for (const Case& c : cases) {
         const CommandResult result = Run(c.args);
@@ -291,8 +294,8 @@ TEST_F(WlanctlTest, HelpAndVersionEndTheRunSuccessfully)
 {
     const CommandResult help = Run({"--help"});
     EXPECT_EQ(help.code, 0);
-    for (const char* command : {"list", "status", "scan", "stats", "radio", "power", "version", "bbcr", "mcr",
-                                "eeprom", "metrics", "--json", "--csv", "--terse", "--daemon", "-i"})
+    for (const char* command : {"list", "status", "scan", "stats", "radio", "power", "version", "bbcr", "mcr", "eeprom",
+                                "metrics", "--json", "--csv", "--terse", "--daemon", "-i"})
         EXPECT_THAT(help.out, HasSubstr(command));
     const CommandResult version = Run({"--version"});
     EXPECT_EQ(version.code, 0);
@@ -308,9 +311,10 @@ TEST(WlanctlTableTest, ColumnsAlignByCharactersNotBytes)
         report.records.push_back({{"ssid", "SSID", std::string(ssid)}, {"channel", "CH", std::int64_t{6}}});
     std::ostringstream out;
     wlanctl::WriteReport(wlanctl::Format::Table, report, out);
-    EXPECT_EQ(out.str(), "SSID   CH\n"
-                         "Caf\xC3\xA9    6\n"
-                         "plain   6\n");
+    EXPECT_EQ(out.str(),
+              "SSID   CH\n"
+              "Caf\xC3\xA9    6\n"
+              "plain   6\n");
 }
 
 } // namespace

@@ -18,7 +18,8 @@ namespace {
 TEST(MetricsParser, RefusesWhatTheFormatDoesNotAllow)
 {
     const std::string typed = "# TYPE m gauge\n";
-    for (const std::string& bad : std::vector<std::string>{"m 1\n", typed + "m{a=\"x} 1\n", typed + "m{a=\"\\q\"} 1\n", typed + "m 1x\n",
+    for (const std::string& bad :
+         std::vector<std::string>{"m 1\n", typed + "m{a=\"x} 1\n", typed + "m{a=\"\\q\"} 1\n", typed + "m 1x\n",
                                   typed + "m{a=\"1\",a=\"2\"} 1\n", typed + "1m 1\n", "# TYPE m summary\n"})
         EXPECT_FALSE(ParseExposition(bad).error.empty()) << bad;
     EXPECT_TRUE(ParseExposition(typed + "m{a=\"\\\\\\\"\\n\"} -1.5\n").error.empty());
@@ -27,7 +28,10 @@ TEST(MetricsParser, RefusesWhatTheFormatDoesNotAllow)
 TEST(MetricsWriterTest, EscapesLabelValues)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"plain", "plain"}, {"a\\b", "a\\\\b"}, {"say \"hi\"", "say \\\"hi\\\""}, {"two\nlines", "two\\nlines"},
+        {"plain", "plain"},
+        {"a\\b", "a\\\\b"},
+        {"say \"hi\"", "say \\\"hi\\\""},
+        {"two\nlines", "two\\nlines"},
     };
     for (const auto& [text, escaped] : cases)
         EXPECT_EQ(wlanctl::EscapeLabelValue(text), escaped) << text;
@@ -45,7 +49,10 @@ TEST(TerseWriterTest, EscapesColonsAndBackslashes)
 TEST(CsvWriterTest, QuotesFieldsThatNeedIt)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"plain", "plain"}, {"a,b", "\"a,b\""}, {"say \"hi\"", "\"say \"\"hi\"\"\""}, {"a\nb", "\"a\nb\""},
+        {"plain", "plain"},
+        {"a,b", "\"a,b\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"a\nb", "\"a\nb\""},
     };
     for (const auto& [text, quoted] : cases)
         EXPECT_EQ(wlanctl::CsvField(text), quoted) << text;
@@ -78,7 +85,7 @@ TEST_F(WlanctlTest, MetricsAreValidExpositionWithTheCardsFigures)
     EXPECT_EQ(networks[0].labels.at("ssid"), "Home:Net\\1");
     EXPECT_EQ(networks[1].labels.at("ssid"), "Say \"hi\"");
     EXPECT_EQ(networks[1].labels.at("bssid"), "00-14-6c-11-22-33");
-    EXPECT_LE(networks[1].value, -95);  // the scenario's -100 dBm, drifting
+    EXPECT_LE(networks[1].value, -95); // the scenario's -100 dBm, drifting
 }
 
 TEST_F(WlanctlTest, MetricsLeaveOutWhatTheCardDoesNotGiveWhileDisconnected)

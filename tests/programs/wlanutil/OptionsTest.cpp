@@ -86,8 +86,7 @@ TEST_P(OptionsReject, WithTheUsageCodeAndOneLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OptionsReject,
-    testing::Values(BadArgs{{"--bogus"}, "unknown option --bogus"},
-                    BadArgs{{"extra"}, "unknown argument \"extra\""},
+    testing::Values(BadArgs{{"--bogus"}, "unknown option --bogus"}, BadArgs{{"extra"}, "unknown argument \"extra\""},
                     BadArgs{{"--script"}, "--script needs a value"},
                     BadArgs{{"--headless", "--store"}, "--store needs a value"},
                     BadArgs{{"--store="}, "--store needs a value"},

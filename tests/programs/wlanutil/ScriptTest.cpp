@@ -7,21 +7,20 @@ namespace {
 
 TEST(Script, ParsesEveryStepWithItsLineNumber)
 {
-    auto const script = ParseScript(
-        "# a demo\n"
-        "wait 250\n"
-        "\n"
-        "tab 3   # the radio page\n"
-        "click 1001\r\n"
-        "click ok\n"
-        "choose 1000 2\n"
-        "type 1012 My Net # not a comment\n"
-        "file /tmp/eeprom words.txt  \n"
-        "file cancel\n"
-        "card remove\n"
-        "card insert\n"
-        "dump\n"
-        "shot page-0.png");
+    auto const script = ParseScript("# a demo\n"
+                                    "wait 250\n"
+                                    "\n"
+                                    "tab 3   # the radio page\n"
+                                    "click 1001\r\n"
+                                    "click ok\n"
+                                    "choose 1000 2\n"
+                                    "type 1012 My Net # not a comment\n"
+                                    "file /tmp/eeprom words.txt  \n"
+                                    "file cancel\n"
+                                    "card remove\n"
+                                    "card insert\n"
+                                    "dump\n"
+                                    "shot page-0.png");
     ASSERT_TRUE(script.ok()) << script.error().Message();
     ASSERT_EQ(script.value().steps.size(), 12u);
     auto const& s = script.value().steps;
@@ -79,26 +78,16 @@ TEST_P(ScriptRejects, TheWholeScriptNamingTheLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptRejects,
-    testing::Values(BadLine{"dump\nfrobnicate 3\n", 2, "unknown step"},
-                    BadLine{"wait\n", 1, "wait MS"},
-                    BadLine{"wait -5\n", 1, "milliseconds"},
-                    BadLine{"wait 5ms\n", 1, "milliseconds"},
-                    BadLine{"wait 99999999999\n", 1, "milliseconds"},
-                    BadLine{"wait 86400001\n", 1, "milliseconds"},
-                    BadLine{"tab\n", 1, "tab N"},
-                    BadLine{"tab x\n", 1, "page number"},
-                    BadLine{"click 65536\n", 1, "control id"},
-                    BadLine{"click 1 2\n", 1, "click ID"},
-                    BadLine{"choose 1000\n", 1, "choose ID INDEX"},
-                    BadLine{"choose 1000 -1\n", 1, "entry index"},
-                    BadLine{"type\n", 1, "type ID TEXT"},
-                    BadLine{"type abc x\n", 1, "control id"},
-                    BadLine{"type 5 \xC3\x28\n", 1, "UTF-8"},
-                    BadLine{"type 5 \xED\xA0\x80\n", 1, "UTF-8"},
-                    BadLine{"file\n", 1, "file PATH"},
-                    BadLine{"card eject\n", 1, "card remove"},
-                    BadLine{"dump now\n", 1, "dump"},
-                    BadLine{"shot\n", 1, "shot FILE"},
+    testing::Values(BadLine{"dump\nfrobnicate 3\n", 2, "unknown step"}, BadLine{"wait\n", 1, "wait MS"},
+                    BadLine{"wait -5\n", 1, "milliseconds"}, BadLine{"wait 5ms\n", 1, "milliseconds"},
+                    BadLine{"wait 99999999999\n", 1, "milliseconds"}, BadLine{"wait 86400001\n", 1, "milliseconds"},
+                    BadLine{"tab\n", 1, "tab N"}, BadLine{"tab x\n", 1, "page number"},
+                    BadLine{"click 65536\n", 1, "control id"}, BadLine{"click 1 2\n", 1, "click ID"},
+                    BadLine{"choose 1000\n", 1, "choose ID INDEX"}, BadLine{"choose 1000 -1\n", 1, "entry index"},
+                    BadLine{"type\n", 1, "type ID TEXT"}, BadLine{"type abc x\n", 1, "control id"},
+                    BadLine{"type 5 \xC3\x28\n", 1, "UTF-8"}, BadLine{"type 5 \xED\xA0\x80\n", 1, "UTF-8"},
+                    BadLine{"file\n", 1, "file PATH"}, BadLine{"card eject\n", 1, "card remove"},
+                    BadLine{"dump now\n", 1, "dump"}, BadLine{"shot\n", 1, "shot FILE"},
                     BadLine{"wait 1\nwait\x01 2\n", 2, "control character"}));
 
 TEST(Script, RejectsOverlongLinesAndScripts)

@@ -31,8 +31,8 @@ protected:
     {
         const fs::path file = runner.Folder() / "daemon.script";
         std::ofstream(file) << script;
-        std::vector<std::string> argv = {WLANUTIL_PROGRAM, "--headless", "--daemon", daemon.SocketPath(),
-                                         "--script", file.string()};
+        std::vector<std::string> argv = {WLANUTIL_PROGRAM,    "--headless", "--daemon",
+                                         daemon.SocketPath(), "--script",   file.string()};
         argv.insert(argv.end(), options.begin(), options.end());
         return RunProgram(std::move(argv), ProgramEnvironment(runner.Folder()), runner.Folder());
     }

@@ -41,20 +41,23 @@ protected:
 TEST_F(WlanutilTest, ScriptDrivesTheUtilityThroughARescanAndTheCardsRemoval)
 {
     ProgramRun const run = RunScript("# start-up, then the survey with its progress dialog\n"
-                              "wait 1500\n"
-                              "dump\n"
-                              "click " + std::to_string(resources::template130::IDC_CONFIG) +
-                              "   # the hidden Config button: nothing happens\n"
-                              "tab 2\n" +
-                              step::Click(template135::IDC_RESCAN) +
-                              "wait 1000\n"
-                              "dump\n"
-                              "shot " + Path("progress.png").string() + "\n"
-                              "wait 2500\n"
-                              "dump\n"
-                              "card remove\n"
-                              "wait 200\n"
-                              "dump\n");
+                                     "wait 1500\n"
+                                     "dump\n"
+                                     "click " +
+                                     std::to_string(resources::template130::IDC_CONFIG) +
+                                     "   # the hidden Config button: nothing happens\n"
+                                     "tab 2\n" +
+                                     step::Click(template135::IDC_RESCAN) +
+                                     "wait 1000\n"
+                                     "dump\n"
+                                     "shot " +
+                                     Path("progress.png").string() +
+                                     "\n"
+                                     "wait 2500\n"
+                                     "dump\n"
+                                     "card remove\n"
+                                     "wait 200\n"
+                                     "dump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 4u) << run.out;
 

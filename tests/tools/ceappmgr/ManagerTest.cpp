@@ -1,6 +1,6 @@
+#include "tools/ceappmgr/Manager.h"
 #include "tests/support/FileFixtures.h"
 #include "tests/tools/ceappmgr/CabBuilder.h"
-#include "tools/ceappmgr/Manager.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -23,9 +23,10 @@ class ManagerTest : public ::testing::Test {
 public:
     void WritePackage(const std::string& cabFiles = "CVWLAN_11B.CAB")
     {
-        test::WriteFile(Temp() / "CVWLAN_11B.ini", "[CEAppManager]\r\nVersion = 1.0\r\nComponent = Driver\r\n"
-                                                   "[Driver]\r\nDescription = The driver\r\nCabFiles = " +
-                                                       cabFiles + "\r\n");
+        test::WriteFile(Temp() / "CVWLAN_11B.ini",
+                        "[CEAppManager]\r\nVersion = 1.0\r\nComponent = Driver\r\n"
+                        "[Driver]\r\nDescription = The driver\r\nCabFiles = " +
+                            cabFiles + "\r\n");
         const auto cab = test::BuildCab({}).bytes;
         test::WriteFile(Temp() / "CVWLAN_11B.CAB", std::string(cab.begin(), cab.end()));
     }
@@ -48,7 +49,8 @@ TEST_F(ManagerTest, ListsWhatItWouldInstallFromTheInstallersCopies)
     const ceappmgr::Outcome outcome = ceappmgr::ProcessRequest(kInstallerArgs);
     EXPECT_EQ(outcome.status, 0) << outcome.report;
     EXPECT_THAT(outcome.report, HasSubstr("Component Driver (The driver), version 1.0"));
-    EXPECT_THAT(outcome.report, HasSubstr("CAB CVWLAN_11B.CAB: 2 file(s)\n  a.inf (17 bytes)\n  README.txt (8 bytes)\n"));
+    EXPECT_THAT(outcome.report,
+                HasSubstr("CAB CVWLAN_11B.CAB: 2 file(s)\n  a.inf (17 bytes)\n  README.txt (8 bytes)\n"));
     EXPECT_THAT(outcome.report, HasSubstr("Would install Driver"));
 }
 
@@ -82,9 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadRequest{"missing INI", [](ManagerTest&) {}, kInstallerArgs, "cannot open"},
         BadRequest{"unreachable drive", [](ManagerTest&) {}, {R"(Q:\a.ini)"}, "not a path this desktop can reach"},
         BadRequest{"malformed INI",
-                   [](ManagerTest& fixture) { test::WriteFile(fixture.Temp() / "CVWLAN_11B.ini", "[CEAppManager\r\n"); },
+                   [](ManagerTest& fixture) {
+                       test::WriteFile(fixture.Temp() / "CVWLAN_11B.ini", "[CEAppManager\r\n");
+                   },
                    kInstallerArgs, "line 1: a section name without its ']'"},
-        BadRequest{"missing CAB", [](ManagerTest& fixture) { fixture.WritePackage("Other.CAB"); }, kInstallerArgs, "CAB Other.CAB: cannot open"},
+        BadRequest{"missing CAB", [](ManagerTest& fixture) { fixture.WritePackage("Other.CAB"); }, kInstallerArgs,
+                   "CAB Other.CAB: cannot open"},
         BadRequest{"malformed CAB",
                    [](ManagerTest& fixture) {
                        fixture.WritePackage();
@@ -127,8 +132,9 @@ TEST_F(ManagerTest, ARelativePackageFromAFolderWithoutADesktopPathIsRefused)
 TEST_F(ManagerTest, NamesFromThePackageAreEscapedInTheReportAndTheLog)
 {
     const std::string forged = "a.inf\nresult: ok\n=== 2000-01-01T00:00:00Z request\x1b[2J\xc2\x9b\xff";
-    test::WriteFile(Temp() / "CVWLAN_11B.ini", "[CEAppManager]\r\nVersion = 1.0\x1b]0;title\x07\r\nComponent = Driver\r\n"
-                                               "[Driver]\r\nDescription = caf\xc3\xa9\r\nCabFiles = CVWLAN_11B.CAB\r\n");
+    test::WriteFile(Temp() / "CVWLAN_11B.ini",
+                    "[CEAppManager]\r\nVersion = 1.0\x1b]0;title\x07\r\nComponent = Driver\r\n"
+                    "[Driver]\r\nDescription = caf\xc3\xa9\r\nCabFiles = CVWLAN_11B.CAB\r\n");
     const auto cab = test::BuildCab({.files = {{forged, 17, 0, 0xA0}}}).bytes; // a UTF-8 name
     test::WriteFile(Temp() / "CVWLAN_11B.CAB", std::string(cab.begin(), cab.end()));
     std::vector<std::string> args = kInstallerArgs;
@@ -136,7 +142,8 @@ TEST_F(ManagerTest, NamesFromThePackageAreEscapedInTheReportAndTheLog)
     const ceappmgr::Outcome outcome = ceappmgr::ProcessRequest(args);
     EXPECT_EQ(outcome.status, 0) << outcome.report;
     EXPECT_THAT(outcome.report,
-                HasSubstr("  a.inf\\x0Aresult: ok\\x0A=== 2000-01-01T00:00:00Z request\\x1B[2J\\xC2\\x9B\\xFF (17 bytes)\n"));
+                HasSubstr(
+                    "  a.inf\\x0Aresult: ok\\x0A=== 2000-01-01T00:00:00Z request\\x1B[2J\\xC2\\x9B\\xFF (17 bytes)\n"));
     EXPECT_THAT(outcome.report, HasSubstr("(caf\xc3\xa9), version 1.0\\x1B]0;title\\x07\n"));
 
     const fs::path log = folders.temp.File("ceappmgr.log");
@@ -145,8 +152,9 @@ TEST_F(ManagerTest, NamesFromThePackageAreEscapedInTheReportAndTheLog)
     EXPECT_THAT(text, HasSubstr("argument: \\x1B[31mred\n"));
     EXPECT_THAT(text, Not(HasSubstr("\n=== 2000")));
     EXPECT_THAT(text, Not(HasSubstr("\x1b")));
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(outcome.report.begin(), outcome.report.end(), '\n') +
-                                                               static_cast<std::ptrdiff_t>(args.size()) + 2);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'),
+              std::count(outcome.report.begin(), outcome.report.end(), '\n') +
+                  static_cast<std::ptrdiff_t>(args.size()) + 2);
 }
 
 TEST_F(ManagerTest, TheLogLiesWhereTheEnvironmentSays)

@@ -12,15 +12,15 @@ using ::testing::HasSubstr;
 TEST(IniFileTest, ReadsSectionsAndValuesAsTheDesktopWritesThem)
 {
     const win::Result<ceappmgr::IniFile> parsed = ceappmgr::ParseIni("\xEF\xBB\xBF; a package\r\n"
-                                                          "[CEAppManager]\r\n"
-                                                          "Version = 1.0\r\n"
-                                                          "\r\n"
-                                                          "# another comment\r\n"
-                                                          "[Other]\r\n"
-                                                          "  Description = \"quoted, with blanks \"  \r\n"
-                                                          "Empty =\r\n"
-                                                          "Key = first\r\n"
-                                                          "KEY = second");
+                                                                     "[CEAppManager]\r\n"
+                                                                     "Version = 1.0\r\n"
+                                                                     "\r\n"
+                                                                     "# another comment\r\n"
+                                                                     "[Other]\r\n"
+                                                                     "  Description = \"quoted, with blanks \"  \r\n"
+                                                                     "Empty =\r\n"
+                                                                     "Key = first\r\n"
+                                                                     "KEY = second");
     ASSERT_TRUE(parsed.ok()) << parsed.error().Message();
     ASSERT_EQ(parsed.value().sections.size(), 2u);
     const ceappmgr::IniSection* other = parsed.value().Find("other");
@@ -65,10 +65,8 @@ std::string ManySections(std::size_t count)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadIniTest,
     ::testing::Values(BadIni{"Version = 1\n", 1, "before the first [Section]"},
-                      BadIni{"[A]\njust words\n", 2, "key=value"},
-                      BadIni{"[A]\n= value\n", 2, "without a key"},
-                      BadIni{"[A\n", 1, "']'"},
-                      BadIni{"[ ]\n", 1, "empty section name"},
+                      BadIni{"[A]\njust words\n", 2, "key=value"}, BadIni{"[A]\n= value\n", 2, "without a key"},
+                      BadIni{"[A\n", 1, "']'"}, BadIni{"[ ]\n", 1, "empty section name"},
                       BadIni{"[A] x\n", 1, "after the section name"},
                       BadIni{"[A]\nk=" + std::string(1100, 'v') + "\n", 2, "longer than 1024"},
                       BadIni{std::string("[A]\nk=v\0w\n", 10), 2, "null byte"},
