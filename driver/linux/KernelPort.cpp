@@ -53,8 +53,8 @@ void Drain(nl_sock* socket, int protocol, std::vector<std::pair<int, NetlinkMess
         if (length <= 0)
             return;
         int left = static_cast<int>(length);
-        for (auto* header = reinterpret_cast<const nlmsghdr*>(buffer.data()); NLMSG_OK(header, left);
-             header = NLMSG_NEXT(header, left)) {
+        for (auto* header = reinterpret_cast<nlmsghdr*>(buffer.data()); nlmsg_ok(header, left) != 0;
+             header = nlmsg_next(header, &left)) {
             const auto* bytes = reinterpret_cast<const std::uint8_t*>(header);
             into.emplace_back(protocol, NetlinkMessage(bytes, bytes + header->nlmsg_len));
         }
@@ -121,8 +121,9 @@ NetlinkReply KernelPort::Exchange(int protocol, const NetlinkMessage& request)
     if (socket == nullptr)
         return failed;
 
-    std::unique_ptr<nl_msg, void (*)(nl_msg*)> message(
-        nlmsg_convert(const_cast<nlmsghdr*>(reinterpret_cast<const nlmsghdr*>(request.data()))), nlmsg_free);
+    std::unique_ptr<nl_msg, void (*)(nl_msg*)> message(nlmsg_convert(const_cast<nlmsghdr*>(
+                                                           reinterpret_cast<const nlmsghdr*>(request.data()))),
+                                                       nlmsg_free);
     std::unique_ptr<nl_cb, void (*)(nl_cb*)> callbacks(nl_cb_alloc(NL_CB_DEFAULT), nl_cb_put);
     if (!message || !callbacks)
         return failed;

@@ -38,11 +38,12 @@ protected:
 
     void SwitchIs(bool soft, bool hard)
     {
-        kernel->rfkillRead = {0, {RfkillEventRecord({1, RFKILL_TYPE_BLUETOOTH, RFKILL_OP_ADD, false, false}),
-                                  RfkillEventRecord({kSwitch, RFKILL_TYPE_WLAN, RFKILL_OP_ADD, soft, hard})}};
+        kernel->rfkillRead = {0,
+                              {RfkillEventRecord({1, RFKILL_TYPE_BLUETOOTH, RFKILL_OP_ADD, false, false}),
+                               RfkillEventRecord({kSwitch, RFKILL_TYPE_WLAN, RFKILL_OP_ADD, soft, hard})}};
     }
 
-    MiniportReply Send(MiniportRequest request)
+    MiniportReply Send(const MiniportRequest& request)
     {
         MiniportReply reply;
         miniport->Request(request, [&](MiniportReply r) { reply = std::move(r); });
@@ -54,7 +55,10 @@ protected:
         ndis::put_le32(data, 0, word);
         return Send({ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_RADIO_SWITCH, 4, data});
     }
-    MiniportReply Query() { return Send({ndis::NDIS_REQUEST_QUERY, ndis::OID_PRIV_RADIO_SWITCH, 4, std::vector<std::uint8_t>(4)}); }
+    MiniportReply Query()
+    {
+        return Send({ndis::NDIS_REQUEST_QUERY, ndis::OID_PRIV_RADIO_SWITCH, 4, std::vector<std::uint8_t>(4)});
+    }
     std::uint32_t Radio()
     {
         const MiniportReply reply = Query();
@@ -121,8 +125,9 @@ TEST_F(RadioSwitchTest, PhyWithoutSwitchIsOnAndCannotBeSwitched)
     kernel->rfkillRead = {-ENOENT, {}};
     EXPECT_EQ(Radio(), 1u);
     EXPECT_EQ(Switch(0).status, ndis::NDIS_STATUS_NOT_SUPPORTED);
-    kernel->rfkillRead = {0, {RfkillEventRecord({kSwitch, RFKILL_TYPE_WLAN, RFKILL_OP_ADD, true, false}),
-                              RfkillEventRecord({kSwitch, RFKILL_TYPE_WLAN, RFKILL_OP_DEL, true, false})}};
+    kernel->rfkillRead = {0,
+                          {RfkillEventRecord({kSwitch, RFKILL_TYPE_WLAN, RFKILL_OP_ADD, true, false}),
+                           RfkillEventRecord({kSwitch, RFKILL_TYPE_WLAN, RFKILL_OP_DEL, true, false})}};
     EXPECT_EQ(Radio(), 1u);
     EXPECT_FALSE(Written());
 }
@@ -160,7 +165,7 @@ TEST_F(RadioSwitchTest, WrongWordOrLengthIsRefusedBeforeTheDevice)
 struct EventCase {
     const char* name;
     std::size_t length;
-    std::optional<bool> soft;   // nothing: the event is not read
+    std::optional<bool> soft; // nothing: the event is not read
 };
 
 class RfkillEventTest : public testing::TestWithParam<EventCase> {};

@@ -36,8 +36,14 @@ protected:
     }
 
     // wlanctl on the daemon, and on the same recording hosted in its own process.
-    ProgramRun CtlOnDaemon(std::vector<std::string> args) { return Ctl({"--daemon", daemon.SocketPath()}, args); }
-    ProgramRun CtlInProcess(std::vector<std::string> args) { return Ctl({"--card", "replay:" + m_recording}, args); }
+    ProgramRun CtlOnDaemon(const std::vector<std::string>& args)
+    {
+        return Ctl({"--daemon", daemon.SocketPath()}, args);
+    }
+    ProgramRun CtlInProcess(const std::vector<std::string>& args)
+    {
+        return Ctl({"--card", "replay:" + m_recording}, args);
+    }
 
     // The utility, headless, on the daemon and in its own process.
     ProgramRun UtilOnDaemon(const std::string& script) { return Util(script, {"--daemon", daemon.SocketPath()}); }

@@ -1,5 +1,5 @@
-#include "tests/tools/ceappmgr/CabBuilder.h"
 #include "tools/ceappmgr/CabFileList.h"
+#include "tests/tools/ceappmgr/CabBuilder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -38,7 +38,11 @@ TEST(CabFileListTest, SkipsTheReserveAndTheNeighbourNamesOfACabinetSet)
     spec.folderReserve = 4;
     spec.previous = spec.next = true;
     spec.folders = 2;
-    spec.files = {{"one", 1, 0}, {"two", 2, 1}, {"continued", 3, 0xFFFD}, {"caf\xC3\xA9", 4, 0, 0xA0}, {"na\xEFve", 5, 0}};
+    spec.files = {{"one", 1, 0},
+                  {"two", 2, 1},
+                  {"continued", 3, 0xFFFD},
+                  {"caf\xC3\xA9", 4, 0, 0xA0},
+                  {"na\xEFve", 5, 0}};
     const win::Result<ceappmgr::CabListing> cab = ceappmgr::ReadCabFileList(test::BuildCab(spec).bytes);
     ASSERT_TRUE(cab.ok()) << cab.error().Message();
     EXPECT_EQ(cab.value().folders, 2u);
@@ -75,7 +79,7 @@ void SetSize(test::BuiltCab& cab, std::size_t size)
     ndis::put_le32(cab.bytes, 8, static_cast<std::uint32_t>(size));
 }
 
-test::BuiltCab Built(test::CabSpec spec)
+test::BuiltCab Built(const test::CabSpec& spec)
 {
     return test::BuildCab(spec);
 }
@@ -91,13 +95,25 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"no files", [](test::BuiltCab& c) { ndis::put_le16(c.bytes, 28, 0); }, "no files"},
         Damage{"no folders", [](test::BuiltCab& c) { ndis::put_le16(c.bytes, 26, 0); }, "no files"},
         Damage{"more files than listed", [](test::BuiltCab& c) { ndis::put_le16(c.bytes, 28, 3); }, "file table"},
-        Damage{"file table past the end", [](test::BuiltCab& c) { ndis::put_le32(c.bytes, 16, 0xFFFFFFF0u); }, "file table"},
+        Damage{"file table past the end", [](test::BuiltCab& c) { ndis::put_le32(c.bytes, 16, 0xFFFFFFF0u); },
+               "file table"},
         Damage{"file table in the header", [](test::BuiltCab& c) { ndis::put_le32(c.bytes, 16, 10); }, "overlaps"},
-        Damage{"folder table past the end", [](test::BuiltCab& c) { ndis::put_le16(c.bytes, 26, 0xFFFF); }, "folder table"},
-        Damage{"folder out of range", [](test::BuiltCab& c) { ndis::put_le16(c.bytes, c.fileTable + 8, 7); }, "folder 7 of 1"},
-        Damage{"unterminated name", [](test::BuiltCab& c) { c.bytes.pop_back(); SetSize(c, c.bytes.size()); }, "runs past the end"},
+        Damage{"folder table past the end", [](test::BuiltCab& c) { ndis::put_le16(c.bytes, 26, 0xFFFF); },
+               "folder table"},
+        Damage{"folder out of range", [](test::BuiltCab& c) { ndis::put_le16(c.bytes, c.fileTable + 8, 7); },
+               "folder 7 of 1"},
+        Damage{"unterminated name",
+               [](test::BuiltCab& c) {
+                   c.bytes.pop_back();
+                   SetSize(c, c.bytes.size());
+               },
+               "runs past the end"},
         Damage{"empty name", [](test::BuiltCab& c) { c.bytes[c.fileTable + 16] = 0; }, "without a name"},
-        Damage{"long name", [](test::BuiltCab& c) { c = Built({{{std::string(300, 'n'), 1}}}); }, "longer than 255"},
+        Damage{"long name",
+               [](test::BuiltCab& c) {
+                   c = Built({{{std::string(300, 'n'), 1}}});
+               },
+               "longer than 255"},
         Damage{"header reserve past the end",
                [](test::BuiltCab& c) {
                    test::CabSpec spec;
