@@ -38,6 +38,22 @@ struct DlgControl {
     UINT bitmapId = 0;          // Picture: the bitmap resource
 };
 
+// A control of the given kind at a place, in dialog units.
+inline DlgControl MakeControl(ControlKind kind, int id, const CString& text, int x, int y, int cx, int cy,
+                              DWORD style = 0)
+{
+    DlgControl c;
+    c.kind = kind;
+    c.id = id;
+    c.text = text;
+    c.x = x;
+    c.y = y;
+    c.cx = cx;
+    c.cy = cy;
+    c.style = style;
+    return c;
+}
+
 struct DialogTemplate {
     UINT id = 0;
     CString caption;

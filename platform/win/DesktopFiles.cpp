@@ -90,6 +90,18 @@ std::optional<win::DrivePlace> Place(const fs::path& host)
     return place;
 }
 
+// The place of a program's path, or nothing with the last error set: ERROR_BAD_PATHNAME for a path that
+// maps to no host path, else why the place could not be opened.
+std::optional<win::DrivePlace> PlaceOfPath(const char* path)
+{
+    const auto host = Map(path);
+    if (!host) {
+        t_lastError = ERROR_BAD_PATHNAME;
+        return std::nullopt;
+    }
+    return Place(*host);
+}
+
 // What lies at a place's name, the name itself and not what a link there points to.
 std::optional<struct stat> StatAt(const win::DrivePlace& place)
 {
@@ -190,10 +202,7 @@ BOOL CopyFileA(const char* existingFile, const char* newFile, BOOL failIfExists)
 BOOL DeleteFileA(const char* fileName)
 {
     Observe("DeleteFileA", {Text(fileName)});
-    const auto host = Map(fileName);
-    if (!host)
-        return Fail(ERROR_BAD_PATHNAME);
-    const std::optional<win::DrivePlace> place = Place(*host);
+    const std::optional<win::DrivePlace> place = PlaceOfPath(fileName);
     if (!place)
         return FALSE;
     const std::optional<struct stat> there = StatAt(*place);
@@ -209,10 +218,7 @@ BOOL DeleteFileA(const char* fileName)
 BOOL CreateDirectoryA(const char* pathName, void*)
 {
     Observe("CreateDirectoryA", {Text(pathName)});
-    const auto host = Map(pathName);
-    if (!host)
-        return Fail(ERROR_BAD_PATHNAME);
-    const std::optional<win::DrivePlace> place = Place(*host);
+    const std::optional<win::DrivePlace> place = PlaceOfPath(pathName);
     if (!place)
         return FALSE;
     if (place->name.empty())
@@ -225,10 +231,7 @@ BOOL CreateDirectoryA(const char* pathName, void*)
 BOOL RemoveDirectoryA(const char* pathName)
 {
     Observe("RemoveDirectoryA", {Text(pathName)});
-    const auto host = Map(pathName);
-    if (!host)
-        return Fail(ERROR_BAD_PATHNAME);
-    const std::optional<win::DrivePlace> place = Place(*host);
+    const std::optional<win::DrivePlace> place = PlaceOfPath(pathName);
     if (!place)
         return FALSE;
     if (place->name.empty())

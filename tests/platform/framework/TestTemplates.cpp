@@ -9,20 +9,6 @@ using fw::DlgControl;
 
 namespace {
 
-DlgControl Make(ControlKind kind, int id, const char16_t* text, int x, int y, int cx, int cy, DWORD style = 0)
-{
-    DlgControl c;
-    c.kind = kind;
-    c.id = id;
-    c.text = text;
-    c.x = x;
-    c.y = y;
-    c.cx = cx;
-    c.cy = cy;
-    c.style = style;
-    return c;
-}
-
 fw::DialogTemplate ControlsDialog()
 {
     fw::DialogTemplate t;
@@ -30,27 +16,30 @@ fw::DialogTemplate ControlsDialog()
     t.caption = u"Controls";
     t.cx = 200;
     t.cy = 200;
-    DlgControl editCombo = Make(ControlKind::ComboBox, kEditCombo, u"", 80, 4, 60, 60, CBS_DROPDOWN | WS_VSCROLL);
+    DlgControl editCombo = fw::MakeControl(ControlKind::ComboBox, kEditCombo, u"", 80, 4, 60, 60,
+                                           CBS_DROPDOWN | WS_VSCROLL);
     editCombo.items = {u"zulu", u"alpha"};
-    DlgControl hidden = Make(ControlKind::PushButton, kHidden, u"Hidden", 4, 150, 40, 12);
+    DlgControl hidden = fw::MakeControl(ControlKind::PushButton, kHidden, u"Hidden", 4, 150, 40, 12);
     hidden.hidden = true;
     t.controls = {
-        Make(ControlKind::Edit, kEdit, u"", 4, 4, 60, 12, WS_BORDER | ES_AUTOHSCROLL),
-        Make(ControlKind::Edit, kOutput, u"", 4, 20, 120, 40, ES_MULTILINE | ES_READONLY | ES_UPPERCASE | WS_VSCROLL),
-        Make(ControlKind::ComboBox, kSortedList, u"", 130, 20, 60, 60, CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL),
+        fw::MakeControl(ControlKind::Edit, kEdit, u"", 4, 4, 60, 12, WS_BORDER | ES_AUTOHSCROLL),
+        fw::MakeControl(ControlKind::Edit, kOutput, u"", 4, 20, 120, 40,
+                        ES_MULTILINE | ES_READONLY | ES_UPPERCASE | WS_VSCROLL),
+        fw::MakeControl(ControlKind::ComboBox, kSortedList, u"", 130, 20, 60, 60,
+                        CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL),
         editCombo,
-        Make(ControlKind::PushButton, kGo, u"&Go", 4, 64, 30, 12),
-        Make(ControlKind::CheckBox, kCheck, u"Check", 40, 64, 40, 12),
-        Make(ControlKind::RadioButton, kRadioA, u"A", 4, 80, 20, 12, WS_GROUP),
-        Make(ControlKind::RadioButton, kRadioB, u"B", 30, 80, 20, 12),
-        Make(ControlKind::RadioButton, kRadioC, u"C", 56, 80, 20, 12),
-        Make(ControlKind::RadioButton, kAfterGroup, u"D", 82, 80, 20, 12, WS_GROUP),
-        Make(ControlKind::ListView, kList, u"", 4, 96, 180, 50, LVS_REPORT | WS_BORDER),
-        Make(ControlKind::ProgressBar, kBar, u"", 4, 166, 100, 12, WS_BORDER),
-        Make(ControlKind::Static, kSunken, u"", 110, 166, 60, 11, SS_SUNKEN),
+        fw::MakeControl(ControlKind::PushButton, kGo, u"&Go", 4, 64, 30, 12),
+        fw::MakeControl(ControlKind::CheckBox, kCheck, u"Check", 40, 64, 40, 12),
+        fw::MakeControl(ControlKind::RadioButton, kRadioA, u"A", 4, 80, 20, 12, WS_GROUP),
+        fw::MakeControl(ControlKind::RadioButton, kRadioB, u"B", 30, 80, 20, 12),
+        fw::MakeControl(ControlKind::RadioButton, kRadioC, u"C", 56, 80, 20, 12),
+        fw::MakeControl(ControlKind::RadioButton, kAfterGroup, u"D", 82, 80, 20, 12, WS_GROUP),
+        fw::MakeControl(ControlKind::ListView, kList, u"", 4, 96, 180, 50, LVS_REPORT | WS_BORDER),
+        fw::MakeControl(ControlKind::ProgressBar, kBar, u"", 4, 166, 100, 12, WS_BORDER),
+        fw::MakeControl(ControlKind::Static, kSunken, u"", 110, 166, 60, 11, SS_SUNKEN),
         hidden,
-        Make(ControlKind::PushButton, kDisabled, u"Off", 50, 150, 40, 12, WS_DISABLED),
-        Make(ControlKind::Edit, kNumber, u"", 100, 150, 40, 12, WS_BORDER),
+        fw::MakeControl(ControlKind::PushButton, kDisabled, u"Off", 50, 150, 40, 12, WS_DISABLED),
+        fw::MakeControl(ControlKind::Edit, kNumber, u"", 100, 150, 40, 12, WS_BORDER),
     };
     return t;
 }
@@ -72,7 +61,7 @@ fw::DialogTemplate Page(UINT id, const char16_t* caption, int cx, int cy)
     fw::DialogTemplate t = Plain(id, caption, WS_CHILD, 0);
     t.cx = cx;
     t.cy = cy;
-    t.controls = {Make(ControlKind::Edit, kPageEdit, u"", 4, 4, 40, 12, WS_BORDER)};
+    t.controls = {fw::MakeControl(ControlKind::Edit, kPageEdit, u"", 4, 4, 40, 12, WS_BORDER)};
     return t;
 }
 
@@ -86,7 +75,7 @@ void RegisterTestTemplates()
     fw::RegisterDialogTemplate(
         Plain(kCaptionOkDialog, u"Main", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_CAPTIONOKBTN));
     fw::DialogTemplate picture = Plain(kPictureDialog, u"Picture", WS_POPUP | WS_CAPTION, 0);
-    DlgControl bitmap = Make(ControlKind::Picture, kPicture, u"", 10, 10, 40, 40, SS_BITMAP);
+    DlgControl bitmap = fw::MakeControl(ControlKind::Picture, kPicture, u"", 10, 10, 40, 40, SS_BITMAP);
     bitmap.bitmapId = kPictureBitmap;
     picture.controls = {bitmap};
     fw::RegisterDialogTemplate(picture);
