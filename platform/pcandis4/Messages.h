@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pcandis4 {
@@ -64,6 +65,25 @@ struct Call {
     std::u16string name;            // OpenAdapter: the binding name
     std::vector<std::uint8_t> data; // Request: the buffer's contents, bufferLength bytes (none for a null buffer)
 };
+
+// A request whose buffer is data, all of it: a query's room to write into, or a set's value.
+inline Call RequestCall(std::uint32_t adapter, std::uint32_t type, std::uint32_t oid, std::vector<std::uint8_t> data)
+{
+    Call call;
+    call.op = Op::Request;
+    call.adapter = adapter;
+    call.type = type;
+    call.oid = oid;
+    call.bufferLength = static_cast<std::uint32_t>(data.size());
+    call.data = std::move(data);
+    return call;
+}
+
+// A query (type 0) with a zeroed buffer of length bytes.
+inline Call QueryCall(std::uint32_t adapter, std::uint32_t oid, std::size_t length)
+{
+    return RequestCall(adapter, 0, oid, std::vector<std::uint8_t>(length, 0));
+}
 
 struct Reply {
     Phase phase = Phase::Completed;

@@ -52,19 +52,13 @@ bool BufferAcceptable(const void* buffer, DWORD length)
     return length <= pcandis4::kMaxRequestBuffer && (buffer != nullptr || length == 0);
 }
 
+// The buffer has been checked: it is null only when length is 0.
 Call RequestCall(const HandleEntry& adapter, DWORD type, DWORD oid, const void* buffer, DWORD length)
 {
-    Call call;
-    call.op = Op::Request;
-    call.adapter = adapter.adapter;
-    call.type = type;
-    call.oid = oid;
-    call.bufferLength = length;
-    if (buffer) {
-        const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-        call.data.assign(bytes, bytes + length);
-    }
-    return call;
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    return pcandis4::RequestCall(adapter.adapter, type, oid,
+                                 bytes ? std::vector<std::uint8_t>(bytes, bytes + length)
+                                       : std::vector<std::uint8_t>());
 }
 
 } // namespace

@@ -203,13 +203,9 @@ UniqueFd AskAndStopReading(const AttackSetting& setting, std::size_t queries, st
     if (!opened.ok() || opened.value().result != 0)
         return fd;
     for (std::size_t i = 0; i < queries; ++i, ++sent) {
-        pcandis4::Call ask;
-        ask.op = pcandis4::Op::Request;
+        pcandis4::Call ask = pcandis4::QueryCall(opened.value().value, ndis::OID_PRIV_BSSID_LIST,
+                                                 ndis::BSSID_LIST_LENGTH);
         ask.id = static_cast<std::uint32_t>(i + 2);
-        ask.adapter = opened.value().value;
-        ask.oid = ndis::OID_PRIV_BSSID_LIST;
-        ask.bufferLength = static_cast<std::uint32_t>(ndis::BSSID_LIST_LENGTH);
-        ask.data.assign(ndis::BSSID_LIST_LENGTH, 0);
         if (!pcandis4::SendAll(fd.Get(), Encoded(ask)))
             break;
     }

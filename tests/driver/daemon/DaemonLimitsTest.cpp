@@ -117,12 +117,7 @@ TEST(DaemonLimitsTest, AClientThatStopsTakingItsRepliesIsLetGoAtTheReadDeadline)
     ASSERT_TRUE(card && card->result == 0);
 
     // More scan lists than the socket holds, far fewer than the daemon keeps before it gives up at once.
-    pcandis4::Call ask;
-    ask.op = pcandis4::Op::Request;
-    ask.adapter = card->value;
-    ask.oid = ndis::OID_PRIV_BSSID_LIST;
-    ask.bufferLength = static_cast<std::uint32_t>(ndis::BSSID_LIST_LENGTH);
-    ask.data.assign(ndis::BSSID_LIST_LENGTH, 0);
+    pcandis4::Call ask = pcandis4::QueryCall(card->value, ndis::OID_PRIV_BSSID_LIST, ndis::BSSID_LIST_LENGTH);
     for (std::uint32_t id = 100; id < 250; ++id) {
         ask.id = id;
         std::vector<std::uint8_t> frame;

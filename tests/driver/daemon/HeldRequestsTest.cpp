@@ -1,7 +1,7 @@
 // Requests the driver keeps belong to the client that made them: when it closes the adapter or goes,
 // they are answered (if it is still there to hear) and freed, so nothing of it piles up in the host.
 #include "RawClient.h"
-#include "ThreadDaemon.h"
+#include "tests/support/ThreadDaemon.h"
 
 #include "driver/host/StandInMiniport.h"
 #include "platform/ndis/NdisStatus.h"
@@ -53,7 +53,7 @@ protected:
     }
 
     std::shared_ptr<driver::DriverHost> host = std::make_shared<driver::DriverHost>();
-    testing_support::ThreadDaemon daemon{host};
+    test::ThreadDaemon daemon{host};
 };
 
 TEST_F(HeldRequestsTest, ClosingTheAdapterAbortsItsRequestsAndFreesThem)

@@ -88,14 +88,7 @@ std::optional<pcandis4::Reply> RawClient::Close(std::uint32_t adapter)
 std::optional<pcandis4::Reply> RawClient::Request(std::uint32_t adapter, std::uint32_t type, std::uint32_t oid,
                                                   std::vector<std::uint8_t> data)
 {
-    pcandis4::Call call;
-    call.op = pcandis4::Op::Request;
-    call.adapter = adapter;
-    call.type = type;
-    call.oid = oid;
-    call.bufferLength = static_cast<std::uint32_t>(data.size());
-    call.data = std::move(data);
-    return Ask(call);
+    return Ask(pcandis4::RequestCall(adapter, type, oid, std::move(data)));
 }
 
 pid_t RawClient::PeerPid() const

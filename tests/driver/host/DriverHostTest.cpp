@@ -77,14 +77,7 @@ protected:
 
     static Call Query(std::uint32_t adapter, std::uint32_t oid, std::uint32_t length)
     {
-        Call call;
-        call.op = Op::Request;
-        call.adapter = adapter;
-        call.type = ndis::NDIS_REQUEST_QUERY;
-        call.oid = oid;
-        call.bufferLength = length;
-        call.data.assign(length, 0);
-        return call;
+        return pcandis4::QueryCall(adapter, oid, length);
     }
 
     std::shared_ptr<RecordingMiniport> card = std::make_shared<RecordingMiniport>();
@@ -130,13 +123,7 @@ TEST_F(DriverHostTest, ASetReachesTheMiniportWithTheCallersBytes)
 {
     const std::uint32_t adapter = Open(u"WLAN1");
     card->Reply(kPrivateOid, {ndis::NDIS_STATUS_SUCCESS, {}, 3, 0});
-    Call set;
-    set.op = Op::Request;
-    set.adapter = adapter;
-    set.type = ndis::NDIS_REQUEST_SET;
-    set.oid = kPrivateOid;
-    set.bufferLength = 3;
-    set.data = {7, 8, 9};
+    const Call set = pcandis4::RequestCall(adapter, ndis::NDIS_REQUEST_SET, kPrivateOid, {7, 8, 9});
 
     const Reply reply = Now(set);
 
@@ -348,12 +335,7 @@ TEST(DefaultHostTest, BindsTheCardAndAWiredAdapterAndOnlyTheCardAnswers80211)
         host->Handle(open, opened.Fn());
         ASSERT_TRUE(opened.reply && opened.reply->result == 0);
 
-        Call query;
-        query.op = Op::Request;
-        query.adapter = opened.reply->value;
-        query.oid = ndis::OID_802_11_NETWORK_TYPE_IN_USE;
-        query.bufferLength = 4;
-        query.data.assign(4, 0);
+        const Call query = pcandis4::QueryCall(opened.reply->value, ndis::OID_802_11_NETWORK_TYPE_IN_USE, 4);
         Catcher answered;
         host->Handle(query, answered.Fn());
         ASSERT_TRUE(answered.reply);

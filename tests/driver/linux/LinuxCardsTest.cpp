@@ -50,13 +50,7 @@ TEST(LinuxCardsTest, InterfaceThatWentAwayLeavesTheHost)
 
     kernel->Answer(NETLINK_GENERIC, NL80211_CMD_GET_INTERFACE, {-ENODEV, {}});
     std::optional<pcandis4::Reply> answered;
-    pcandis4::Call query;
-    query.op = pcandis4::Op::Request;
-    query.adapter = opened->value;
-    query.type = ndis::NDIS_REQUEST_QUERY;
-    query.oid = ndis::OID_PRIV_SSID;
-    query.bufferLength = 36;
-    query.data.assign(36, 0);
+    const pcandis4::Call query = pcandis4::QueryCall(opened->value, ndis::OID_PRIV_SSID, ndis::SSID_RECORD_LENGTH);
     host->Handle(query, [&](pcandis4::Reply reply) { answered = std::move(reply); });
     ASSERT_TRUE(answered);
     EXPECT_EQ(answered->ndisStatus, ndis::NDIS_STATUS_ADAPTER_REMOVED);
@@ -95,13 +89,7 @@ TEST_P(RemovalNotificationTest, InterfaceLeavesTheHostWhenTheKernelSaysSo)
     };
     const auto status = [&](std::uint32_t adapter) {
         std::optional<pcandis4::Reply> answered;
-        pcandis4::Call query;
-        query.op = pcandis4::Op::Request;
-        query.adapter = adapter;
-        query.type = ndis::NDIS_REQUEST_QUERY;
-        query.oid = ndis::OID_GEN_MAXIMUM_TOTAL_SIZE;
-        query.bufferLength = 4;
-        query.data.assign(4, 0);
+        const pcandis4::Call query = pcandis4::QueryCall(adapter, ndis::OID_GEN_MAXIMUM_TOTAL_SIZE, 4);
         host->Handle(query, [&](pcandis4::Reply reply) { answered = std::move(reply); });
         return answered ? answered->ndisStatus : 0xDEADBEEF;
     };

@@ -12,14 +12,8 @@ using namespace pcandis4;
 
 Call SampleRequest()
 {
-    Call call;
-    call.op = Op::Request;
+    Call call = RequestCall(3, 1, 0xFFA0C002, {1, 2, 3});
     call.id = 7;
-    call.adapter = 3;
-    call.type = 1;
-    call.oid = 0xFFA0C002;
-    call.bufferLength = 3;
-    call.data = {1, 2, 3};
     return call;
 }
 

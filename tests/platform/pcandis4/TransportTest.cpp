@@ -1,7 +1,7 @@
 // The two transports under the client library: what they keep of a call once it has been carried (a set
 // may carry a WEP key), and how long they keep the state of a call that was given up on.
 #include "RecordingMiniport.h"
-#include "ThreadDaemon.h"
+#include "tests/support/ThreadDaemon.h"
 
 #include "driver/host/DriverHost.h"
 #include "platform/ndis/NdisStatus.h"
@@ -18,7 +18,7 @@
 namespace {
 
 using testing_support::RecordingMiniport;
-using testing_support::ThreadDaemon;
+using test::ThreadDaemon;
 
 constexpr std::uint32_t kKeptOid = 0xFFA0C002;
 
@@ -50,18 +50,6 @@ protected:
         return state->GetReply().value;
     }
 
-    pcandis4::Call Request(std::uint32_t adapter, std::uint32_t type, std::uint32_t oid, std::vector<std::uint8_t> data)
-    {
-        pcandis4::Call call;
-        call.op = pcandis4::Op::Request;
-        call.adapter = adapter;
-        call.type = type;
-        call.oid = oid;
-        call.bufferLength = static_cast<std::uint32_t>(data.size());
-        call.data = std::move(data);
-        return call;
-    }
-
     std::shared_ptr<RecordingMiniport> card = std::make_shared<RecordingMiniport>();
     std::shared_ptr<driver::DriverHost> host = std::make_shared<driver::DriverHost>();
     ThreadDaemon daemon{host};
@@ -76,7 +64,7 @@ TEST_F(TransportTest, AKeyBlockSetIsWipedFromTheCallAndEveryBufferThatCarriedIt)
     for (pcandis4::ClientTransport* transport :
          {static_cast<pcandis4::ClientTransport*>(socket.get()), static_cast<pcandis4::ClientTransport*>(&inProcess)}) {
         const std::uint32_t adapter = OpenCard(*transport);
-        pcandis4::Call set = Request(adapter, ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_KEY_BLOCK, key);
+        pcandis4::Call set = pcandis4::RequestCall(adapter, ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_KEY_BLOCK, key);
         auto state = std::make_shared<pcandis4::CallState>();
         transport->Start(set, state);
         ASSERT_TRUE(state->IsComplete());
@@ -99,7 +87,7 @@ TEST_F(TransportTest, AnAbandonedCallsStateGoesWithItsLateAnswerOrTheConnection)
     std::weak_ptr<pcandis4::CallState> abandoned[2];
     for (auto& weak : abandoned) {
         auto state = std::make_shared<pcandis4::CallState>();
-        pcandis4::Call query = Request(adapter, ndis::NDIS_REQUEST_QUERY, kKeptOid, {0, 0, 0, 0});
+        pcandis4::Call query = pcandis4::RequestCall(adapter, ndis::NDIS_REQUEST_QUERY, kKeptOid, {0, 0, 0, 0});
         socket->Start(query, state);
         socket->Await(*state, pcandis4::Clock::now());
         ASSERT_FALSE(state->IsComplete());
