@@ -76,11 +76,8 @@ BENCHMARK(BM_ReadParameter)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    bench::AimReporter reporter({{"BM_SetDesiredRate", kSetterAimSeconds},
-                                 {"BM_WriteParameter", kSetterAimSeconds},
-                                 {"BM_ReadParameter", kReadAimSeconds}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunAgainstAims(argc, argv,
+                                 {{"BM_SetDesiredRate", kSetterAimSeconds},
+                                  {"BM_WriteParameter", kSetterAimSeconds},
+                                  {"BM_ReadParameter", kReadAimSeconds}});
 }

@@ -14,13 +14,13 @@
 #include "platform/win/Registry.h"
 #include "resources/Resources.h"
 #include "shell/CUtilityDlg.h"
+#include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -55,10 +55,8 @@ class Card {
 public:
     Card()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "wlan-shell-bench-XXXXXX").string();
-        m_folder = mkdtemp(pattern.data());
         driver::CardSetupOptions options;
-        options.storePath = (m_folder / "registry.db").string();
+        options.storePath = m_folder.File("registry.db").string();
         options.clock = std::make_shared<driver::ManualClock>();
         m_setup = driver::MakeCardSetup(options).value();
         pcandis4::SetDaemonSocketPath(std::string());
@@ -69,13 +67,12 @@ public:
         driver::UninstallInProcess();
         m_setup = {};
         win::CloseRegistry();
-        std::filesystem::remove_all(m_folder);
     }
     Card(const Card&) = delete;
     Card& operator=(const Card&) = delete;
 
 private:
-    std::filesystem::path m_folder;
+    test::TempFolder m_folder;
     driver::HostedCard m_setup;
 };
 

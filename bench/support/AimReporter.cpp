@@ -39,4 +39,62 @@ void AimReporter::Finalize()
         std::printf("%s\n", line.c_str());
 }
 
+namespace {
+
+double NanosecondsPer(benchmark::TimeUnit unit)
+{
+    switch (unit) {
+    case benchmark::kSecond:
+        return 1e9;
+    case benchmark::kMillisecond:
+        return 1e6;
+    case benchmark::kMicrosecond:
+        return 1e3;
+    default:
+        return 1.0;
+    }
+}
+
+} // namespace
+
+void MedianReporter::ReportRuns(const std::vector<Run>& runs)
+{
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+        if (run.error_occurred)
+            continue;
+        const std::string& name = run.run_name.function_name;
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        if (median || (run.run_type == Run::RT_Iteration && !m_medians.contains(name)))
+            m_nanoseconds[name] = run.GetAdjustedRealTime() * NanosecondsPer(run.time_unit);
+        if (median)
+            m_medians.insert(name);
+    }
+}
+
+double MedianReporter::Nanoseconds(const std::string& name) const
+{
+    const auto found = m_nanoseconds.find(name);
+    return found == m_nanoseconds.end() ? 0.0 : found->second;
+}
+
+int RunWithSummary(int argc, char** argv, const std::function<void(const MedianReporter&)>& summary)
+{
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    summary(reporter);
+    return 0;
+}
+
+int RunAgainstAims(int argc, char** argv, std::map<std::string, double> aimSeconds)
+{
+    benchmark::Initialize(&argc, argv);
+    AimReporter reporter(std::move(aimSeconds));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
 } // namespace bench

@@ -5,18 +5,12 @@
 // Input: byte 0 chooses what is fed (an operation whose reply is the rest, or a stored value), byte 1
 // holds flags (bit 0: the driver fails the request; bit 1: the stored value is REG_BINARY), the rest is
 // the reply or the value.
-#include "adapter/CCardAdapter.h"
 #include "driver/Miniport.h"
-#include "driver/host/DriverHost.h"
-#include "driver/host/InProcess.h"
+#include "fuzz/support/AdapterWorld.h"
 #include "platform/ndis/NdisStatus.h"
-#include "platform/pcandis4/Transport.h"
-#include "platform/win/Prompt.h"
 #include "platform/win/Registry.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,36 +34,6 @@ public:
     bool fail = false;
 };
 
-class QuietPrompts final : public win::PromptSink {
-public:
-    int Show(const CString&, const CString&, UINT) override { return IDOK; }
-};
-
-struct World {
-    World()
-    {
-        std::string folder = (std::filesystem::temp_directory_path() / "wlan-fuzz-adapter-XXXXXX").string();
-        if (!mkdtemp(folder.data()))
-            std::abort();
-        win::SetRegistryPath(folder + "/registry.db");
-        win::SetPromptSink(&prompts);
-        pcandis4::SetDaemonSocketPath(std::string());
-        auto host = std::make_shared<driver::DriverHost>();
-        host->AddBinding(u"WLAN1", card);
-        driver::InstallInProcess(host);
-        adapter = std::make_unique<CCardAdapter>(u"WLAN1");
-    }
-    QuietPrompts prompts;
-    std::shared_ptr<EchoMiniport> card = std::make_shared<EchoMiniport>();
-    std::unique_ptr<CCardAdapter> adapter;
-};
-
-World& TheWorld()
-{
-    static World world;
-    return world;
-}
-
 void ReadStored(const std::vector<std::uint8_t>& value, bool binary)
 {
     HKEY key = nullptr;
@@ -79,7 +43,7 @@ void ReadStored(const std::vector<std::uint8_t>& value, bool binary)
     RegSetValueEx(key, u"Ssid", 0, binary ? REG_BINARY : REG_SZ, value.data(), static_cast<DWORD>(value.size()));
     RegCloseKey(key);
     CString text(u"before");
-    TheWorld().adapter->ReadParameter(CString(u"Ssid"), &text, TRUE);
+    fuzz::TheWorld<EchoMiniport>().adapter->ReadParameter(CString(u"Ssid"), &text, TRUE);
 }
 
 void RunOperation(CCardAdapter& a, unsigned which)
@@ -195,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 2)
         return 0;
-    World& world = TheWorld();
+    auto& world = fuzz::TheWorld<EchoMiniport>();
     const unsigned which = data[0] % (kOperations + 1);
     const std::uint8_t flags = data[1];
     std::vector<std::uint8_t> rest(data + 2, data + size);

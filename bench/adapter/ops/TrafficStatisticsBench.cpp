@@ -4,8 +4,7 @@
 // same pair is measured again. A summary line per pair follows the table: medians, ratio to the raw
 // round trips, ratio to the aim.
 #include "adapter/CCardAdapter.h"
-#include "driver/daemon/DaemonServer.h"
-#include "driver/daemon/ListeningSocket.h"
+#include "bench/support/AimReporter.h"
 #include "driver/host/DriverHost.h"
 #include "platform/ndis/Oids.h"
 #include "platform/pcandis4/Transport.h"
@@ -13,18 +12,16 @@
 #include "platform/win/Prompt.h"
 #include "tests/support/InProcessDriver.h"
 #include "tests/support/ScriptedMiniport.h"
+#include "tests/support/ThreadDaemon.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -131,21 +128,9 @@ void BM_InProcess_RawRoundTrips(benchmark::State& state)
 // thread, for one benchmark run.
 class DaemonSetup {
 public:
-    DaemonSetup()
+    DaemonSetup() : m_daemon(Host(card))
     {
-        std::string folder = (std::filesystem::temp_directory_path() / "wlan-bench-ops-XXXXXX").string();
-        if (mkdtemp(folder.data()) == nullptr)
-            return;
-        m_folder = folder;
-        std::string error;
-        m_socket = driver::ListeningSocket::Create(folder + "/driverd.sock", error);
-        if (!m_socket)
-            return;
-        auto host = std::make_shared<driver::DriverHost>();
-        host->AddBinding(kBinding, card);
-        m_server = std::make_unique<driver::DaemonServer>(host, m_socket->Fd(), m_log);
-        m_thread = std::thread([this] { m_server->Run(); });
-        pcandis4::SetDaemonSocketPath(m_socket->Path());
+        pcandis4::SetDaemonSocketPath(m_daemon.Path());
         // Whatever the library loaded before (an earlier run's daemon) is let go: the next open connects here.
         W32N_Unload();
     }
@@ -153,29 +138,24 @@ public:
     {
         W32N_Unload();
         pcandis4::SetDaemonSocketPath(std::nullopt);
-        if (m_server) {
-            m_server->Stop();
-            m_thread.join();
-        }
-        m_server.reset();
-        m_socket.reset();
-        if (!m_folder.empty())
-            std::filesystem::remove_all(m_folder);
     }
     DaemonSetup(const DaemonSetup&) = delete;
     DaemonSetup& operator=(const DaemonSetup&) = delete;
 
-    bool Serving() const { return m_server != nullptr; }
+    bool Serving() const { return m_daemon.Listening(); }
 
     win::PromptRecorder prompts;
     std::shared_ptr<test::ScriptedMiniport> card = ScriptedCard();
 
 private:
-    std::string m_folder;
-    std::ostringstream m_log;
-    std::unique_ptr<driver::ListeningSocket> m_socket;
-    std::unique_ptr<driver::DaemonServer> m_server;
-    std::thread m_thread;
+    static std::shared_ptr<driver::DriverHost> Host(std::shared_ptr<driver::Miniport> card)
+    {
+        auto host = std::make_shared<driver::DriverHost>();
+        host->AddBinding(kBinding, std::move(card));
+        return host;
+    }
+
+    test::ThreadDaemon m_daemon;
 };
 
 void BM_Daemon_GetTrafficStatistics(benchmark::State& state)
@@ -205,61 +185,29 @@ BENCHMARK(BM_Daemon_GetTrafficStatistics)->UseRealTime()->Repetitions(5)->Report
 BENCHMARK(BM_Daemon_RawRoundTrips)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Keeps the median of every benchmark and prints each operation beside its raw limit at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.aggregate_name == "median" && !run.error_occurred)
-                m_medianNs[run.run_name.function_name] = run.GetAdjustedRealTime() * Scale(run.time_unit);
+// One line of the summary: the operation's median beside the raw round trips it stands for.
+void PrintPair(const bench::MedianReporter& times, const char* label, const std::string& operation,
+               const std::string& raw, bool withAim)
+{
+    const double op = times.Nanoseconds(operation);
+    const double limit = times.Nanoseconds(raw);
+    if (op <= 0 || limit <= 0) {
+        std::printf("%s: not measured\n", label);
+        return;
     }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        PrintPair("in-process", "BM_InProcess_GetTrafficStatistics", "BM_InProcess_RawRoundTrips", true);
-        PrintPair("daemon", "BM_Daemon_GetTrafficStatistics", "BM_Daemon_RawRoundTrips", false);
-    }
-
-private:
-    static double Scale(benchmark::TimeUnit unit)
-    {
-        switch (unit) {
-        case benchmark::kSecond:
-            return 1e9;
-        case benchmark::kMillisecond:
-            return 1e6;
-        case benchmark::kMicrosecond:
-            return 1e3;
-        default:
-            return 1.0;
-        }
-    }
-    void PrintPair(const char* label, const std::string& operation, const std::string& raw, bool withAim)
-    {
-        if (!m_medianNs.contains(operation) || !m_medianNs.contains(raw)) {
-            std::printf("%s: not measured\n", label);
-            return;
-        }
-        const double op = m_medianNs[operation];
-        const double limit = m_medianNs[raw];
-        std::printf("%s: GetTrafficStatistics %.2f us, 8 raw round trips %.2f us, ratio %.2f", label, op / 1e3,
-                    limit / 1e3, op / limit);
-        if (withAim)
-            std::printf(", aim %.2f us, ratio to aim %.2f", kAimNs / 1e3, op / kAimNs);
-        std::printf("\n");
-    }
-
-    std::map<std::string, double> m_medianNs;
-};
+    std::printf("%s: GetTrafficStatistics %.2f us, 8 raw round trips %.2f us, ratio %.2f", label, op / 1e3, limit / 1e3,
+                op / limit);
+    if (withAim)
+        std::printf(", aim %.2f us, ratio to aim %.2f", kAimNs / 1e3, op / kAimNs);
+    std::printf("\n");
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithSummary(argc, argv, [](const bench::MedianReporter& times) {
+        PrintPair(times, "in-process", "BM_InProcess_GetTrafficStatistics", "BM_InProcess_RawRoundTrips", true);
+        PrintPair(times, "daemon", "BM_Daemon_GetTrafficStatistics", "BM_Daemon_RawRoundTrips", false);
+    });
 }

@@ -144,9 +144,5 @@ BENCHMARK(BM_StatusRefreshReplayedKernel)->UseRealTime()->Repetitions(7)->Report
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    bench::AimReporter reporter(kAimSeconds);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunAgainstAims(argc, argv, kAimSeconds);
 }

@@ -141,9 +141,5 @@ BENCHMARK(BM_LevelBarPaintScale2)->UseRealTime()->Repetitions(7)->ReportAggregat
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    bench::AimReporter reporter(kAimSeconds);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunAgainstAims(argc, argv, kAimSeconds);
 }

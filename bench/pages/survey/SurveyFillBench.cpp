@@ -1,10 +1,11 @@
 // What one fill of the Site Survey list costs with 32 networks: delete the rows, format and insert 32 rows
 // of seven cells, size the seven columns to their cells and headers. The list is read once from a
 // scripted card through Rescan (on the virtual clock, so the progress dialog's wait costs nothing); the
-// fill is then timed on its own. The aim is 5 ms a fill; the summary prints the median and its ratio.
+// fill is then timed on its own. The aim is 5 ms a fill.
 #include "pages/CScanResult.h"
 
 #include "adapter/CCardAdapter.h"
+#include "bench/support/AimReporter.h"
 #include "platform/framework/Automation.h"
 #include "platform/framework/PropertySheet.h"
 #include "platform/framework/VirtualLoop.h"
@@ -19,7 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,53 +77,14 @@ void BM_SurveyFill32(benchmark::State& state)
     for (auto _ : state)
         page.FillNetworkList();
     sheet.DestroyWindow();
+    bench::ReportAim(state, kAimMs / 1e3);
 }
 
 BENCHMARK(BM_SurveyFill32)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-
-class AimReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.aggregate_name == "median" && !run.error_occurred)
-                m_medianMs = run.GetAdjustedRealTime() * ToMs(run.time_unit);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        if (m_medianMs < 0)
-            std::printf("survey fill of 32 rows: not measured\n");
-        else
-            std::printf("survey fill of 32 rows: %.3f ms, aim %.1f ms, ratio to aim %.3f\n", m_medianMs, kAimMs,
-                        m_medianMs / kAimMs);
-    }
-
-private:
-    static double ToMs(benchmark::TimeUnit unit)
-    {
-        switch (unit) {
-        case benchmark::kSecond:
-            return 1e3;
-        case benchmark::kMillisecond:
-            return 1.0;
-        case benchmark::kMicrosecond:
-            return 1e-3;
-        default:
-            return 1e-6;
-        }
-    }
-    double m_medianMs = -1;
-};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    AimReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunAgainstAims(argc, argv, {{"BM_SurveyFill32", kAimMs / 1e3}});
 }

@@ -2,8 +2,7 @@
 // process and through the daemon's server loop on a real socket, each beside its limit from the same run:
 // in process the aim is 1 us; through the daemon it is 1.5 times a raw Unix-socket ping-pong of the same
 // bytes (the request frame one way, the reply frame back) with an echo thread.
-#include "driver/daemon/DaemonServer.h"
-#include "driver/daemon/ListeningSocket.h"
+#include "bench/support/AimReporter.h"
 #include "driver/host/DefaultSetup.h"
 #include "driver/host/InProcess.h"
 #include "driver/host/StandInMiniport.h"
@@ -13,6 +12,7 @@
 #include "platform/pcandis4/Transport.h"
 #include "platform/pcandis4/UnixSocket.h"
 #include "platform/pcandis4/W32N.h"
+#include "tests/support/ThreadDaemon.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,10 +21,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <map>
-#include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -79,43 +75,9 @@ void BM_QueryInProcess(benchmark::State& state)
     driver::UninstallInProcess();
 }
 
-// The daemon's loop on its own thread, on a socket in a fresh owner-only folder.
-class BenchDaemon {
-public:
-    BenchDaemon()
-    {
-        char pattern[] = "/tmp/pcandis-bench-XXXXXX";
-        m_folder = ::mkdtemp(pattern) ? pattern : "";
-        std::string error;
-        m_listener = driver::ListeningSocket::Create(m_folder + "/driverd.sock", error);
-        if (!m_listener)
-            return;
-        m_server = std::make_unique<driver::DaemonServer>(BenchHost(), m_listener->Fd(), m_log);
-        m_thread = std::thread([this] { m_server->Run(); });
-    }
-    ~BenchDaemon()
-    {
-        if (m_server)
-            m_server->Stop();
-        if (m_thread.joinable())
-            m_thread.join();
-        m_listener.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-    std::string Path() const { return m_listener ? m_listener->Path() : std::string(); }
-
-private:
-    std::string m_folder;
-    std::unique_ptr<driver::ListeningSocket> m_listener;
-    std::ostringstream m_log;
-    std::unique_ptr<driver::DaemonServer> m_server;
-    std::thread m_thread;
-};
-
 void BM_QueryThroughDaemon(benchmark::State& state)
 {
-    BenchDaemon daemon;
+    test::ThreadDaemon daemon(BenchHost());
     pcandis4::SetDaemonSocketPath(daemon.Path());
     pcandis4::RegisterDriverLoader(nullptr);
     QueryLoop(state);
@@ -126,10 +88,7 @@ void BM_QueryThroughDaemon(benchmark::State& state)
 // The sizes of the frames a 4-byte query and its answer take.
 std::pair<std::size_t, std::size_t> QueryFrameSizes()
 {
-    pcandis4::Call call;
-    call.op = pcandis4::Op::Request;
-    call.bufferLength = 4;
-    call.data.assign(4, 0);
+    const pcandis4::Call call = pcandis4::QueryCall(0, 0, 4);
     pcandis4::Reply reply;
     reply.data.assign(4, 0);
     std::vector<std::uint8_t> out, back;
@@ -170,49 +129,19 @@ BENCHMARK(BM_QueryInProcess);
 BENCHMARK(BM_QueryThroughDaemon)->UseRealTime();
 BENCHMARK(BM_RawSocketPingPong)->UseRealTime();
 
-// Keeps each benchmark's real time per iteration for the summary.
-class Recorder : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        // With repetitions the median stands for the benchmark; without, its one run.
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (median || (run.run_type == Run::RT_Iteration && !medians.count(run.run_name.function_name)))
-                nanoseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-            if (median)
-                medians.insert(run.run_name.function_name);
-        }
-    }
-    std::map<std::string, double> nanoseconds;
-    std::set<std::string> medians;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    Recorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
-    benchmark::Shutdown();
-
-    const auto& ns = recorder.nanoseconds;
-    auto at = [&](const char* name) {
-        auto it = ns.find(name);
-        return it == ns.end() ? 0.0 : it->second;
-    };
-    const double inProcess = at("BM_QueryInProcess");
-    const double daemon = at("BM_QueryThroughDaemon");
-    const double raw = at("BM_RawSocketPingPong");
-    if (inProcess > 0)
-        std::printf("query in process:      %9.0f ns  limit %6.0f ns (aim)             ratio %.2f (aim <= 1)\n",
-                    inProcess, kInProcessAimNs, inProcess / kInProcessAimNs);
-    if (daemon > 0 && raw > 0)
-        std::printf("query through daemon:  %9.0f ns  limit %6.0f ns (raw ping-pong)   ratio %.2f (aim <= %.1f)\n",
-                    daemon, raw, daemon / raw, kDaemonAimRatio);
-    return 0;
+    return bench::RunWithSummary(argc, argv, [](const bench::MedianReporter& times) {
+        const double inProcess = times.Nanoseconds("BM_QueryInProcess");
+        const double daemon = times.Nanoseconds("BM_QueryThroughDaemon");
+        const double raw = times.Nanoseconds("BM_RawSocketPingPong");
+        if (inProcess > 0)
+            std::printf("query in process:      %9.0f ns  limit %6.0f ns (aim)             ratio %.2f (aim <= 1)\n",
+                        inProcess, kInProcessAimNs, inProcess / kInProcessAimNs);
+        if (daemon > 0 && raw > 0)
+            std::printf("query through daemon:  %9.0f ns  limit %6.0f ns (raw ping-pong)   ratio %.2f (aim <= %.1f)\n",
+                        daemon, raw, daemon / raw, kDaemonAimRatio);
+    });
 }

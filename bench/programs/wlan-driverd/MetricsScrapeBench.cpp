@@ -2,6 +2,7 @@
 // loopback connection, and the daemon's requests to its card through its own socket. Printed beside the
 // aim of 2 ms.
 #include "bench/support/AimReporter.h"
+#include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -12,7 +13,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -30,16 +30,14 @@ class Daemon {
 public:
     Daemon()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "driverd-bench-XXXXXX").string();
-        m_folder = ::mkdtemp(pattern.data());
         int ready[2];
         if (::pipe(ready) != 0)
             return;
         std::vector<std::string> args = {WLAN_DRIVERD_PROGRAM,
                                          "--socket",
-                                         (m_folder / "run/d.sock").string(),
+                                         m_folder.File("run/d.sock").string(),
                                          "--store",
-                                         (m_folder / "registry.db").string(),
+                                         m_folder.File("registry.db").string(),
                                          "--metrics",
                                          "0",
                                          "--ready-fd",
@@ -48,7 +46,7 @@ public:
         for (std::string& arg : args)
             argv.push_back(arg.data());
         argv.push_back(nullptr);
-        const std::string log = (m_folder / "driverd.log").string();
+        const std::string log = m_folder.File("driverd.log").string();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
@@ -73,12 +71,11 @@ public:
             ::kill(m_pid, SIGTERM);
             ::waitpid(m_pid, nullptr, 0);
         }
-        std::filesystem::remove_all(m_folder);
     }
     int Port() const { return m_port; }
 
 private:
-    std::filesystem::path m_folder;
+    test::TempFolder m_folder;
     pid_t m_pid = -1;
     int m_port = 0;
 };
@@ -108,9 +105,5 @@ BENCHMARK(BM_Scrape)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    bench::AimReporter reporter({{"BM_Scrape", kAimSeconds}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunAgainstAims(argc, argv, {{"BM_Scrape", kAimSeconds}});
 }

@@ -2,6 +2,9 @@
 // loader, the card hosted in the process, one status, exit) beside `wlanctl --version` of the same binary,
 // which is the start and loader time alone. The summary prints both medians and their ratio beside the
 // aim of 1.5.
+#include "bench/support/AimReporter.h"
+#include "tests/support/TempFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -10,7 +13,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <map>
 #include <string>
@@ -21,20 +23,6 @@ extern char** environ;
 namespace {
 
 constexpr double kAimRatio = 1.5;
-
-class Folder {
-public:
-    Folder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "wlanctl-bench-XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data());
-    }
-    ~Folder() { std::filesystem::remove_all(m_path); }
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 // Runs the program with its output discarded; its exit status.
 int RunProgram(std::vector<std::string> args)
@@ -68,7 +56,7 @@ void RunEach(benchmark::State& state, const std::vector<std::string>& args)
 
 void BM_StatusJson(benchmark::State& state)
 {
-    Folder folder;
+    test::TempFolder folder;
     RunEach(state, {WLANCTL_PROGRAM, "--store", (folder.Path() / "store.db").string(), "--json", "status"});
 }
 
@@ -81,36 +69,15 @@ BENCHMARK(BM_StatusJson)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetiti
 BENCHMARK(BM_Version)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Adds "status --json / --version: ratio R (aim 1.5)" from the two medians of the same run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.aggregate_name == "median")
-                m_medianMs[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const double status = m_medianMs["BM_StatusJson"];
-        const double version = m_medianMs["BM_Version"];
-        if (status > 0 && version > 0)
-            std::cout << "wlanctl status --json: median " << status << " ms; wlanctl --version: median " << version
-                      << " ms; ratio " << status / version << " (aim " << kAimRatio << ")\n";
-    }
-
-private:
-    std::map<std::string, double> m_medianMs;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithSummary(argc, argv, [](const bench::MedianReporter& times) {
+        const double status = times.Nanoseconds("BM_StatusJson") / 1e6;
+        const double version = times.Nanoseconds("BM_Version") / 1e6;
+        if (status > 0 && version > 0)
+            std::cout << "wlanctl status --json: median " << status << " ms; wlanctl --version: median " << version
+                      << " ms; ratio " << status / version << " (aim " << kAimRatio << ")\n";
+    });
 }

@@ -6,14 +6,10 @@
 // Input: byte 0 chooses the operation. Then one record per request, in the order the operation sends
 // them: a flags byte (bit 0: the driver fails the request), a 16-bit little-endian length, then that
 // many reply bytes (fewer when the input ends). Requests past the last record succeed with an empty reply.
-#include "adapter/CCardAdapter.h"
 #include "driver/Miniport.h"
-#include "driver/host/DriverHost.h"
-#include "driver/host/InProcess.h"
+#include "fuzz/support/AdapterWorld.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
-#include "platform/pcandis4/Transport.h"
-#include "platform/win/Prompt.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -54,32 +50,6 @@ private:
     static constexpr std::size_t kHeader = 3;
     std::span<const std::uint8_t> m_records;
 };
-
-class QuietPrompts final : public win::PromptSink {
-public:
-    int Show(const CString&, const CString&, UINT) override { return IDOK; }
-};
-
-struct World {
-    World()
-    {
-        win::SetPromptSink(&prompts);
-        pcandis4::SetDaemonSocketPath(std::string());
-        auto host = std::make_shared<driver::DriverHost>();
-        host->AddBinding(u"WLAN1", card);
-        driver::InstallInProcess(host);
-        adapter = std::make_unique<CCardAdapter>(u"WLAN1");
-    }
-    QuietPrompts prompts;
-    std::shared_ptr<RecordMiniport> card = std::make_shared<RecordMiniport>();
-    std::unique_ptr<CCardAdapter> adapter;
-};
-
-World& TheWorld()
-{
-    static World world;
-    return world;
-}
 
 // The fuzz bytes as text, one character each, for the key-block operations' hex parser.
 CString TextOf(std::span<const std::uint8_t> bytes)
@@ -201,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1)
         return 0;
-    World& world = TheWorld();
+    auto& world = fuzz::TheWorld<RecordMiniport>();
     std::span<const std::uint8_t> rest(data + 1, size - 1);
     world.card->Load(rest);
     RunOperation(*world.adapter, data[0] % kOperations, rest);

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -35,19 +34,8 @@ constexpr DWORD kTypes[] = {REG_NONE, REG_SZ, REG_BINARY, REG_DWORD, REG_MULTI_S
 
 void UseFreshStore()
 {
-    static const std::string folder = [] {
-        std::string made = (std::filesystem::temp_directory_path() / "wlan-fuzz-XXXXXX").string();
-        if (!::mkdtemp(made.data()))
-            std::abort();
-        static std::string removeAtExit;
-        removeAtExit = made;
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(removeAtExit, ignored);
-        });
-        return made;
-    }();
-    win::SetRegistryPath(folder + "/registry.db");
+    static const test::TempFolder folder;
+    win::SetRegistryPath(folder.File("registry.db").string());
 }
 
 } // namespace

@@ -2,9 +2,8 @@
 // client and goes on serving. One daemon serves every input, each on a fresh connection that sends the
 // input in pieces (as a socket may split it), stops sending and reads until the daemon hangs up; a
 // daemon that neither answers nor hangs up within the bound is a finding.
-#include "driver/daemon/DaemonServer.h"
-#include "driver/daemon/ListeningSocket.h"
 #include "driver/host/DefaultSetup.h"
+#include "tests/support/ThreadDaemon.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -15,58 +14,22 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <memory>
-#include <sstream>
 #include <string>
-#include <thread>
 
 namespace {
 
 constexpr int kHangUpBoundMs = 5000;
 
-class Served {
-public:
-    Served()
-    {
-        char folder[] = "/tmp/wlan-fuzz-daemon-XXXXXX";
-        if (!::mkdtemp(folder))
-            std::abort();
-        m_folder = folder;
-        const driver::CardSetup setup = driver::MakeDefaultHost({});
-        std::string error;
-        m_listener = driver::ListeningSocket::Create(m_folder + "/driverd.sock", error);
-        if (!setup.ok() || !m_listener)
-            std::abort();
-        m_host = setup.value().host;
-        m_server = std::make_unique<driver::DaemonServer>(m_host, m_listener->Fd(), m_log);
-        m_thread = std::thread([this] { m_server->Run(); });
-    }
-    ~Served()
-    {
-        m_server->Stop();
-        m_thread.join();
-        m_server.reset();
-        m_listener.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-
-    const std::string& Path() const { return m_listener->Path(); }
-
-private:
-    std::string m_folder;
-    std::shared_ptr<driver::DriverHost> m_host;
-    std::unique_ptr<driver::ListeningSocket> m_listener;
-    std::ostringstream m_log;
-    std::unique_ptr<driver::DaemonServer> m_server;
-    std::thread m_thread;
-};
-
-Served& Daemon()
+// One daemon for the whole run, serving the built-in card.
+test::ThreadDaemon& Daemon()
 {
-    static Served* served = [] {
-        static Served instance;
+    static test::ThreadDaemon* served = [] {
+        const driver::CardSetup setup = driver::MakeDefaultHost({});
+        if (!setup.ok())
+            std::abort();
+        static test::ThreadDaemon instance(setup.value().host);
+        if (!instance.Listening())
+            std::abort();
         return &instance;
     }();
     return *served;

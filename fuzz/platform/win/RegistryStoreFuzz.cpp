@@ -1,29 +1,19 @@
 // The registry store file is shared with other processes and may be damaged or replaced: whatever its
 // bytes, opening it and reading or writing keys must end in a result code, never a crash.
 #include "platform/win/Registry.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
 
 const std::string& StoreFile()
 {
-    static const std::string file = [] {
-        std::string folder = (std::filesystem::temp_directory_path() / "wlan-fuzz-XXXXXX").string();
-        if (!mkdtemp(folder.data()))
-            std::abort();
-        static std::string removeAtExit;
-        removeAtExit = folder;
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(removeAtExit, ignored);
-        });
-        return folder + "/registry.db";
-    }();
+    static const test::TempFolder folder;
+    static const std::string file = folder.File("registry.db").string();
     return file;
 }
 

@@ -1,7 +1,7 @@
 // The client library's operations, run once with the driver in this process and once through the
 // daemon's server loop on a real socket.
 #include "RecordingMiniport.h"
-#include "ThreadDaemon.h"
+#include "tests/support/ThreadDaemon.h"
 
 #include "driver/host/DriverHost.h"
 #include "driver/host/InProcess.h"
@@ -24,7 +24,7 @@
 namespace {
 
 using testing_support::RecordingMiniport;
-using testing_support::ThreadDaemon;
+using test::ThreadDaemon;
 
 constexpr DWORD kPrivateOid = 0xFFA0C001;
 constexpr DWORD kKeptOid = 0xFFA0C002;
