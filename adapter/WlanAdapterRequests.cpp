@@ -4,26 +4,32 @@
 #include "adapter/CWlanAdapter.h"
 #include "platform/ndis/ByteOrder.h"
 
-BOOL CWlanAdapter::QueryBuffer(DWORD oid, std::span<BYTE> buffer, DWORD* bytes)
+namespace {
+
+using ChannelCall = BOOL (CNdisChannel::*)(DWORD oid, void* buffer, DWORD length, DWORD* bytes);
+
+// One request on the channel, if there is one; bytes gets the count done, 0 for a failed request.
+BOOL Exchange(CNdisChannel* channel, ChannelCall call, DWORD oid, std::span<BYTE> buffer, DWORD* bytes)
 {
     DWORD done = 0;
     BOOL ok = FALSE;
-    if (m_pNdis)
-        ok = m_pNdis->QueryOid(oid, buffer.empty() ? nullptr : buffer.data(), static_cast<DWORD>(buffer.size()), &done);
+    if (channel)
+        ok = (channel->*call)(oid, buffer.empty() ? nullptr : buffer.data(), static_cast<DWORD>(buffer.size()), &done);
     if (bytes)
         *bytes = ok ? done : 0;
     return ok;
 }
 
+} // namespace
+
+BOOL CWlanAdapter::QueryBuffer(DWORD oid, std::span<BYTE> buffer, DWORD* bytes)
+{
+    return Exchange(m_pNdis.get(), &CNdisChannel::QueryOid, oid, buffer, bytes);
+}
+
 BOOL CWlanAdapter::SetBuffer(DWORD oid, std::span<BYTE> buffer, DWORD* bytes)
 {
-    DWORD done = 0;
-    BOOL ok = FALSE;
-    if (m_pNdis)
-        ok = m_pNdis->SetOid(oid, buffer.empty() ? nullptr : buffer.data(), static_cast<DWORD>(buffer.size()), &done);
-    if (bytes)
-        *bytes = ok ? done : 0;
-    return ok;
+    return Exchange(m_pNdis.get(), &CNdisChannel::SetOid, oid, buffer, bytes);
 }
 
 BOOL CWlanAdapter::QueryExact(DWORD oid, std::span<BYTE> buffer)

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "driver/card/CardModel.h"
+#include "platform/ndis/ByteOrder.h"
+#include "platform/ndis/NdisStatus.h"
 
 #include <cstdint>
 #include <span>
@@ -27,6 +29,28 @@ void AddRadioOids(std::vector<OidHandler>& table);
 void AddStatisticsOids(std::vector<OidHandler>& table);
 void AddRegisterOids(std::vector<OidHandler>& table);
 void AddDiagnosticOids(std::vector<OidHandler>& table);
+
+// A word of the card's settings, answered as it stands.
+template <std::uint32_t CardSettings::*Member>
+std::uint32_t QuerySettingsWord(CardModel& card, std::span<const std::uint8_t>, std::span<std::uint8_t> out)
+{
+    ndis::put_le32(out, 0, card.settings().*Member);
+    return ndis::NDIS_STATUS_SUCCESS;
+}
+
+// A word of the card's settings, taken when it lies within [Low, High] and refused as invalid data if not.
+template <std::uint32_t CardSettings::*Member, std::uint32_t Low = 0, std::uint32_t High = 0xFFFFFFFF>
+std::uint32_t SetSettingsWord(CardModel& card, std::span<const std::uint8_t> in, std::uint32_t)
+{
+    const std::uint32_t word = ndis::get_le32(in, 0);
+    bool inRange = word <= High;
+    if constexpr (Low > 0)
+        inRange = inRange && word >= Low;
+    if (!inRange)
+        return ndis::NDIS_STATUS_INVALID_DATA;
+    card.settings().*Member = word;
+    return ndis::NDIS_STATUS_SUCCESS;
+}
 
 // The handler of an OID, or null when the card does not know it.
 const OidHandler* FindOidHandler(std::uint32_t oid);

@@ -60,70 +60,6 @@ std::uint32_t SetConfiguration(CardModel& card, In in, std::uint32_t)
     return NDIS_STATUS_SUCCESS;
 }
 
-std::uint32_t QueryPowerMode(CardModel& card, In, Out out)
-{
-    return Word(out, card.settings().powerWord);
-}
-
-std::uint32_t SetPowerMode(CardModel& card, In in, std::uint32_t)
-{
-    const std::uint32_t word = get_le32(in, 0);
-    if (word > 2)
-        return NDIS_STATUS_INVALID_DATA;
-    card.settings().powerWord = word;
-    return NDIS_STATUS_SUCCESS;
-}
-
-std::uint32_t QueryPreamble(CardModel& card, In, Out out)
-{
-    return Word(out, card.settings().preamble);
-}
-
-std::uint32_t SetPreamble(CardModel& card, In in, std::uint32_t)
-{
-    card.settings().preamble = get_le32(in, 0);
-    return NDIS_STATUS_SUCCESS;
-}
-
-std::uint32_t QueryFragThreshold(CardModel& card, In, Out out)
-{
-    return Word(out, card.settings().fragThreshold);
-}
-
-std::uint32_t SetFragThreshold(CardModel& card, In in, std::uint32_t)
-{
-    const std::uint32_t bytes = get_le32(in, 0);
-    if (bytes < kMinFragThreshold || bytes > kMaxFragThreshold)
-        return NDIS_STATUS_INVALID_DATA;
-    card.settings().fragThreshold = bytes;
-    return NDIS_STATUS_SUCCESS;
-}
-
-std::uint32_t QueryRtsThreshold(CardModel& card, In, Out out)
-{
-    return Word(out, card.settings().rtsThreshold);
-}
-
-std::uint32_t SetRtsThreshold(CardModel& card, In in, std::uint32_t)
-{
-    const std::uint32_t bytes = get_le32(in, 0);
-    if (bytes > kMaxRtsThreshold)
-        return NDIS_STATUS_INVALID_DATA;
-    card.settings().rtsThreshold = bytes;
-    return NDIS_STATUS_SUCCESS;
-}
-
-std::uint32_t QueryEnvironment(CardModel& card, In, Out out)
-{
-    return Word(out, card.settings().environment);
-}
-
-std::uint32_t SetEnvironment(CardModel& card, In in, std::uint32_t)
-{
-    card.settings().environment = get_le32(in, 0);
-    return NDIS_STATUS_SUCCESS;
-}
-
 std::uint32_t QueryAntenna(CardModel& card, In, Out out)
 {
     return Word(out, static_cast<std::uint32_t>(card.settings().antenna));
@@ -163,11 +99,16 @@ void AddRadioOids(std::vector<OidHandler>& table)
                  {
                      {ndis::OID_PRIV_RADIO_SWITCH, nullptr, SetRadio},
                      {ndis::OID_PRIV_CONFIGURATION, QueryConfiguration, SetConfiguration},
-                     {ndis::OID_PRIV_POWER_MODE, QueryPowerMode, SetPowerMode},
-                     {ndis::OID_PRIV_PREAMBLE_TYPE, QueryPreamble, SetPreamble},
-                     {ndis::OID_PRIV_FRAG_THRESHOLD, QueryFragThreshold, SetFragThreshold},
-                     {ndis::OID_PRIV_RTS_THRESHOLD, QueryRtsThreshold, SetRtsThreshold},
-                     {ndis::OID_PRIV_ENVIRONMENT, QueryEnvironment, SetEnvironment},
+                     {ndis::OID_PRIV_POWER_MODE, QuerySettingsWord<&CardSettings::powerWord>,
+                      SetSettingsWord<&CardSettings::powerWord, 0, 2>},
+                     {ndis::OID_PRIV_PREAMBLE_TYPE, QuerySettingsWord<&CardSettings::preamble>,
+                      SetSettingsWord<&CardSettings::preamble>},
+                     {ndis::OID_PRIV_FRAG_THRESHOLD, QuerySettingsWord<&CardSettings::fragThreshold>,
+                      SetSettingsWord<&CardSettings::fragThreshold, kMinFragThreshold, kMaxFragThreshold>},
+                     {ndis::OID_PRIV_RTS_THRESHOLD, QuerySettingsWord<&CardSettings::rtsThreshold>,
+                      SetSettingsWord<&CardSettings::rtsThreshold, 0, kMaxRtsThreshold>},
+                     {ndis::OID_PRIV_ENVIRONMENT, QuerySettingsWord<&CardSettings::environment>,
+                      SetSettingsWord<&CardSettings::environment>},
                      {ndis::OID_PRIV_RX_ANTENNA, QueryAntenna, SetAntenna},
                      {ndis::OID_PRIV_SETTING_WORD_QUERY, QuerySettingWord, nullptr},
                      {ndis::OID_PRIV_SETTING_WORD, nullptr, SetSettingWord},

@@ -22,33 +22,12 @@ using Out = std::span<std::uint8_t>;
 
 constexpr std::uint32_t kNetworkTypeDs = 1;
 
-std::uint32_t QueryInfrastructureMode(CardModel& card, In, Out out)
-{
-    put_le32(out, 0, card.settings().infrastructureMode);
-    return NDIS_STATUS_SUCCESS;
-}
-
 std::uint32_t SetInfrastructureMode(CardModel& card, In in, std::uint32_t)
 {
     const std::uint32_t mode = get_le32(in, 0);
     if (mode > 1)
         return NDIS_STATUS_INVALID_DATA;
     card.SetInfrastructureMode(mode);
-    return NDIS_STATUS_SUCCESS;
-}
-
-std::uint32_t QueryRole(CardModel& card, In, Out out)
-{
-    put_le32(out, 0, card.settings().role);
-    return NDIS_STATUS_SUCCESS;
-}
-
-std::uint32_t SetRole(CardModel& card, In in, std::uint32_t)
-{
-    const std::uint32_t role = get_le32(in, 0);
-    if (role != 1 && role != 2)
-        return NDIS_STATUS_INVALID_DATA;
-    card.settings().role = role;
     return NDIS_STATUS_SUCCESS;
 }
 
@@ -94,21 +73,6 @@ std::uint32_t QueryBssidList(CardModel& card, In, Out out)
         Out record = out.subspan(ndis::BssidRecordAt(i), ndis::BSSID_RECORD_LENGTH);
         PutRecord(record, card.environment().Network(found[i].network), found[i].rssi);
     }
-    return NDIS_STATUS_SUCCESS;
-}
-
-std::uint32_t QueryAuthMode(CardModel& card, In, Out out)
-{
-    put_le32(out, 0, card.settings().authMode);
-    return NDIS_STATUS_SUCCESS;
-}
-
-std::uint32_t SetAuthMode(CardModel& card, In in, std::uint32_t)
-{
-    const std::uint32_t mode = get_le32(in, 0);
-    if (mode > 2)
-        return NDIS_STATUS_INVALID_DATA;
-    card.settings().authMode = mode;
     return NDIS_STATUS_SUCCESS;
 }
 
@@ -204,12 +168,15 @@ void AddSurveyOids(std::vector<OidHandler>& table)
 {
     table.insert(table.end(),
                  {
-                     {ndis::OID_PRIV_INFRASTRUCTURE_MODE, QueryInfrastructureMode, SetInfrastructureMode},
-                     {ndis::OID_PRIV_DEVICE_ROLE, QueryRole, SetRole},
+                     {ndis::OID_PRIV_INFRASTRUCTURE_MODE, QuerySettingsWord<&CardSettings::infrastructureMode>,
+                      SetInfrastructureMode},
+                     {ndis::OID_PRIV_DEVICE_ROLE, QuerySettingsWord<&CardSettings::role>,
+                      SetSettingsWord<&CardSettings::role, 1, 2>},
                      {ndis::OID_PRIV_DISASSOCIATE, nullptr, Disassociate},
                      {ndis::OID_PRIV_BSSID_LIST_SCAN, nullptr, StartSurvey},
                      {ndis::OID_PRIV_BSSID_LIST, QueryBssidList, nullptr},
-                     {ndis::OID_PRIV_AUTH_MODE, QueryAuthMode, SetAuthMode},
+                     {ndis::OID_PRIV_AUTH_MODE, QuerySettingsWord<&CardSettings::authMode>,
+                      SetSettingsWord<&CardSettings::authMode, 0, 2>},
                      {ndis::OID_PRIV_WEP_STATUS, QueryWepStatus, nullptr},
                      {ndis::OID_PRIV_WEP_SWITCH, nullptr, SetWepSwitch},
                      {ndis::OID_PRIV_KEY_BLOCK, QueryKeyBlock, SetKeyBlock},
