@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <ostream>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -110,7 +111,7 @@ public:
 private:
     ReplayPort(std::string name, Contents contents, std::function<void(const std::string&)> notice);
     // The next recorded exchange of `kind` that asked `key`; `absent` when the recording has none of the
-    // kind, -ENOMSG (told) when it has none that asked the same.
+    // kind, -ENOMSG (told the first time) when it has none that asked the same.
     DeviceReply Device(const std::string& kind, const std::string& key, int absent);
 
     const std::string m_name;
@@ -118,6 +119,8 @@ private:
     std::function<void(const std::string&)> m_notice;
     // Where each request (by RequestKey) was recorded, in the order of the recording.
     std::unordered_map<std::string, std::vector<std::size_t>> m_index;
+    // The requests and device exchanges the recording does not hold that have been told already.
+    std::set<std::string> m_told;
     std::mutex m_mutex;
     std::size_t m_next = 0;
     std::size_t m_answered = 0; // netlink exchanges answered so far

@@ -222,7 +222,8 @@ NetlinkReply ReplayPort::Exchange(int protocol, const NetlinkMessage& request)
 {
     std::lock_guard lock(m_mutex);
     const auto& exchanges = m_contents.exchanges;
-    const auto same = m_index.find(RequestKey(protocol, request));
+    std::string key = RequestKey(protocol, request);
+    const auto same = m_index.find(key);
     if (same != m_index.end()) {
         // The next recorded one from where the run stands, else the first: the recording starts over.
         const std::vector<std::size_t>& positions = same->second;
@@ -233,10 +234,13 @@ NetlinkReply ReplayPort::Exchange(int protocol, const NetlinkMessage& request)
         ++m_answered;
         return NetlinkReply{exchanges[*at].error, exchanges[*at].replies};
     }
-    std::ostringstream message;
-    message << Place(m_name, exchanges[m_next].line) << "the run sent a request the recording does not hold (protocol "
-            << protocol << ", " << request.size() << " bytes)";
-    m_notice(message.str());
+    if (m_told.insert(std::move(key)).second) {
+        std::ostringstream message;
+        message << Place(m_name, exchanges[m_next].line)
+                << "the run sent a request the recording does not hold (protocol " << protocol << ", " << request.size()
+                << " bytes)";
+        m_notice(message.str());
+    }
     return NetlinkReply{-ENOMSG, {}};
 }
 
@@ -255,8 +259,9 @@ DeviceReply ReplayPort::Device(const std::string& kind, const std::string& key, 
             return {exchange.error, exchange.records};
         }
     }
-    m_notice(Place(m_name, recorded.exchanges[recorded.next].line) + "the run made an " + kind +
-             " exchange the recording does not hold (" + (key.empty() ? std::string("a read") : key) + ")");
+    if (m_told.insert(kind + '\n' + key).second)
+        m_notice(Place(m_name, recorded.exchanges[recorded.next].line) + "the run made an " + kind +
+                 " exchange the recording does not hold (" + (key.empty() ? std::string("a read") : key) + ")");
     return {-ENOMSG, {}};
 }
 

@@ -78,6 +78,12 @@ TEST(RecordingTest, RequestTheRecordingDoesNotHoldIsNamed)
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].rfind("idle.jsonl:", 0), 0u) << notices[0];
     EXPECT_NE(notices[0].find("does not hold"), std::string::npos);
+
+    // Asked again on every refresh, the same request fails each time and is told once; another is told.
+    EXPECT_EQ(replayed.Station(3, {1, 2, 3, 4, 5, 6}).error, -ENOMSG);
+    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_EQ(replayed.Station(3, {6, 5, 4, 3, 2, 1}).error, -ENOMSG);
+    EXPECT_EQ(notices.size(), 2u);
 }
 
 TEST(RecordingTest, DeviceExchangesReplayAsRecorded)
@@ -107,6 +113,8 @@ TEST(RecordingTest, DeviceExchangesReplayAsRecorded)
     ASSERT_EQ(notices.size(), 2u);
     EXPECT_EQ(notices[0].rfind("laptop.jsonl:", 0), 0u) << notices[0];
     EXPECT_NE(notices[1].find("ethtool-drvinfo"), std::string::npos) << notices[1];
+    EXPECT_EQ(replay.DriverInfo("wlp2s0").error, -ENOMSG);
+    EXPECT_EQ(notices.size(), 2u);
 }
 
 // A recording made before the devices were recorded answers as a host without them.
