@@ -184,7 +184,6 @@ BENCHMARK(BM_InProcess_RawRoundTrips)->UseRealTime()->Repetitions(5)->ReportAggr
 BENCHMARK(BM_Daemon_GetTrafficStatistics)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Daemon_RawRoundTrips)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Keeps the median of every benchmark and prints each operation beside its raw limit at the end.
 // One line of the summary: the operation's median beside the raw round trips it stands for.
 void PrintPair(const bench::MedianReporter& times, const char* label, const std::string& operation,
                const std::string& raw, bool withAim)
