@@ -5,6 +5,7 @@
 #include "driver/card/CardParameters.h"
 #include "driver/card/Scenario.h"
 #include "platform/win/Registry.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstdint>
 #include <cstdio>
