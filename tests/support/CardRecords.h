@@ -40,4 +40,8 @@ struct SurveyNetwork {
 Bytes SurveyList(const std::vector<SurveyNetwork>& networks, std::uint32_t count);
 Bytes SurveyList(const std::vector<SurveyNetwork>& networks);
 
+// Scripts a card connected to "HomeNet" (BSSID 00-0A-1B-2C-3D-4E, channel 6, 11 Mbps, -60 dBm, quality 80,
+// link state 0), an infrastructure station with MAC 00-11-22-33-44-55.
+void AnswerConnectedCard(ScriptedMiniport& card);
+
 } // namespace test

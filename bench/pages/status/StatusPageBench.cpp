@@ -10,11 +10,10 @@
 #include "platform/framework/DialogTemplate.h"
 #include "platform/framework/PropertySheet.h"
 #include "platform/framework/VirtualLoop.h"
-#include "platform/ndis/ByteOrder.h"
-#include "platform/ndis/Oids.h"
 #include "platform/win/Prompt.h"
 #include "resources/Resources.h"
 #include "resources/Template130Ids.h"
+#include "tests/support/CardRecords.h"
 #include "tests/support/InProcessDriver.h"
 #include "tests/support/ScriptedMiniport.h"
 #include "tests/support/TempStore.h"
@@ -35,33 +34,12 @@ const std::map<std::string, double> kAimSeconds = {
 using bench::ReportAim;
 using namespace resources::template130;
 
-test::Bytes Record(std::size_t length, std::initializer_list<std::pair<std::size_t, std::uint32_t>> words)
-{
-    test::Bytes bytes(length, 0);
-    for (const auto& [offset, value] : words)
-        ndis::put_le32(bytes, offset, value);
-    return bytes;
-}
-
 // A connected card, its in-process driver, a temporary store and the Status page active in a sheet.
 struct StatusSetup {
     StatusSetup()
     {
         resources::RegisterAll();
-        card->Answer(ndis::OID_802_3_CURRENT_ADDRESS, {0x00, 0x11, 0x22, 0x33, 0x44, 0x55});
-        card->AnswerWord(ndis::OID_PRIV_DEVICE_ROLE, 1);
-        card->AnswerWord(ndis::OID_PRIV_INFRASTRUCTURE_MODE, 1);
-        card->Answer(ndis::OID_PRIV_CONFIGURATION, Record(ndis::CONFIGURATION_LENGTH, {{0, 32}, {12, 2437000}}));
-        test::Bytes ssid = Record(ndis::SSID_RECORD_LENGTH, {{0, 7}});
-        for (std::size_t i = 0; i < 7; ++i)
-            ssid[4 + i] = static_cast<std::uint8_t>("HomeNet"[i]);
-        card->Answer(ndis::OID_PRIV_SSID, ssid);
-        card->Answer(ndis::OID_PRIV_BSSID, {0x00, 0x0A, 0x1B, 0x2C, 0x3D, 0x4E});
-        card->AnswerWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS, 0);
-        card->AnswerWord(ndis::OID_GEN_LINK_SPEED, 110000);
-        card->AnswerWord(ndis::OID_PRIV_RSSI, static_cast<std::uint32_t>(-60));
-        card->AnswerWord(ndis::OID_PRIV_LINK_QUALITY, 80);
-        card->AnswerWord(ndis::OID_PRIV_LINK_STATE, 0);
+        test::AnswerConnectedCard(*card);
         page.Attach(&adapter, nullptr);
         page.m_strAdapterName = u"WLAN1";
         sheet.AddPage(&page);

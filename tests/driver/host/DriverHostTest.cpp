@@ -7,6 +7,7 @@
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
 #include "platform/win/WinTypes.h"
+#include "tests/support/BindingNames.h"
 
 #include <gtest/gtest.h>
 
@@ -15,28 +16,14 @@
 
 namespace {
 
+using test::Utf16List;
+
 using pcandis4::Call;
 using pcandis4::Op;
 using pcandis4::Reply;
 using testing_support::RecordingMiniport;
 
 constexpr std::uint32_t kPrivateOid = 0xFFA0C001;
-
-std::vector<std::uint8_t> Utf16List(std::initializer_list<std::u16string> names)
-{
-    std::vector<std::uint8_t> out;
-    for (const auto& name : names) {
-        for (char16_t c : name) {
-            out.push_back(static_cast<std::uint8_t>(c));
-            out.push_back(static_cast<std::uint8_t>(c >> 8));
-        }
-        out.push_back(0);
-        out.push_back(0);
-    }
-    out.push_back(0);
-    out.push_back(0);
-    return out;
-}
 
 // Collects the reply, whenever it comes; counts how often it came.
 struct Catcher {

@@ -20,7 +20,7 @@ StatusPageTest::StatusPageTest() : otherPage(kOtherTemplate)
     resources::RegisterAll();
     win::SetHostInterfacesListed(false);
     win::RegisterCardInterface(CString(kTestBinding), kCardIp, {0x00, 0x11, 0x22, 0x33, 0x44, 0x55});
-    ScriptConnectedCard();
+    AnswerConnectedCard(*card);
 }
 
 StatusPageTest::~StatusPageTest()
@@ -28,22 +28,6 @@ StatusPageTest::~StatusPageTest()
     sheet.DestroyWindow();
     win::UnregisterCardInterface(CString(kTestBinding));
     win::SetHostInterfacesListed(true);
-}
-
-void StatusPageTest::ScriptConnectedCard()
-{
-    card->Answer(ndis::OID_802_3_CURRENT_ADDRESS, {0x00, 0x11, 0x22, 0x33, 0x44, 0x55});
-    card->AnswerWord(ndis::OID_PRIV_DEVICE_ROLE, 1);
-    card->AnswerWord(ndis::OID_PRIV_INFRASTRUCTURE_MODE, 1);
-    card->Answer(ndis::OID_PRIV_AP_INFO, ApInfoRecord(1));
-    card->Answer(ndis::OID_PRIV_CONFIGURATION, ConfigurationRecord(2437000));
-    card->Answer(ndis::OID_PRIV_SSID, SsidRecord("HomeNet"));
-    card->Answer(ndis::OID_PRIV_BSSID, {0x00, 0x0A, 0x1B, 0x2C, 0x3D, 0x4E});
-    card->AnswerWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS, 0);
-    card->AnswerWord(ndis::OID_GEN_LINK_SPEED, 110000);
-    card->AnswerWord(ndis::OID_PRIV_RSSI, static_cast<std::uint32_t>(-60));
-    card->AnswerWord(ndis::OID_PRIV_LINK_QUALITY, 80);
-    card->AnswerWord(ndis::OID_PRIV_LINK_STATE, 0);
 }
 
 void StatusPageTest::StoreSsid(const std::u16string& ssid)

@@ -30,7 +30,6 @@ protected:
     StatusPageTest();
     ~StatusPageTest() override;
 
-    void ScriptConnectedCard();
     void StoreSsid(const std::u16string& ssid);
     // Wires the page to the adapter (or to none) and creates the sheet: the page is active at time 0.
     void Open(bool withAdapter = true);

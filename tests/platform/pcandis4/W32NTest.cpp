@@ -1,6 +1,7 @@
 // The client library's operations, run once with the driver in this process and once through the
 // daemon's server loop on a real socket.
 #include "RecordingMiniport.h"
+#include "tests/support/BindingNames.h"
 #include "tests/support/ThreadDaemon.h"
 
 #include "driver/host/DriverHost.h"
@@ -23,8 +24,9 @@
 
 namespace {
 
-using testing_support::RecordingMiniport;
 using test::ThreadDaemon;
+using test::Utf16List;
+using testing_support::RecordingMiniport;
 
 constexpr DWORD kPrivateOid = 0xFFA0C001;
 constexpr DWORD kKeptOid = 0xFFA0C002;
@@ -34,20 +36,6 @@ enum class Mode { InProcess, Daemon };
 void PrintTo(Mode mode, std::ostream* os)
 {
     *os << (mode == Mode::InProcess ? "in process" : "through the daemon");
-}
-
-std::vector<std::uint8_t> Utf16List(std::initializer_list<std::u16string> names)
-{
-    std::vector<std::uint8_t> out;
-    for (const auto& name : names) {
-        for (char16_t c : name) {
-            out.push_back(static_cast<std::uint8_t>(c));
-            out.push_back(static_cast<std::uint8_t>(c >> 8));
-        }
-        out.insert(out.end(), {0, 0});
-    }
-    out.insert(out.end(), {0, 0});
-    return out;
 }
 
 // A request record that goes back to the library however the test ends.
