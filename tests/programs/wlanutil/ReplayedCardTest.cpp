@@ -1,5 +1,6 @@
 // The utility on the kernel's card answered from the recordings of driver/linux/recordings: the Status
 // page and the Site Survey page as the recorded kernel describes the link and the networks around it.
+#include "driver/linux/RecordingLines.h"
 #include "resources/Template102Ids.h"
 #include "resources/Template130Ids.h"
 #include "resources/Template135Ids.h"
@@ -14,6 +15,7 @@
 #include <net/if.h>
 #include <netinet/in.h>
 
+#include <cstdint>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -79,15 +81,11 @@ std::optional<HostInterface> HostInterfaceLikeWlan0()
 // keeps its room, so only its length and bytes change.
 std::string Renamed(const std::string& recording, const std::string& name)
 {
-    constexpr char kDigits[] = "0123456789abcdef";
     // Length (header, name and its zero), NL80211_ATTR_IFNAME, the name, zeros up to the 12 bytes.
-    std::string bytes = {static_cast<char>(4 + name.size() + 1), 0, 4, 0};
-    bytes += name + std::string(8 - name.size(), '\0');
-    std::string attribute;
-    for (const unsigned char c : bytes) {
-        attribute.push_back(kDigits[c >> 4]);
-        attribute.push_back(kDigits[c & 0xF]);
-    }
+    std::vector<std::uint8_t> bytes = {static_cast<std::uint8_t>(4 + name.size() + 1), 0, 4, 0};
+    bytes.insert(bytes.end(), name.begin(), name.end());
+    bytes.resize(12, 0);
+    const std::string attribute = driver::kernel::recording::Hex(bytes);
     const std::string wlan0 = "0a000400776c616e30000000";
     std::ifstream in(recording);
     std::string text;
