@@ -1,0 +1,11 @@
+# `wlanctl scan` lists what its own scan found: a network that came up after the last scan must be in it.
+# Today the list is read before the kernel's scan has ended, so the new network is missing.
+ap_start spare wlan8 "ssid=bench-late
+hw_mode=b
+channel=2" || check late-ap false "the late access point did not start"
+wlanctl --json scan >"$CASE_OUT/scan.json" 2>"$CASE_OUT/scan.err"
+check exit "[ $? -eq 0 ]" "wlanctl scan failed: $(cat "$CASE_OUT/scan.err")"
+iw dev wlan0 scan dump >"$STATE/scan-dump.txt"
+late=$(ap_addr spare wlan8)
+check kernel-found-it "[ -n \"\$(iw_bss_field $late SSID)\" ]" "the kernel's scan did not find $late either"
+check_eq listed bench-late "$(network "$CASE_OUT/scan.json" "$late" ssid)"

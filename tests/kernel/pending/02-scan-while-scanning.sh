@@ -1,0 +1,13 @@
+# A scan asked for while the kernel is still scanning (someone else's) waits for it or joins it instead of
+# failing: today the trigger's EBUSY fails the command.
+iw event -t >"$CASE_OUT/events.txt" 2>&1 &
+events=$!
+iw dev wlan0 scan trigger >/dev/null
+check iw-trigger "[ $? -eq 0 ]" "iw could not start a scan"
+wlanctl --json scan >"$CASE_OUT/scan.json" 2>"$CASE_OUT/scan.err"
+rc=$?
+log "wlanctl scan during a scan: status $rc, $(cat "$CASE_OUT/scan.err")"
+check exit "[ $rc -eq 0 ]" "wlanctl scan failed while the kernel scanned: $(cat "$CASE_OUT/scan.err")"
+check listed "[ \"\$(network '$CASE_OUT/scan.json' '$(ap_addr open wlan1)' ssid)\" = bench-open ]" "bench-open is not listed"
+wait_log "$CASE_OUT/events.txt" "scan finished|scan aborted" 30
+kill "$events"
