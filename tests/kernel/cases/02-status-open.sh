@@ -2,8 +2,10 @@
 # of iw's link, our own address; hostapd has the station.
 connect_open || check connect false "wpa_supplicant did not connect"
 iw dev wlan0 link >"$CASE_OUT/iw-link.txt"
+start=$(cut -d' ' -f1 /proc/uptime)
 wlanctl --json status >"$CASE_OUT/status.json"
 check exit "[ $? -eq 0 ]" "wlanctl status failed"
+log "one wlanctl status took $(awk -v a="$start" -v b="$(cut -d' ' -f1 /proc/uptime)" 'BEGIN { printf "%.2f", b - a }') s"
 ap=$(ap_addr open wlan1)
 check_eq iw-connected "$ap" "$(awk '$1 == "Connected" { print $3 }' "$CASE_OUT/iw-link.txt")"
 check_eq state connected "$(json "$CASE_OUT/status.json" state)"

@@ -2,8 +2,9 @@
 # failing: today the trigger's EBUSY fails the command.
 iw event -t >"$CASE_OUT/events.txt" 2>&1 &
 events=$!
-iw dev wlan0 scan trigger >/dev/null
-check iw-trigger "[ $? -eq 0 ]" "iw could not start a scan"
+# (A scan still running from before answers EBUSY to iw too: wait for it to end.)
+wait_until 30 iw dev wlan0 scan trigger >/dev/null 2>&1
+check iw-trigger "[ $? -eq 0 ]" "iw could not start a scan in 30 s"
 wlanctl --json scan >"$CASE_OUT/scan.json" 2>"$CASE_OUT/scan.err"
 rc=$?
 log "wlanctl scan during a scan: status $rc, $(cat "$CASE_OUT/scan.err")"
