@@ -18,6 +18,8 @@ using ndis::put_le32;
 constexpr std::uint8_t kSsidElement = 0;
 constexpr std::uint8_t kRatesElement = 1;
 constexpr std::uint8_t kExtendedRatesElement = 50;
+constexpr std::uint8_t kRsnElement = 48;
+constexpr std::uint8_t kVendorElement = 221;
 constexpr std::uint16_t kCapabilityEss = 0x0001;
 constexpr std::uint16_t kCapabilityPrivacy = 0x0010;
 constexpr std::uint32_t kNetworkTypeDs = 1;
@@ -56,6 +58,111 @@ std::uint32_t NetworkTypeOf(const ScanEntry& entry)
     return ofdm ? kNetworkTypeOfdm24 : kNetworkTypeDs;
 }
 
+// ---- Security: the RSN element and Microsoft's WPA element ------------------------------------------
+// Both hold a u16 version (1), a group cipher suite, then two lists of suites, each a u16 count and that
+// many 4-byte suites (an OUI and a type): the pairwise ciphers, then the key managements.
+using Oui = std::array<std::uint8_t, 3>;
+constexpr Oui kRsnOui{0x00, 0x0F, 0xAC};
+constexpr Oui kWpaOui{0x00, 0x50, 0xF2};
+constexpr std::uint8_t kWpaVendorType = 1;
+constexpr std::uint16_t kSuiteElementVersion = 1;
+constexpr std::size_t kSuiteLength = 4;
+constexpr std::uint8_t kWpaKeyManagement8021X = 1;
+
+struct KeyManagement {
+    std::uint8_t type; // of the RSN OUI
+    std::uint8_t bits;
+};
+
+// The key managements of the RSN OUI that have a name here; any other still makes the element WPA2's.
+constexpr KeyManagement kRsnKeyManagements[] = {
+    {1, ndis::BSS_SECURITY_WPA2 | ndis::BSS_SECURITY_8021X},  // 802.1X
+    {2, ndis::BSS_SECURITY_WPA2},                             // PSK
+    {3, ndis::BSS_SECURITY_WPA2 | ndis::BSS_SECURITY_8021X},  // fast transition 802.1X
+    {4, ndis::BSS_SECURITY_WPA2},                             // fast transition PSK
+    {5, ndis::BSS_SECURITY_WPA2 | ndis::BSS_SECURITY_8021X},  // 802.1X with SHA-256
+    {6, ndis::BSS_SECURITY_WPA2},                             // PSK with SHA-256
+    {8, ndis::BSS_SECURITY_WPA3},                             // SAE
+    {9, ndis::BSS_SECURITY_WPA3},                             // fast transition SAE
+    {11, ndis::BSS_SECURITY_WPA3 | ndis::BSS_SECURITY_8021X}, // 802.1X Suite B
+    {12, ndis::BSS_SECURITY_WPA3 | ndis::BSS_SECURITY_8021X}, // 802.1X Suite B 192-bit
+    {18, ndis::BSS_SECURITY_OWE},                             // opportunistic wireless encryption
+    {24, ndis::BSS_SECURITY_WPA3},                            // SAE with extended keys
+    {25, ndis::BSS_SECURITY_WPA3},                            // fast transition SAE with extended keys
+};
+
+bool HasOui(std::span<const std::uint8_t> suite, const Oui& oui)
+{
+    return std::equal(oui.begin(), oui.end(), suite.begin());
+}
+
+// One list of suites from the front of rest, which moves past it; none when the count runs past the end.
+std::optional<std::span<const std::uint8_t>> TakeSuites(std::span<const std::uint8_t>& rest)
+{
+    if (rest.size() < 2)
+        return std::nullopt;
+    const std::size_t count = ndis::get_le16(rest, 0);
+    if (count > (rest.size() - 2) / kSuiteLength)
+        return std::nullopt;
+    const auto suites = rest.subspan(2, count * kSuiteLength);
+    rest = rest.subspan(2 + count * kSuiteLength);
+    return suites;
+}
+
+// The key-management suites of an element's body from its version on. The standard lets the element end
+// early and stand for default suites, but one that ends before its key managements is taken as cut short:
+// none.
+std::optional<std::span<const std::uint8_t>> KeyManagementSuites(std::span<const std::uint8_t> body)
+{
+    if (body.size() < 2 + kSuiteLength || ndis::get_le16(body, 0) != kSuiteElementVersion)
+        return std::nullopt;
+    auto rest = body.subspan(2 + kSuiteLength);
+    if (!TakeSuites(rest))
+        return std::nullopt;
+    return TakeSuites(rest);
+}
+
+std::uint8_t RsnSecurity(std::span<const std::uint8_t> body)
+{
+    const auto suites = KeyManagementSuites(body);
+    if (!suites)
+        return 0;
+    std::uint8_t bits = 0;
+    for (std::size_t at = 0; at < suites->size(); at += kSuiteLength) {
+        const auto suite = suites->subspan(at, kSuiteLength);
+        for (const KeyManagement& known : kRsnKeyManagements)
+            if (HasOui(suite, kRsnOui) && suite[3] == known.type)
+                bits |= known.bits;
+    }
+    // The RSN element is what WPA2 brought: with key managements of no other name it is WPA2 still.
+    return bits != 0 ? bits : std::uint8_t{ndis::BSS_SECURITY_WPA2};
+}
+
+std::uint8_t WpaSecurity(std::span<const std::uint8_t> body)
+{
+    if (body.size() < kWpaOui.size() + 1 || !HasOui(body, kWpaOui) || body[kWpaOui.size()] != kWpaVendorType)
+        return 0; // another vendor's element, or WMM's and WPS's of the same OUI
+    const auto suites = KeyManagementSuites(body.subspan(kWpaOui.size() + 1));
+    if (!suites)
+        return 0;
+    std::uint8_t bits = ndis::BSS_SECURITY_WPA1;
+    for (std::size_t at = 0; at < suites->size(); at += kSuiteLength)
+        if (HasOui(suites->subspan(at, kSuiteLength), kWpaOui) && (*suites)[at + 3] == kWpaKeyManagement8021X)
+            bits |= ndis::BSS_SECURITY_8021X;
+    return bits;
+}
+
+// The elements' bits, told; privacy without an element that names its security is WEP.
+std::uint8_t TellSecurity(std::uint8_t elementBits, bool privacy)
+{
+    constexpr std::uint8_t kNamed = ndis::BSS_SECURITY_WPA1 | ndis::BSS_SECURITY_WPA2 | ndis::BSS_SECURITY_WPA3 |
+        ndis::BSS_SECURITY_OWE;
+    std::uint8_t bits = elementBits | ndis::BSS_SECURITY_TOLD;
+    if (privacy && (elementBits & kNamed) == 0)
+        bits |= ndis::BSS_SECURITY_WEP;
+    return bits;
+}
+
 } // namespace
 
 void ReadElements(std::span<const std::uint8_t> elements, ScanEntry& entry)
@@ -76,6 +183,10 @@ void ReadElements(std::span<const std::uint8_t> elements, ScanEntry& entry)
             for (std::uint8_t code : body)
                 if (rates < entry.rates.size())
                     entry.rates[rates++] = code;
+        } else if (id == kRsnElement) {
+            entry.security |= RsnSecurity(body);
+        } else if (id == kVendorElement) {
+            entry.security |= WpaSecurity(body);
         }
         at += 2 + length;
     }
@@ -106,6 +217,7 @@ std::optional<ScanEntry> ParseScanEntry(std::span<const std::uint8_t> attributes
     if (elements == nullptr)
         elements = bss[NL80211_BSS_BEACON_IES];
     ReadElements(Bytes(elements), entry);
+    entry.security = TellSecurity(entry.security, entry.privacy);
     entry.networkType = NetworkTypeOf(entry);
     return entry;
 }
@@ -131,6 +243,7 @@ void PutBssidRecord(std::span<std::uint8_t> record, const ScanEntry& entry)
     std::fill(record.begin(), record.end(), 0);
     put_le32(record, 0, static_cast<std::uint32_t>(ndis::BSSID_RECORD_LENGTH));
     std::copy(entry.bssid.begin(), entry.bssid.end(), record.begin() + ndis::BSS_MAC_AT);
+    record[ndis::BSS_SECURITY_AT] = entry.security;
     PutSsidRecord(record.subspan(ndis::BSS_SSID_AT, ndis::SSID_RECORD_LENGTH), entry.ssid);
     put_le32(record, ndis::BSS_PRIVACY_AT, entry.privacy ? 1 : 0);
     put_le32(record, ndis::BSS_RSSI_AT, static_cast<std::uint32_t>(entry.rssiDbm));

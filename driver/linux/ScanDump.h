@@ -24,6 +24,7 @@ struct ScanEntry {
     bool infrastructure = true;          // ESS; false for an IBSS
     std::uint32_t networkType = 0;       // the 802.11 network type in use (1 DS, 2 OFDM 5 GHz, 3 OFDM 2.4 GHz)
     std::array<std::uint8_t, 8> rates{}; // rate codes of 500 kbit/s, bit 7 basic; unused 0
+    std::uint8_t security = 0;           // ndis::BssSecurity bits; 0 until the elements are read
     BssStatus status = BssStatus::None;
 };
 
@@ -31,8 +32,10 @@ struct ScanEntry {
 // No entry when the message carries no usable BSS (no BSS attribute, no BSSID).
 std::optional<ScanEntry> ParseScanEntry(std::span<const std::uint8_t> attributes);
 
-// The SSID and rates carried in an information-element list. A malformed element ends the walk; an SSID
-// element longer than 32 bytes is ignored.
+// The SSID, rates and security carried in an information-element list. A malformed element ends the walk;
+// an SSID element longer than 32 bytes is ignored, and so is an RSN or WPA element that ends before its
+// key-management list does. Only the elements' own security bits are added here: the told bit and WEP
+// take the capability's privacy bit too, and come with ParseScanEntry.
 void ReadElements(std::span<const std::uint8_t> elements, ScanEntry& entry);
 
 // The SSID record: its length (at most 32 bytes are kept), then the bytes.

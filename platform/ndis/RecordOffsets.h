@@ -53,10 +53,12 @@ constexpr std::size_t CONFIG_HOPPING_AT = 16;
 constexpr std::uint32_t CONFIG_HOPPING_LENGTH = 16;
 
 // ---- NDIS_WLAN_BSSID, one record of the survey list (BSSID_RECORD_LENGTH bytes) -------------------------
-// u32 length, 6-byte BSSID, 2 pad, the SSID record, u32 privacy, s32 RSSI in dBm, u32 network type, the
-// configuration record, u32 infrastructure mode, then RATE_LIST_LENGTH rate codes.
+// u32 length, 6-byte BSSID, 2 pad (the first the security, where the card tells it), the SSID record,
+// u32 privacy, s32 RSSI in dBm, u32 network type, the configuration record, u32 infrastructure mode, then
+// RATE_LIST_LENGTH rate codes.
 constexpr std::size_t BSS_MAC_AT = 4;
-constexpr std::size_t BSS_SSID_AT = 12; // an SSID record: SSID_LENGTH_AT and SSID_BYTES_AT from here
+constexpr std::size_t BSS_SECURITY_AT = 10; // the first pad byte: a BssSecurity bit set, 0 when not told
+constexpr std::size_t BSS_SSID_AT = 12;     // an SSID record: SSID_LENGTH_AT and SSID_BYTES_AT from here
 constexpr std::size_t BSS_PRIVACY_AT = 48;
 constexpr std::size_t BSS_RSSI_AT = 52;
 constexpr std::size_t BSS_NETWORK_TYPE_AT = 56;
@@ -66,6 +68,19 @@ constexpr std::size_t BSS_RATES_AT = 96;
 static_assert(BSS_SSID_AT + SSID_RECORD_LENGTH == BSS_PRIVACY_AT);
 static_assert(BSS_CONFIGURATION_AT + CONFIGURATION_LENGTH == BSS_INFRASTRUCTURE_AT);
 static_assert(BSS_RATES_AT + RATE_LIST_LENGTH == BSSID_RECORD_LENGTH);
+static_assert(BSS_SECURITY_AT == BSS_MAC_AT + MAC_ADDRESS_LENGTH && BSS_SECURITY_AT < BSS_SSID_AT);
+
+// The bits of the byte at BSS_SECURITY_AT, as the kernel's card reads them from a network's RSN and WPA
+// elements. The simulated card leaves the byte 0: it tells nothing beyond the privacy bit.
+enum BssSecurity : std::uint8_t {
+    BSS_SECURITY_TOLD = 0x01,  // the card read the network's elements; without it no other bit is set
+    BSS_SECURITY_WEP = 0x02,   // the privacy bit without an RSN or WPA element
+    BSS_SECURITY_WPA1 = 0x04,  // a WPA element (vendor 00-50-F2, type 1)
+    BSS_SECURITY_WPA2 = 0x08,  // an RSN element with a PSK or 802.1X key management, or one not named here
+    BSS_SECURITY_WPA3 = 0x10,  // an RSN element with SAE, SAE with extended keys, or 802.1X Suite B
+    BSS_SECURITY_OWE = 0x20,   // an RSN element with opportunistic wireless encryption
+    BSS_SECURITY_8021X = 0x40, // 802.1X key management in either element (else a key shared beforehand)
+};
 
 // ---- List of survey records (BSSID_LIST_LENGTH bytes): u32 count, then the records ---------------------
 constexpr std::size_t BSSID_LIST_RECORDS_AT = 4;

@@ -3,9 +3,11 @@
 
 #include "adapter/SignalPercent.h"
 #include "pages/ScanListText.h"
+#include "platform/ndis/RecordOffsets.h"
 #include "programs/wlanctl/Writers.h"
 
 #include <array>
+#include <utility>
 
 namespace wlanctl {
 
@@ -20,16 +22,41 @@ std::string Utf8(const CString& text)
     return text.ToUtf8();
 }
 
+// The security's words, in nmcli's order and spelling, so that a user reads them as nmcli shows them.
+constexpr std::pair<std::uint8_t, const char*> kSecurityWords[] = {
+    {ndis::BSS_SECURITY_WEP, "WEP"},   {ndis::BSS_SECURITY_WPA1, "WPA1"}, {ndis::BSS_SECURITY_WPA2, "WPA2"},
+    {ndis::BSS_SECURITY_WPA3, "WPA3"}, {ndis::BSS_SECURITY_OWE, "OWE"},   {ndis::BSS_SECURITY_8021X, "802.1X"},
+};
+
+// The words of the record's security byte, one space apart ("WPA2 WPA3"); "open" where it names none. A
+// card that does not tell (the simulated card's byte is 0) has only its privacy bit: WEP or open.
+std::string SecurityText(std::uint8_t security, bool privacy)
+{
+    if ((security & ndis::BSS_SECURITY_TOLD) == 0)
+        return privacy ? "WEP" : "open";
+    std::string text;
+    for (const auto& [bit, word] : kSecurityWords) {
+        if ((security & bit) == 0)
+            continue;
+        if (!text.empty())
+            text += ' ';
+        text += word;
+    }
+    return text.empty() ? "open" : text;
+}
+
 Record NetworkRecord(pages::BssidRecordBytes bytes, const pages::SurveyChannelTable& channels)
 {
     const pages::SurveyRow row = pages::FormatSurveyRecord(bytes, channels);
     const std::int32_t rssi = pages::SurveyRssi(bytes);
     const int channel = pages::SurveyChannel(pages::SurveyFrequency(bytes), channels);
+    const bool privacy = row[pages::COL_WEP] == CString(u"On");
     return Record{
         {"ssid", "SSID", Utf8(row[pages::COL_SSID])},
         {"bssid", "BSSID", Utf8(row[pages::COL_BSSID])},
         {"mode", "Mode", Utf8(row[pages::COL_MODE])},
-        {"wep", "WEP", row[pages::COL_WEP] == CString(u"On")},
+        {"wep", "WEP", privacy},
+        {"security", "Security", SecurityText(bytes[ndis::BSS_SECURITY_AT], privacy)},
         {"channel", "CH", channel == 0 ? Value{} : Value{static_cast<std::int64_t>(channel)}},
         {"signal_percent", "Signal (%)", static_cast<std::int64_t>(adapter::SignalPercentFromDbm(rssi))},
         {"signal_dbm", "Signal (dBm)", static_cast<std::int64_t>(rssi)},

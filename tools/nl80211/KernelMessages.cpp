@@ -11,6 +11,7 @@
 #include <netlink/genl/genl.h>
 #include <netlink/msg.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -32,6 +33,41 @@ constexpr std::uint8_t kSsidElement = 0;
 constexpr std::uint8_t kRatesElement = 1;
 constexpr std::uint8_t kExtendedRatesElement = 50;
 constexpr std::size_t kRatesPerElement = 8;
+constexpr std::uint8_t kRsnElement = 48;
+constexpr std::uint8_t kVendorElement = 221;
+constexpr std::uint8_t kCipherTkip = 2;
+constexpr std::uint8_t kCipherCcmp = 4;
+using Oui = std::array<std::uint8_t, 3>;
+constexpr Oui kRsnOui{0x00, 0x0F, 0xAC};
+constexpr Oui kWpaOui{0x00, 0x50, 0xF2};
+
+void PutSuite(std::vector<std::uint8_t>& body, const Oui& oui, std::uint8_t type)
+{
+    body.insert(body.end(), oui.begin(), oui.end());
+    body.push_back(type);
+}
+
+// Version 1, the group cipher, the one pairwise cipher, then the key managements: the body both elements share.
+std::vector<std::uint8_t> SuiteBody(const Oui& oui, std::uint8_t cipher,
+                                    const std::vector<std::uint8_t>& keyManagements)
+{
+    std::vector<std::uint8_t> body{1, 0};
+    PutSuite(body, oui, cipher);
+    body.insert(body.end(), {1, 0});
+    PutSuite(body, oui, cipher);
+    body.push_back(static_cast<std::uint8_t>(keyManagements.size()));
+    body.push_back(0);
+    for (std::uint8_t type : keyManagements)
+        PutSuite(body, oui, type);
+    return body;
+}
+
+std::vector<std::uint8_t> Element(std::uint8_t id, const std::vector<std::uint8_t>& body)
+{
+    std::vector<std::uint8_t> element{id, static_cast<std::uint8_t>(body.size())};
+    element.insert(element.end(), body.begin(), body.end());
+    return element;
+}
 
 } // namespace
 
@@ -51,6 +87,30 @@ std::vector<std::uint8_t> Elements(const std::string& ssid, const std::vector<st
         elements.insert(elements.end(), rates.begin() + static_cast<std::ptrdiff_t>(first), rates.end());
     }
     return elements;
+}
+
+std::vector<std::uint8_t> RsnElement(const std::vector<std::uint8_t>& keyManagements)
+{
+    std::vector<std::uint8_t> body = SuiteBody(kRsnOui, kCipherCcmp, keyManagements);
+    body.insert(body.end(), {0, 0}); // the RSN capabilities
+    return Element(kRsnElement, body);
+}
+
+std::vector<std::uint8_t> WpaElement(const std::vector<std::uint8_t>& keyManagements)
+{
+    std::vector<std::uint8_t> body(kWpaOui.begin(), kWpaOui.end());
+    body.push_back(1); // the WPA element's vendor type
+    const std::vector<std::uint8_t> suites = SuiteBody(kWpaOui, kCipherTkip, keyManagements);
+    body.insert(body.end(), suites.begin(), suites.end());
+    return Element(kVendorElement, body);
+}
+
+std::vector<std::uint8_t> Concat(std::initializer_list<std::vector<std::uint8_t>> lists)
+{
+    std::vector<std::uint8_t> joined;
+    for (const auto& list : lists)
+        joined.insert(joined.end(), list.begin(), list.end());
+    return joined;
 }
 
 NetlinkMessage FamilyReply(int family)

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -69,6 +70,14 @@ struct Counters {
 // Information elements: an SSID element, then the rates (at most 8 in Supported Rates, the rest in
 // Extended Supported Rates).
 std::vector<std::uint8_t> Elements(const std::string& ssid, const std::vector<std::uint8_t>& rates);
+// An RSN element: CCMP as group and pairwise cipher, the key managements of 00-0F-AC by type (1 802.1X,
+// 2 PSK, 8 SAE, 18 OWE, ...), then the capabilities.
+std::vector<std::uint8_t> RsnElement(const std::vector<std::uint8_t>& keyManagements);
+// A WPA element (vendor 00-50-F2, type 1): TKIP as group and pairwise cipher, then the key managements of
+// 00-50-F2 by type (1 802.1X, 2 PSK).
+std::vector<std::uint8_t> WpaElement(const std::vector<std::uint8_t>& keyManagements);
+// The element lists one after the other.
+std::vector<std::uint8_t> Concat(std::initializer_list<std::vector<std::uint8_t>> lists);
 
 NetlinkMessage FamilyReply(int family = kFamily);
 NetlinkMessage InterfaceReply(const Interface& interface);

@@ -19,6 +19,9 @@ const std::vector<std::uint8_t> kRatesB{0x82, 0x84, 0x0B, 0x16};
 const std::vector<std::uint8_t> kRatesA{0x8C, 0x12, 0x98, 0x24, 0xB0, 0x48, 0x60, 0x6C};
 constexpr std::uint16_t kEssPrivacy = 0x0011;
 constexpr std::uint16_t kIbss = 0x0002;
+// Key managements of the RSN element.
+constexpr std::uint8_t kPsk = 2;
+constexpr std::uint8_t kSae = 8;
 
 void AnswerCommon(StandInKernel& kernel, const Interface& interface, std::vector<NetlinkMessage> scan)
 {
@@ -36,7 +39,9 @@ void AnswerAssociatedLaptop(StandInKernel& kernel)
     interface.frequencyMhz = 2437;
     interface.ssid = {'C', 'a', 'f', 0xC3, 0xA9};
 
-    Bss cafe = NewBss(kAccessPoint, Elements("Caf\xC3\xA9", kRatesG));
+    // Café keys with a shared key (WPA2), the hidden network with WEP, and the office lets WPA3 stations in
+    // beside WPA2 ones.
+    Bss cafe = NewBss(kAccessPoint, Concat({Elements("Caf\xC3\xA9", kRatesG), RsnElement({kPsk})}));
     cafe.capability = kEssPrivacy;
     cafe.signalMbm = -5200;
     cafe.status = NL80211_BSS_STATUS_ASSOCIATED;
@@ -49,7 +54,8 @@ void AnswerAssociatedLaptop(StandInKernel& kernel)
     adhoc.signalUnspec = 50;
     adhoc.frequencyMhz = 2412;
     adhoc.beaconElements = true;
-    Bss office = NewBss({0x00, 0x11, 0x22, 0x33, 0x44, 0x77}, Elements("Office-5G", kRatesA));
+    Bss office = NewBss({0x00, 0x11, 0x22, 0x33, 0x44, 0x77},
+                        Concat({Elements("Office-5G", kRatesA), RsnElement({kPsk, kSae})}));
     office.capability = kEssPrivacy;
     office.signalMbm = -6400;
     office.frequencyMhz = 5180;

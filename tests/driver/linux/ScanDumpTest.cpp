@@ -3,6 +3,7 @@
 #include "KernelMessages.h"
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/Oids.h"
+#include "platform/ndis/RecordOffsets.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,93 @@ INSTANTIATE_TEST_SUITE_P(
         ElementCase{"LoneIdByte", {0, 3, 'a', 'b', 'c', 7}, Bytes("abc"), {}}, ElementCase{"Empty", {}, {}, {}}),
     [](const testing::TestParamInfo<ElementCase>& c) { return c.param.name; });
 
+// ---- Security: the RSN and WPA elements, and the privacy bit ------------------------------------------
+constexpr std::uint8_t kPsk = 2;
+constexpr std::uint8_t k8021X = 1;
+constexpr std::uint8_t kSae = 8;
+constexpr std::uint8_t kSaeExtendedKey = 24;
+constexpr std::uint8_t kOwe = 18;
+constexpr std::uint8_t kFils = 14; // a key management without a name of its own in the record
+constexpr std::uint8_t kTold = ndis::BSS_SECURITY_TOLD;
+
+struct SecurityCase {
+    const char* name;
+    std::vector<std::uint8_t> elements; // after an SSID and a rate
+    bool privacy;
+    std::uint8_t security;
+};
+
+std::vector<std::uint8_t> WithByte(std::vector<std::uint8_t> element, std::size_t at, std::uint8_t value)
+{
+    element.at(at) = value;
+    return element;
+}
+
+// The element as long as its header says, its header saying `length`.
+std::vector<std::uint8_t> CutTo(std::vector<std::uint8_t> element, std::uint8_t length)
+{
+    element.resize(2 + length);
+    element[1] = length;
+    return element;
+}
+
+// Offsets in an element built by nlbuild: header 2, version 2, group cipher 4, then the pairwise count.
+constexpr std::size_t kPairwiseCountAt = 8;
+constexpr std::size_t kKeyManagementCountAt = 14;
+constexpr std::size_t kWpaPrefix = 4; // the vendor's OUI and type before the version
+
+class ScanSecurityTest : public testing::TestWithParam<SecurityCase> {};
+
+TEST_P(ScanSecurityTest, SecurityComesFromTheElementsThatAreWholeAndThePrivacyBit)
+{
+    Bss bss = NewBss({1, 2, 3, 4, 5, 6}, nlbuild::Concat({Elements("net", {0x82}), GetParam().elements}));
+    bss.capability = GetParam().privacy ? 0x0011 : 0x0001;
+    const ScanEntry entry = Parse(bss);
+    EXPECT_EQ(static_cast<int>(entry.security), static_cast<int>(GetParam().security));
+    EXPECT_EQ(entry.ssid, Bytes("net")); // the elements before a bad one are still read
+    std::vector<std::uint8_t> record(ndis::BSSID_RECORD_LENGTH);
+    driver::kernel::PutBssidRecord(record, entry);
+    EXPECT_EQ(record[ndis::BSS_SECURITY_AT], GetParam().security);
+}
+
+using nlbuild::RsnElement;
+using nlbuild::WpaElement;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScanSecurityTest,
+    testing::Values(
+        SecurityCase{"Open", {}, false, kTold}, SecurityCase{"Wep", {}, true, kTold | ndis::BSS_SECURITY_WEP},
+        SecurityCase{"WpaPsk", WpaElement({kPsk}), true, kTold | ndis::BSS_SECURITY_WPA1},
+        SecurityCase{"WpaEap", WpaElement({k8021X}), true, kTold | ndis::BSS_SECURITY_WPA1 | ndis::BSS_SECURITY_8021X},
+        SecurityCase{"Wpa2Psk", RsnElement({kPsk}), true, kTold | ndis::BSS_SECURITY_WPA2},
+        SecurityCase{"Wpa2Eap", RsnElement({k8021X}), true, kTold | ndis::BSS_SECURITY_WPA2 | ndis::BSS_SECURITY_8021X},
+        SecurityCase{"Wpa3Sae", RsnElement({kSae}), true, kTold | ndis::BSS_SECURITY_WPA3},
+        SecurityCase{"Wpa3SaeExtendedKey", RsnElement({kSaeExtendedKey}), true, kTold | ndis::BSS_SECURITY_WPA3},
+        SecurityCase{"Wpa2Wpa3Transition", RsnElement({kPsk, kSae}), true,
+                     kTold | ndis::BSS_SECURITY_WPA2 | ndis::BSS_SECURITY_WPA3},
+        SecurityCase{"WpaAndWpa2", nlbuild::Concat({WpaElement({kPsk}), RsnElement({kPsk})}), true,
+                     kTold | ndis::BSS_SECURITY_WPA1 | ndis::BSS_SECURITY_WPA2},
+        SecurityCase{"Owe", RsnElement({kOwe}), true, kTold | ndis::BSS_SECURITY_OWE},
+        SecurityCase{"UnnamedKeyManagementIsWpa2", RsnElement({kFils}), true, kTold | ndis::BSS_SECURITY_WPA2},
+        SecurityCase{"NoKeyManagementIsWpa2", RsnElement({}), true, kTold | ndis::BSS_SECURITY_WPA2},
+        SecurityCase{"RsnWithoutPrivacyBit", RsnElement({kPsk}), false, kTold | ndis::BSS_SECURITY_WPA2},
+        SecurityCase{"TruncatedRsnIsNotTrusted", CutTo(RsnElement({kPsk}), 16), true, kTold | ndis::BSS_SECURITY_WEP},
+        SecurityCase{"RsnWithoutItsKeyManagementsIsNotTrusted", CutTo(RsnElement({kPsk}), 12), true,
+                     kTold | ndis::BSS_SECURITY_WEP},
+        SecurityCase{"PairwiseCountPastTheEnd", WithByte(RsnElement({kPsk}), kPairwiseCountAt, 5), true,
+                     kTold | ndis::BSS_SECURITY_WEP},
+        SecurityCase{"KeyManagementCountPastTheEnd", WithByte(RsnElement({kPsk}), kKeyManagementCountAt, 3), true,
+                     kTold | ndis::BSS_SECURITY_WEP},
+        SecurityCase{"WpaCountPastTheEnd", WithByte(WpaElement({kPsk}), kWpaPrefix + kKeyManagementCountAt, 2), true,
+                     kTold | ndis::BSS_SECURITY_WEP},
+        SecurityCase{"ElementLengthPastTheEnd", WithByte(RsnElement({kPsk}), 1, 40), true,
+                     kTold | ndis::BSS_SECURITY_WEP},
+        SecurityCase{"RsnOfAnotherVersion", WithByte(RsnElement({kPsk}), 2, 2), true, kTold | ndis::BSS_SECURITY_WEP},
+        SecurityCase{"WmmIsNoWpaElement", WithByte(WpaElement({kPsk}), 5, 2), true, kTold | ndis::BSS_SECURITY_WEP},
+        SecurityCase{"AWholeElementAfterACutOne", nlbuild::Concat({CutTo(RsnElement({kPsk}), 9), WpaElement({kPsk})}),
+                     true, kTold | ndis::BSS_SECURITY_WPA1}),
+    [](const testing::TestParamInfo<SecurityCase>& c) { return c.param.name; });
+
 TEST(ScanDumpTest, CapabilitySignalAndFrequencyAreRead)
 {
     Bss adhoc = NewBss({2, 0, 0, 0, 0, 1}, Elements("lab", {0x82, 0x84, 0x0B, 0x16}));
@@ -138,12 +226,14 @@ TEST(ScanDumpTest, RecordHasTheCardsLayout)
     entry.beaconPeriod = 100;
     entry.networkType = 3;
     entry.rates = {0x82, 0x84, 0x8B, 0x96, 0x0C, 0x12, 0x18, 0x24};
+    entry.security = ndis::BSS_SECURITY_TOLD | ndis::BSS_SECURITY_WPA2;
     std::vector<std::uint8_t> record(ndis::BSSID_RECORD_LENGTH, 0xEE);
     driver::kernel::PutBssidRecord(record, entry);
 
     std::vector<std::uint8_t> expected(ndis::BSSID_RECORD_LENGTH, 0);
     ndis::put_le32(expected, 0, 104);
     std::copy(entry.bssid.begin(), entry.bssid.end(), expected.begin() + 4);
+    expected[10] = 0x09;
     ndis::put_le32(expected, 12, 5);
     std::copy(entry.ssid.begin(), entry.ssid.end(), expected.begin() + 16);
     ndis::put_le32(expected, 48, 1);

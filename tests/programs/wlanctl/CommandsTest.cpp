@@ -103,12 +103,16 @@ TEST_F(WlanctlTest, ScanWaitsAsLongAsTheSurveyPageThenListsTheNetworks)
     const auto networks = nlohmann::ordered_json::parse(result.out)["networks"];
     ASSERT_EQ(networks.size(), 2u);
     EXPECT_EQ(Keys(networks[0]),
-              (std::vector<std::string>{"ssid", "bssid", "mode", "wep", "channel", "signal_percent", "signal_dbm",
-                                        "rates"}));
+              (std::vector<std::string>{"ssid", "bssid", "mode", "wep", "security", "channel", "signal_percent",
+                                        "signal_dbm", "rates"}));
+    // The simulated card tells no more than its privacy bit.
+    EXPECT_EQ(networks[0]["wep"], false);
+    EXPECT_EQ(networks[0]["security"], "open");
     EXPECT_EQ(networks[1]["ssid"], "Say \"hi\"");
     EXPECT_EQ(networks[1]["bssid"], "00-14-6c-11-22-33");
     EXPECT_EQ(networks[1]["mode"], "Ad hoc");
     EXPECT_EQ(networks[1]["wep"], true);
+    EXPECT_EQ(networks[1]["security"], "WEP");
     EXPECT_EQ(networks[1]["channel"], 14);
     EXPECT_EQ(networks[1]["signal_percent"], 1);
     EXPECT_EQ(networks[1]["rates"], "1M*, 2M*");
@@ -124,11 +128,22 @@ TEST_F(WlanctlTest, CachedScanReadsTheLastSurveyWithoutWaiting)
     EXPECT_TRUE(waits.empty());
     const auto lines = LinesOf(result.out);
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "ssid,bssid,mode,wep,channel,signal_percent,signal_dbm,rates\r");
+    EXPECT_EQ(lines[0], "ssid,bssid,mode,wep,security,channel,signal_percent,signal_dbm,rates\r");
     // The signal drifts around the scenario's -100 dBm; at 1 % either way.
     EXPECT_THAT(lines[2],
                 ::testing::MatchesRegex(
-                    "\"Say \"\"hi\"\"\",00-14-6c-11-22-33,Ad hoc,yes,14,1,-[0-9]+,\"1M\\*, 2M\\*\"\r"));
+                    "\"Say \"\"hi\"\"\",00-14-6c-11-22-33,Ad hoc,yes,WEP,14,1,-[0-9]+,\"1M\\*, 2M\\*\"\r"));
+}
+
+TEST_F(WlanctlTest, TerseScanGivesTheSimulatedCardsSecurityFromItsPrivacyBit)
+{
+    StartCard(kAwkwardScenario);
+    const CommandResult result = Run({"-t", "scan"});
+    ASSERT_EQ(result.code, 0) << result.err;
+    const auto lines = LinesOf(result.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_THAT(lines[0], ::testing::StartsWith("Home\\:Net\\\\1:00-0a-1b-2c-3d-4e:AP:no:open:6:"));
+    EXPECT_THAT(lines[1], ::testing::StartsWith("Say \"hi\":00-14-6c-11-22-33:Ad hoc:yes:WEP:14:"));
 }
 
 TEST_F(WlanctlTest, AnEmptySurveyStillHasItsHeader)

@@ -5,13 +5,16 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace test {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 using nlohmann::ordered_json;
 
 const std::string kAssociated = std::string(WLAN_RECORDINGS_DIR) + "/associated-laptop.jsonl";
@@ -41,12 +44,62 @@ TEST_F(WlanctlTest, ScanListsTheRecordedNetworks)
     EXPECT_THAT(
         rows,
         ElementsAre(
-            R"({"ssid":"Café","bssid":"00-11-22-33-44-55","mode":"AP","wep":true,"channel":6,"signal_percent":70,"signal_dbm":-52,"rates":"1M*, 2M*, 5.5M*, 11M*, , , , "})",
-            R"({"ssid":"","bssid":"00-11-22-33-44-66","mode":"AP","wep":true,"channel":11,"signal_percent":22,"signal_dbm":-71,"rates":"1M*, 2M*, 5.5M*, 11M*, , , , "})",
-            R"({"ssid":"adhoc-lab","bssid":"02-1a-2b-3c-4d-5e","mode":"Ad hoc","wep":false,"channel":1,"signal_percent":37,"signal_dbm":-65,"rates":"1M*, 2M*, 5.5M, 11M"})",
-            R"({"ssid":"Office-5G","bssid":"00-11-22-33-44-77","mode":"AP","wep":true,"channel":null,"signal_percent":40,"signal_dbm":-64,"rates":"*, , *, , *, , , "})",
-            R"({"ssid":"norates","bssid":"00-0f-66-01-02-03","mode":"AP","wep":false,"channel":6,"signal_percent":1,"signal_dbm":-88,"rates":""})"));
+            R"({"ssid":"Café","bssid":"00-11-22-33-44-55","mode":"AP","wep":true,"security":"WPA2","channel":6,"signal_percent":70,"signal_dbm":-52,"rates":"1M*, 2M*, 5.5M*, 11M*, , , , "})",
+            R"({"ssid":"","bssid":"00-11-22-33-44-66","mode":"AP","wep":true,"security":"WEP","channel":11,"signal_percent":22,"signal_dbm":-71,"rates":"1M*, 2M*, 5.5M*, 11M*, , , , "})",
+            R"({"ssid":"adhoc-lab","bssid":"02-1a-2b-3c-4d-5e","mode":"Ad hoc","wep":false,"security":"open","channel":1,"signal_percent":37,"signal_dbm":-65,"rates":"1M*, 2M*, 5.5M, 11M"})",
+            R"({"ssid":"Office-5G","bssid":"00-11-22-33-44-77","mode":"AP","wep":true,"security":"WPA2 WPA3","channel":null,"signal_percent":40,"signal_dbm":-64,"rates":"*, , *, , *, , , "})",
+            R"({"ssid":"norates","bssid":"00-0f-66-01-02-03","mode":"AP","wep":false,"security":"open","channel":6,"signal_percent":1,"signal_dbm":-88,"rates":""})"));
 }
+
+// The security of each recorded network as the kernel's card reads it from the elements: Café's RSN with a
+// shared key, the hidden network's privacy bit alone, two networks without privacy, and the office's RSN
+// with a shared key and SAE. Each line up to its security field.
+struct SecurityFormatCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> starts; // the header, where the format has one, then one per network
+};
+
+class RecordedSecurityTest : public WlanctlTest, public ::testing::WithParamInterface<SecurityFormatCase> {};
+
+TEST_P(RecordedSecurityTest, EachNetworkHasTheSecurityOfItsElements)
+{
+    StartReplay(kAssociated);
+    const CommandResult result = Run(GetParam().args);
+    ASSERT_EQ(result.code, 0) << result.err;
+    std::vector<std::string> lines;
+    std::istringstream in(result.out);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), GetParam().starts.size()) << result.out;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_THAT(lines[i], StartsWith(GetParam().starts[i]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, RecordedSecurityTest,
+    ::testing::Values(SecurityFormatCase{"Table",
+                                         {"scan", "--cached"},
+                                         {"SSID       BSSID              Mode    WEP  Security   CH",
+                                          "Café       00-11-22-33-44-55  AP      yes  WPA2        6",
+                                          "           00-11-22-33-44-66  AP      yes  WEP        11",
+                                          "adhoc-lab  02-1a-2b-3c-4d-5e  Ad hoc  no   open        1",
+                                          "Office-5G  00-11-22-33-44-77  AP      yes  WPA2 WPA3    ",
+                                          "norates    00-0f-66-01-02-03  AP      no   open        6"}},
+                      SecurityFormatCase{"Csv",
+                                         {"--csv", "scan", "--cached"},
+                                         {"ssid,bssid,mode,wep,security,channel,",
+                                          "Café,00-11-22-33-44-55,AP,yes,WPA2,6,", ",00-11-22-33-44-66,AP,yes,WEP,11,",
+                                          "adhoc-lab,02-1a-2b-3c-4d-5e,Ad hoc,no,open,1,",
+                                          "Office-5G,00-11-22-33-44-77,AP,yes,WPA2 WPA3,,",
+                                          "norates,00-0f-66-01-02-03,AP,no,open,6,"}},
+                      SecurityFormatCase{"Terse",
+                                         {"-t", "scan", "--cached"},
+                                         {"Café:00-11-22-33-44-55:AP:yes:WPA2:6:", ":00-11-22-33-44-66:AP:yes:WEP:11:",
+                                          "adhoc-lab:02-1a-2b-3c-4d-5e:Ad hoc:no:open:1:",
+                                          "Office-5G:00-11-22-33-44-77:AP:yes:WPA2 WPA3::",
+                                          "norates:00-0f-66-01-02-03:AP:no:open:6:"}}),
+    [](const ::testing::TestParamInfo<SecurityFormatCase>& c) { return c.param.name; });
 
 TEST_F(WlanctlTest, StatsAreTheRecordedInterfaceCounters)
 {
