@@ -129,8 +129,11 @@ BOOL CCardAdapter::GetLinkSpeedText(CString* text)
     DWORD speed = 0;
     if (!QueryWord(ndis::OID_GEN_LINK_SPEED, &speed))
         return FALSE;
-    // The driver reports the speed in units of 100 bit/s; 5.5 Mbps divides down to 5.
+    // The driver reports the speed in units of 100 bit/s; 5.5 Mbps divides down to 5. The four 802.11b
+    // rates keep their names; any other rate is named by its megabits, to a tenth (6.5 Mbps, 54 Mbps).
     switch (speed / 10000U) {
+    case 0:
+        break;
     case 1:
         *text = u"1 Mbps";
         break;
@@ -143,8 +146,12 @@ BOOL CCardAdapter::GetLinkSpeedText(CString* text)
     case 11:
         *text = u"11 Mbps";
         break;
-    default:
+    default: {
+        const DWORD tenths = speed / 1000U;
+        *text = tenths % 10 == 0 ? FormatString(u"%u Mbps", tenths / 10)
+                                 : FormatString(u"%u.%u Mbps", tenths / 10, tenths % 10);
         break;
+    }
     }
     return TRUE;
 }

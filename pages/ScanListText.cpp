@@ -20,7 +20,8 @@ constexpr DWORD MODE_INFRASTRUCTURE = 1;
 constexpr BYTE BASIC_RATE = 0x80;
 constexpr BYTE RATE_VALUE = 0x7F;
 
-const char16_t* RateName(BYTE value)
+// The four 802.11b rates keep their names; any other is named by its megabits ("6M", "54M", "4.5M").
+CString RateName(BYTE value)
 {
     switch (value) {
     case 2:
@@ -32,7 +33,7 @@ const char16_t* RateName(BYTE value)
     case 22:
         return u"11M";
     default:
-        return u"";
+        return value % 2 == 0 ? FormatString(u"%uM", value / 2U) : FormatString(u"%u.5M", value / 2U);
     }
 }
 
@@ -129,7 +130,6 @@ int SurveyChannel(DWORD frequencyKhz, const SurveyChannelTable& channels)
     return 0;
 }
 
-// A rate the list does not name still separates its neighbours, so unknown rates show as bare ", ".
 CString SurveyRatesText(std::span<const BYTE, 8> rates)
 {
     CString text;

@@ -65,7 +65,8 @@ struct SpeedCase {
 
 class LinkSpeed : public LinkStatusTest, public ::testing::WithParamInterface<SpeedCase> {};
 
-TEST_P(LinkSpeed, NamesTheFourRatesAndLeavesOthersAlone)
+// The four 802.11b rates keep their names; any other rate is named by its megabits, to a tenth.
+TEST_P(LinkSpeed, NamesEveryRate)
 {
     card->AnswerWord(ndis::OID_GEN_LINK_SPEED, GetParam().hundredsOfBits);
     CString text(u"as before");
@@ -77,8 +78,10 @@ TEST_P(LinkSpeed, NamesTheFourRatesAndLeavesOthersAlone)
 INSTANTIATE_TEST_SUITE_P(Speeds, LinkSpeed,
                          ::testing::Values(SpeedCase{10000, u"1 Mbps"}, SpeedCase{19999, u"1 Mbps"},
                                            SpeedCase{20000, u"2 Mbps"}, SpeedCase{55000, u"5.5 Mbps"},
-                                           SpeedCase{110000, u"11 Mbps"}, SpeedCase{540000, u"as before"},
-                                           SpeedCase{0, u"as before"}, SpeedCase{0xFFFFFFFF, u"as before"}));
+                                           SpeedCase{110000, u"11 Mbps"}, SpeedCase{540000, u"54 Mbps"},
+                                           SpeedCase{60000, u"6 Mbps"}, SpeedCase{65000, u"6.5 Mbps"},
+                                           SpeedCase{8666000, u"866.6 Mbps"}, SpeedCase{0, u"as before"},
+                                           SpeedCase{9999, u"as before"}, SpeedCase{0xFFFFFFFF, u"429496.7 Mbps"}));
 
 // ---- Desired and supported rates ----------------------------------------------------------------------
 

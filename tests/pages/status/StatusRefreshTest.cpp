@@ -130,14 +130,15 @@ TEST_F(StatusPageTest, AFailedAccessPointQueryCountsAsAnElevenBAccessPoint)
     EXPECT_EQ(Text(IDC_TYPE), CString(u"AP (11b Mode)"));
 }
 
-TEST_F(StatusPageTest, AnUnknownLinkSpeedLeavesTheRateFieldEmpty)
+// A connected link always names its rate, an 802.11g one as well.
+TEST_F(StatusPageTest, AnOfdmLinkSpeedIsNamed)
 {
     card->AnswerWord(ndis::OID_GEN_LINK_SPEED, 540000);
     Open();
-    EXPECT_EQ(Text(IDC_TX_RATE), CString());
+    EXPECT_EQ(Text(IDC_TX_RATE), CString(u"54 Mbps"));
     loop.Advance(5000);
     EXPECT_EQ(Text(IDC_STATUS), CString(kConnectedText));
-    EXPECT_EQ(Text(IDC_TX_RATE), CString());
+    EXPECT_EQ(Text(IDC_TX_RATE), CString(u"54 Mbps"));
 }
 
 // A quality above the bar's range is kept; the bar shows it as a plain field.

@@ -75,7 +75,7 @@ TEST(SurveyEndToEndTest, RescanShowsTheNetworksFoundAfterTheProgressDialog)
                 ElementsAre(ElementsAre("HomeNet", "00-0a-1b-2c-3d-4e", "AP", "Off", "6", "100 %",
                                         "1M*, 2M*, 5.5M*, 11M*"),
                             ElementsAre("Lab Cell", "02-11-22-33-44-55", "Ad hoc", "On", "14", "1 %",
-                                        "1M, 2M, , 11M")));
+                                        "1M, 2M, 6M, 11M")));
     EXPECT_THAT(after.value("message_boxes", nlohmann::json::array()), IsEmpty());
 }
 
