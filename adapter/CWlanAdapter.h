@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
+#include <string_view>
 
 class CNdisChannel;
 
@@ -19,6 +21,9 @@ public:
     static constexpr int CHANNEL_COUNT = 256;
     // The card driver's parameter key under HKEY_LOCAL_MACHINE, read by the driver when it starts.
     static constexpr const char16_t* PARAMETER_KEY = u"Comm\\WRX50401\\Parms";
+    // A kernel's interface keeps its settings under a key of its own ("Comm\wlan0\Parms"), apart from
+    // the card's.
+    static std::u16string ParameterKeyOf(std::u16string_view bindingName);
 
     CWlanAdapter();
     CWlanAdapter(const CWlanAdapter&) = delete;
@@ -102,7 +107,7 @@ public:
     virtual BOOL SendFrameBlock(const BYTE* data, DWORD length, DWORD word1, DWORD word2);
 
     // ---- Non-virtual operations --------------------------------------------------------------------
-    // The driver-parameter store under HKEY_LOCAL_MACHINE "Comm\WRX50401\Parms".
+    // The driver-parameter store under the adapter's parameter key.
     BOOL ReadParameter(const CString& name, CString* value, BOOL showError);
     void WriteParameter(const CString& name, const CString& value, BOOL showError);
 
@@ -112,6 +117,12 @@ public:
     BOOL HexToBytes(const CString& hexText, BYTE* out, int count);
     BOOL GetChannel(NDIS_802_11_CONFIGURATION* config, int* channel);
     BOOL SetRadioState(int on);
+    // The radio switch as the card reports it (1 on, 0 off). Only the kernel's driver answers: the card's
+    // own driver is switched, never asked.
+    BOOL GetRadioState(int* on);
+    // Whether the survey asked for with StartScan still runs (1) or is over (0). Only the kernel's driver
+    // answers, as it alone hears when its scan ends.
+    BOOL GetScanState(int* running);
     BOOL GetDriverVersionText(CString* text);
 
     // ---- The channel frequency table -----------------------------------------------------------------
@@ -120,12 +131,20 @@ public:
     // Entry n - 1 is channel n.
     std::span<const DWORD, CHANNEL_COUNT> GetFrequencyTable() const { return m_frequency; }
 
+    // PARAMETER_KEY for the card; ParameterKeyOf its binding for a kernel's interface.
+    std::u16string GetParameterKey() const;
+    // Whether the kernel's wireless driver serves the card: it keeps its settings in the kernel, out of
+    // the store's reach, and its survey ends when the kernel says so.
+    bool IsKernelCard() const;
+
     // The request channel bound to this adapter; null on a bare CWlanAdapter.
     CNdisChannel* GetNdisChannel() const { return m_pNdis.get(); }
 
 protected:
     // Takes ownership of the request channel.
     void AttachChannel(CNdisChannel* channel);
+    // The adapter stands for the card bound under bindingName: its settings are that driver's.
+    void SetBindingName(std::u16string_view bindingName);
     // Closes and deletes the request channel, once.
     void ReleaseChannel();
 
@@ -140,6 +159,8 @@ protected:
     // One little-endian 32-bit word. QueryWord leaves *value untouched on failure; with exact, a reply
     // of other than 4 bytes is a failure.
     BOOL QueryWord(DWORD oid, DWORD* value, bool exact = false);
+    // A word of exactly 4 bytes read as 1 (any value but 0) or 0.
+    BOOL QueryFlag(DWORD oid, int* flag);
     BOOL SetWord(DWORD oid, DWORD value);
 
 private:
@@ -147,4 +168,5 @@ private:
 
     DWORD m_frequency[CHANNEL_COUNT] = {};
     std::unique_ptr<CNdisChannel> m_pNdis;
+    std::u16string m_bindingName;
 };

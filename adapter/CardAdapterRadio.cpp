@@ -32,6 +32,25 @@ BOOL CWlanAdapter::SetRadioState(int on)
     return SetWord(ndis::OID_PRIV_RADIO_SWITCH, static_cast<DWORD>(on));
 }
 
+BOOL CWlanAdapter::QueryFlag(DWORD oid, int* flag)
+{
+    DWORD word = 0;
+    if (!QueryWord(oid, &word, true))
+        return FALSE;
+    *flag = word != 0 ? 1 : 0;
+    return TRUE;
+}
+
+BOOL CWlanAdapter::GetRadioState(int* on)
+{
+    return QueryFlag(ndis::OID_PRIV_RADIO_SWITCH, on);
+}
+
+BOOL CWlanAdapter::GetScanState(int* running)
+{
+    return QueryFlag(ndis::OID_PRIV_BSSID_LIST_SCAN, running);
+}
+
 BOOL CWlanAdapter::GetChannel(NDIS_802_11_CONFIGURATION* config, int* channel)
 {
     std::array<BYTE, ndis::CONFIGURATION_LENGTH> reply{};

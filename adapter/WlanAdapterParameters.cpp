@@ -3,6 +3,7 @@
 #include "adapter/CWlanAdapter.h"
 
 #include "platform/win/CodePage.h"
+#include "platform/win/IpHelper.h"
 #include "platform/win/Prompt.h"
 #include "platform/win/Registry.h"
 #include "platform/win/SsidText.h"
@@ -94,12 +95,32 @@ std::vector<BYTE> NumberValueBytes(std::int32_t number)
 
 } // namespace
 
+std::u16string CWlanAdapter::ParameterKeyOf(std::u16string_view bindingName)
+{
+    return u"Comm\\" + std::u16string(bindingName) + u"\\Parms";
+}
+
+void CWlanAdapter::SetBindingName(std::u16string_view bindingName)
+{
+    m_bindingName = bindingName;
+}
+
+std::u16string CWlanAdapter::GetParameterKey() const
+{
+    return IsKernelCard() ? ParameterKeyOf(m_bindingName) : std::u16string(PARAMETER_KEY);
+}
+
+bool CWlanAdapter::IsKernelCard() const
+{
+    return !m_bindingName.empty() && win::CardDriverOf(CString(m_bindingName)) == win::CardDriver::Kernel;
+}
+
 BOOL CWlanAdapter::ReadParameter(const CString& name, CString* value, BOOL showError)
 {
     OpenKey key;
     BYTE data[VALUE_BUFFER_BYTES] = {};
     DWORD size = VALUE_BUFFER_BYTES;
-    LONG result = RegOpenKeyEx(HKEY_LOCAL_MACHINE, PARAMETER_KEY, 0, KEY_READ, key.out());
+    LONG result = RegOpenKeyEx(HKEY_LOCAL_MACHINE, GetParameterKey().c_str(), 0, KEY_READ, key.out());
     if (result == ERROR_SUCCESS)
         result = RegQueryValueEx(key.get(), name, nullptr, nullptr, data, &size);
     if (result != ERROR_SUCCESS) {
@@ -118,8 +139,8 @@ void CWlanAdapter::WriteParameter(const CString& name, const CString& value, BOO
 
     // Created when missing, so that a first start with an empty store keeps the setting.
     OpenKey key;
-    LONG result = RegCreateKeyEx(HKEY_LOCAL_MACHINE, PARAMETER_KEY, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
-                                 nullptr, key.out(), nullptr);
+    LONG result = RegCreateKeyEx(HKEY_LOCAL_MACHINE, GetParameterKey().c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                 KEY_WRITE, nullptr, key.out(), nullptr);
     if (result == ERROR_SUCCESS)
         result = RegSetValueEx(key.get(), name, 0, isNumber ? REG_DWORD : REG_SZ, bytes.data(),
                                static_cast<DWORD>(bytes.size()));

@@ -1,6 +1,7 @@
 #include "pages/CRadio.h"
 
 #include "adapter/CCardAdapter.h"
+#include "pages/RadioSettings.h"
 #include "platform/framework/ComboBox.h"
 #include "platform/framework/DataExchange.h"
 
@@ -71,13 +72,7 @@ std::optional<int> CRadio::ChannelEntryOf(const CString& stored)
 
 std::optional<int> CRadio::PowerModeEntryOf(const CString& stored)
 {
-    if (stored == u"0")
-        return 0;
-    if (stored == u"1")
-        return 1;
-    if (stored == u"2")
-        return 2;
-    return std::nullopt;
+    return pages::PowerModeEntryOf(stored);
 }
 
 CString CRadio::ReadStored(const char16_t* name)
@@ -87,17 +82,17 @@ CString CRadio::ReadStored(const char16_t* name)
     return value;
 }
 
-// The stored values, not the card's state: a radio switched off elsewhere shows as stored here.
+// The card's own driver applies the stored values when it starts, so they are shown, not the card's state:
+// a radio switched off elsewhere shows as stored here. A kernel's card shows the kernel's state.
 void CRadio::LoadStoredSettings()
 {
     const CString channel = ReadStored(CHANNEL);
-    const CString radioOn = ReadStored(RADIO_ON);
-    const CString powerMode = ReadStored(POWER_MODE);
+    const pages::RadioSettings settings = pages::ReadRadioSettings(*m_pAdapter);
     if (const std::optional<int> entry = ChannelEntryOf(channel))
         ChannelList()->SetCurSel(*entry);
-    m_nRadio = radioOn == u"1" ? 1 : 0;
-    if (const std::optional<int> entry = PowerModeEntryOf(powerMode))
-        PowerSavingList()->SetCurSel(*entry);
+    m_nRadio = settings.radioOn;
+    if (settings.powerIndex)
+        PowerSavingList()->SetCurSel(*settings.powerIndex);
     UpdateData(FALSE);
 }
 
@@ -126,12 +121,12 @@ void CRadio::OnChannelChange()
         m_pAdapter->WriteParameter(CHANNEL, text, FALSE);
 }
 
-// Only stored: the driver applies the power-saving mode when it starts.
+// Only stored: the card's own driver applies the power-saving mode when it starts. A kernel's card takes
+// it at once, and one that did not shows again what it has.
 void CRadio::OnPowerSavingChange()
 {
-    const CString text = FormatString(u"%d", PowerSavingList()->GetCurSel());
-    if (m_pAdapter != nullptr)
-        m_pAdapter->WriteParameter(POWER_MODE, text, FALSE);
+    if (m_pAdapter != nullptr && !pages::ApplyPowerSaving(*m_pAdapter, PowerSavingList()->GetCurSel()))
+        LoadStoredSettings();
 }
 
 CComboBox* CRadio::ChannelList() const

@@ -1,6 +1,7 @@
 #include "pages/CScanResult.h"
 
 #include "adapter/CCardAdapter.h"
+#include "pages/SurveyEnd.h"
 #include "platform/framework/WaitCursor.h"
 #include "platform/win/Prompt.h"
 #include "shell/CProgressMsgDlg.h"
@@ -65,14 +66,18 @@ void CScanResult::FillProfileList()
     }
 }
 
-// The scan runs in the driver; the page does not ask when it is done but gives it the progress
-// dialog's fixed wait and then reads the list once.
+// The scan runs in the driver; the page does not ask the card's own driver when it is done but gives it
+// the progress dialog's fixed wait and then reads the list once. A kernel's card says when its scan is
+// over, and the dialog stays until then.
 void CScanResult::OnRescan()
 {
     if (m_pAdapter != nullptr)
         m_pAdapter->StartScan();
     BeginWaitCursor();
     CProgressMsgDlg progress;
+    if (m_pAdapter != nullptr && m_pAdapter->IsKernelCard())
+        progress.KeepOpenWhile([adapter = m_pAdapter] { return pages::SurveyStillRunning(*adapter); },
+                               pages::kSurveyBoundMs);
     progress.DoModal();
     EndWaitCursor();
     if (m_pAdapter != nullptr)

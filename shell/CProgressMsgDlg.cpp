@@ -2,6 +2,8 @@
 
 #include "platform/framework/DataExchange.h"
 
+#include <algorithm>
+
 using namespace resources::template139;
 
 CProgressMsgDlg::CProgressMsgDlg(CWnd* pParent) : CDialog(IDD, pParent)
@@ -29,13 +31,19 @@ BOOL CProgressMsgDlg::OnInitDialog()
     return TRUE;
 }
 
+void CProgressMsgDlg::KeepOpenWhile(std::function<bool()> busy, UINT boundMs)
+{
+    m_busy = std::move(busy);
+    m_nBoundMs = std::max(boundMs, kTotalMs);
+}
+
 // Every tick counts, whichever timer sent it; the bar shows the share of the wait already over, so it
 // never reaches 100.
 void CProgressMsgDlg::OnTimer(UINT_PTR nIDEvent)
 {
-    m_Progress.SetPos(static_cast<int>(m_nElapsed * 100u / kTotalMs));
+    m_Progress.SetPos(static_cast<int>(m_nElapsed * 100u / (m_busy ? m_nBoundMs : kTotalMs)));
     m_nElapsed += kTickMs;
-    if (m_nElapsed >= kTotalMs)
+    if (m_nElapsed >= m_nBoundMs || (m_nElapsed >= kTotalMs && !(m_busy && m_busy())))
         OnOK();
     CDialog::OnTimer(nIDEvent);
 }

@@ -105,13 +105,15 @@ std::u16string TwoDigits(int number)
 
 } // namespace
 
-CardPresence::CardPresence(const Scenario& scenario, PresenceHooks hooks, bool keepEntry, bool announce)
+CardPresence::CardPresence(const Scenario& scenario, PresenceHooks hooks, bool keepEntry, bool announce,
+                           win::CardDriver driver)
     : m_deviceName(Widen(scenario.card.deviceName)),
       m_ip(scenario.card.ip),
       m_mac(scenario.card.mac),
       m_hooks(std::move(hooks)),
       m_keepEntry(keepEntry),
-      m_announce(announce)
+      m_announce(announce),
+      m_driver(driver)
 {
     if (const ScenarioBinding* binding = scenario.CardBinding())
         m_bindingName = Widen(binding->name);
@@ -137,7 +139,7 @@ void CardPresence::Arrive()
         AddEntry();
     }
     if (m_announce)
-        win::RegisterCardInterface(CString(m_bindingName), m_ip, m_mac);
+        win::RegisterCardInterface(CString(m_bindingName), m_ip, m_mac, m_driver);
     if (m_hooks.bindingAdded)
         m_hooks.bindingAdded();
     if (m_announce)

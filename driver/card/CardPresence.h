@@ -4,6 +4,7 @@
 #pragma once
 
 #include "driver/card/Scenario.h"
+#include "platform/win/IpHelper.h"
 
 #include <functional>
 #include <string>
@@ -21,9 +22,10 @@ public:
     static constexpr const char16_t* kClientDriverKey =
         u"\\Drivers\\SDCARD\\ClientDrivers\\Custom\\MANF-02FE-CARDID-5040-FUNC-1";
 
-    // keepEntry: keep the active-driver entry in the registry; announce: register the IP interface and
-    // broadcast. The hooks run in any case.
-    CardPresence(const Scenario& scenario, PresenceHooks hooks, bool keepEntry, bool announce);
+    // keepEntry: keep the active-driver entry in the registry; announce: register the IP interface (as
+    // served by driver) and broadcast. The hooks run in any case.
+    CardPresence(const Scenario& scenario, PresenceHooks hooks, bool keepEntry, bool announce,
+                 win::CardDriver driver = win::CardDriver::Card);
     ~CardPresence();
     CardPresence(const CardPresence&) = delete;
     CardPresence& operator=(const CardPresence&) = delete;
@@ -49,6 +51,7 @@ private:
     PresenceHooks m_hooks;
     bool m_keepEntry;
     bool m_announce;
+    win::CardDriver m_driver;
     bool m_present = false;
     std::u16string m_entryKey;
 };

@@ -301,7 +301,7 @@ Reply DaemonServer::DescribeSelf(const Call& call) const
     }
     std::vector<pcandis4::CardInterface> cards;
     for (const win::CardInterfaceInfo& card : win::ListCardInterfaces())
-        cards.push_back({card.bindingName.str(), card.ipv4, card.mac});
+        cards.push_back({card.bindingName.str(), card.ipv4, card.mac, static_cast<std::uint8_t>(card.driver)});
     reply.data = pcandis4::EncodeCardInterfaces(cards);
     return reply;
 }

@@ -24,18 +24,21 @@ struct Gathering {
 
 constexpr char kFamilyName[] = "nl80211";
 constexpr char kConfigGroup[] = "config";
+constexpr char kScanGroup[] = "scan";
 // Room for a burst of notifications; a message that does not fit is cut by the kernel and then skipped.
 constexpr std::size_t kNotificationRoom = 32 * 1024;
 
-// A socket that hears a multicast group and never blocks; null when it cannot be had.
-nl_sock* Listener(int protocol, const std::function<int(nl_sock*)>& group)
+// A socket that hears multicast groups and never blocks; null when it cannot be had.
+nl_sock* Listener(int protocol, const std::function<std::vector<int>(nl_sock*)>& groups)
 {
     nl_sock* socket = nl_socket_alloc();
     if (socket == nullptr)
         return nullptr;
     nl_socket_disable_seq_check(socket);
-    const int chosen = nl_connect(socket, protocol) == 0 ? group(socket) : -1;
-    if (chosen < 0 || nl_socket_add_membership(socket, chosen) != 0 || nl_socket_set_nonblocking(socket) != 0) {
+    bool joined = nl_connect(socket, protocol) == 0;
+    for (const int group : joined ? groups(socket) : std::vector<int>{})
+        joined = joined && group >= 0 && nl_socket_add_membership(socket, group) == 0;
+    if (!joined || nl_socket_set_nonblocking(socket) != 0) {
         nl_socket_free(socket);
         return nullptr;
     }
@@ -151,9 +154,10 @@ std::vector<std::pair<int, NetlinkMessage>> KernelPort::Notifications()
         // Subscribed on first use: what happened before is not a notification of ours.
         m_listening = true;
         m_genericEvents = Listener(NETLINK_GENERIC, [](nl_sock* socket) {
-            return genl_ctrl_resolve_grp(socket, kFamilyName, kConfigGroup);
+            return std::vector<int>{genl_ctrl_resolve_grp(socket, kFamilyName, kConfigGroup),
+                                    genl_ctrl_resolve_grp(socket, kFamilyName, kScanGroup)};
         });
-        m_routeEvents = Listener(NETLINK_ROUTE, [](nl_sock*) { return RTNLGRP_LINK; });
+        m_routeEvents = Listener(NETLINK_ROUTE, [](nl_sock*) { return std::vector<int>{RTNLGRP_LINK}; });
     }
     std::vector<std::pair<int, NetlinkMessage>> notifications;
     Drain(m_genericEvents, NETLINK_GENERIC, notifications);

@@ -1,6 +1,6 @@
 // The kernel behind the netlink port: a generic and a route socket of libnl, opened on first use; two
-// more, subscribed to nl80211's "config" group and rtnetlink's link group, once notifications are asked
-// for; /dev/rfkill, opened for each read or write; sysfs for the phy's rfkill switch; the ethtool ioctl.
+// more, subscribed to nl80211's "config" and "scan" groups and rtnetlink's link group, once notifications
+// are asked for; /dev/rfkill, opened for each read or write; sysfs for the phy's rfkill switch; the ethtool ioctl.
 #pragma once
 
 #include "driver/linux/NetlinkPort.h"

@@ -51,6 +51,12 @@ public:
         {
             std::lock_guard lock(m_mutex);
             for (const auto& [protocol, message] : m_port->Notifications()) {
+                if (const auto scanned = ScanEndedInterface(protocol, message)) {
+                    const auto watched = m_miniports.find(*scanned);
+                    if (const auto miniport = watched != m_miniports.end() ? watched->second.lock() : nullptr)
+                        miniport->ScanEnded();
+                    continue;
+                }
                 const auto ifindex = RemovedInterface(protocol, message);
                 const auto watched = ifindex ? m_miniports.find(*ifindex) : m_miniports.end();
                 if (watched == m_miniports.end())
@@ -106,7 +112,7 @@ LinuxCards BindLinuxCards(const std::shared_ptr<DriverHost>& host, const LinuxCa
                 h->RemoveBinding(name);
         };
         presence->presence = std::make_unique<CardPresence>(PresenceOf(interface), std::move(hooks), options.keepEntry,
-                                                            true);
+                                                            true, win::CardDriver::Kernel);
         LinuxMiniportHooks miniportHooks;
         miniportHooks.notice = options.notice;
         miniportHooks.removed = [presence] {

@@ -35,16 +35,34 @@ constexpr std::uint32_t kStateLost = 8;
 constexpr std::uint32_t kPowerOff = 0;
 constexpr std::uint32_t kPowerMaximum = 2;
 constexpr std::uint32_t kRoleStation = 1;
+constexpr std::uint32_t kRoleAccessPoint = 2;
 constexpr std::uint32_t kModeMixed = 1;
 constexpr std::uint32_t kModeOfdm = 2;
 // The link speed OID counts 100 bit/s; nl80211 counts 100 kbit/s.
 constexpr std::uint32_t kBitrateScale = 1000;
+// A scan the kernel never says the end of is taken as over after this long (a dual-band scan takes some
+// ten seconds).
+constexpr std::uint64_t kScanBoundMs = 20000;
 
 MiniportReply Wide(const MiniportRequest& request, std::uint64_t value)
 {
     std::uint8_t bytes[8] = {};
     put_le64(bytes, 0, value);
     return AnswerQuery(request, bytes);
+}
+
+// An interface that serves stations (an access point or a P2P group owner) has the access point's role.
+std::uint32_t RoleOf(std::uint32_t iftype)
+{
+    return iftype == NL80211_IFTYPE_AP || iftype == NL80211_IFTYPE_P2P_GO ? kRoleAccessPoint : kRoleStation;
+}
+
+// Link quality as the kernel's wireless extensions give it (/proc/net/wireless, iwconfig): the signal
+// between -110 and -40 dBm mapped onto 0..70, here as a percentage.
+std::uint32_t QualityOfSignal(std::int32_t dbm)
+{
+    const std::int32_t clamped = std::clamp(dbm, -110, -40);
+    return static_cast<std::uint32_t>((clamped + 110) * 100 / 70);
 }
 
 bool Joined(BssStatus status)
@@ -74,7 +92,8 @@ LinuxMiniport::LinuxMiniport(std::shared_ptr<Nl80211> kernel, InterfaceInfo inte
     : m_kernel(kernel),
       m_interface(std::move(interface)),
       m_hooks(std::move(hooks)),
-      m_snapshot(std::move(kernel), m_interface.ifindex, m_hooks.clock)
+      m_clock(m_hooks.clock ? m_hooks.clock : std::make_shared<SteadyClock>()),
+      m_snapshot(std::move(kernel), m_interface.ifindex, m_clock)
 {}
 
 void LinuxMiniport::Request(const MiniportRequest& request, Completion complete)
@@ -103,6 +122,20 @@ void LinuxMiniport::Removed()
 {
     if (!m_removed.exchange(true) && m_hooks.removed)
         m_hooks.removed();
+}
+
+void LinuxMiniport::ScanEnded()
+{
+    std::lock_guard lock(m_mutex);
+    m_scanning = false;
+}
+
+bool LinuxMiniport::Scanning()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_scanning && m_clock->NowMs() - m_scanStartedMs >= kScanBoundMs)
+        m_scanning = false;
+    return m_scanning;
 }
 
 std::uint32_t LinuxMiniport::StatusOf(int error, const char* what, Right right)
@@ -148,10 +181,8 @@ bool LinuxMiniport::ReadLink(Link& link, std::uint32_t& status)
         if (entry.status != BssStatus::None)
             link.bss = entry;
     std::lock_guard lock(m_mutex);
-    if (link.bss && Joined(link.bss->status)) {
+    if (link.bss && Joined(link.bss->status))
         m_wasAssociated = true;
-        m_scanning = false;
-    }
     return true;
 }
 
@@ -175,8 +206,9 @@ MiniportReply LinuxMiniport::Query(const MiniportRequest& request)
     case ndis::OID_PRIV_LINK_STATE: {
         if (!ReadLink(link, status))
             return Status(status);
+        const bool scanning = Scanning();
         std::lock_guard lock(m_mutex);
-        std::uint32_t state = m_scanning ? kStateScanning : (m_wasAssociated ? kStateLost : kStateIdle);
+        std::uint32_t state = scanning ? kStateScanning : (m_wasAssociated ? kStateLost : kStateIdle);
         if (link.bss)
             state = Joined(link.bss->status) ? kStateAssociated : kStateJoining;
         return Word(request, state);
@@ -198,6 +230,7 @@ MiniportReply LinuxMiniport::Query(const MiniportRequest& request)
         return AnswerQuery(request, record);
     }
     case ndis::OID_PRIV_RSSI:
+    case ndis::OID_PRIV_LINK_QUALITY:
     case ndis::OID_GEN_LINK_SPEED: {
         if (!ReadLink(link, status))
             return Status(status);
@@ -208,6 +241,8 @@ MiniportReply LinuxMiniport::Query(const MiniportRequest& request)
         if (request.oid == ndis::OID_GEN_LINK_SPEED)
             return Word(request, known ? station.value.txBitrate * kBitrateScale : 0);
         const std::int32_t dbm = known && station.value.signalDbm ? *station.value.signalDbm : link.bss->rssiDbm;
+        if (request.oid == ndis::OID_PRIV_LINK_QUALITY)
+            return Word(request, Joined(link.bss->status) ? QualityOfSignal(dbm) : 0);
         return Word(request, static_cast<std::uint32_t>(dbm));
     }
     case ndis::OID_PRIV_CONFIGURATION: {
@@ -225,17 +260,20 @@ MiniportReply LinuxMiniport::Query(const MiniportRequest& request)
         std::uint8_t record[ndis::AP_INFO_LENGTH] = {};
         const std::uint32_t mhz = link.interface.frequencyMhz != 0 ? link.interface.frequencyMhz
                                                                    : (link.bss ? link.bss->frequencyKhz / 1000 : 0);
-        put_le32(record, ndis::AP_INFO_ROLE_AT, kRoleStation);
+        put_le32(record, ndis::AP_INFO_ROLE_AT, RoleOf(link.interface.type));
         put_le32(record, ndis::AP_INFO_MODE_AT,
                  link.bss && link.bss->networkType != kNetworkTypeDs ? kModeOfdm : (link.bss ? 0 : kModeMixed));
         put_le32(record, ndis::AP_INFO_CHANNEL_AT, static_cast<std::uint32_t>(ChannelOfFrequency(mhz)));
         put_le32(record, ndis::AP_INFO_BEACON_AT, link.bss ? link.bss->beaconPeriod : 0);
         return AnswerQuery(request, record);
     }
-    case ndis::OID_PRIV_INFRASTRUCTURE_MODE: {
+    case ndis::OID_PRIV_INFRASTRUCTURE_MODE:
+    case ndis::OID_PRIV_DEVICE_ROLE: {
         const auto interface = m_snapshot.Interface();
         if (const std::uint32_t failed = StatusOf(interface.error, "read the interface"))
             return Status(failed);
+        if (request.oid == ndis::OID_PRIV_DEVICE_ROLE)
+            return Word(request, RoleOf(interface.value.type));
         return Word(request, interface.value.type == NL80211_IFTYPE_ADHOC ? 0 : 1);
     }
     case ndis::OID_PRIV_BSSID_LIST: {
@@ -252,6 +290,8 @@ MiniportReply LinuxMiniport::Query(const MiniportRequest& request)
         PutBssidList(list, *scan.value);
         return AnswerQuery(request, list);
     }
+    case ndis::OID_PRIV_BSSID_LIST_SCAN:
+        return Word(request, Scanning() ? 1 : 0);
     case ndis::OID_GEN_VENDOR_DRIVER_VERSION:
         return QueryDriverVersion(request);
     case ndis::OID_PRIV_RADIO_SWITCH:
@@ -331,32 +371,49 @@ MiniportReply LinuxMiniport::Set(const MiniportRequest& request)
 {
     switch (request.oid) {
     case ndis::OID_PRIV_BSSID_LIST_SCAN: {
-        if (const std::uint32_t failed = StatusOf(m_kernel->TriggerScan(m_interface.ifindex), "start a scan"))
+        // A scan already running (another program's, or the network manager's) serves as ours: its end
+        // is waited for as our own would be.
+        const int error = m_kernel->TriggerScan(m_interface.ifindex);
+        if (const std::uint32_t failed = error == -EBUSY ? 0 : StatusOf(error, "start a scan"))
             return Status(failed);
         std::lock_guard lock(m_mutex);
         m_scanning = true;
+        m_scanStartedMs = m_clock->NowMs();
         return MiniportReply{};
     }
     case ndis::OID_PRIV_RADIO_SWITCH:
         return SetRadio(request);
-    case ndis::OID_PRIV_POWER_MODE: {
-        if (auto wrong = WrongLength(request, 4))
-            return *wrong;
-        const std::uint32_t word = ndis::get_le32(request.data, 0);
-        if (word > kPowerMaximum)
-            return Status(ndis::NDIS_STATUS_INVALID_DATA);
-        const int error = m_kernel->SetPowerSave(m_interface.ifindex, word != kPowerOff);
-        if (const std::uint32_t failed = StatusOf(error, "change power saving"))
-            return Status(failed);
-        std::lock_guard lock(m_mutex);
-        m_powerWord = word;
-        MiniportReply reply;
-        reply.bytesDone = 4;
-        return reply;
-    }
+    case ndis::OID_PRIV_POWER_MODE:
+        return SetPowerMode(request);
     default:
         return NotSupported();
     }
+}
+
+// A driver may accept the request and leave power saving as it was: what the kernel reads back is what
+// counts.
+MiniportReply LinuxMiniport::SetPowerMode(const MiniportRequest& request)
+{
+    if (auto wrong = WrongWord(request, kPowerMaximum))
+        return *wrong;
+    const std::uint32_t word = ndis::get_le32(request.data, 0);
+    const bool on = word != kPowerOff;
+    if (const std::uint32_t failed = StatusOf(m_kernel->SetPowerSave(m_interface.ifindex, on), "change power saving"))
+        return Status(failed);
+    const auto now = m_kernel->PowerSave(m_interface.ifindex);
+    if (const std::uint32_t failed = StatusOf(now.error, "read power saving"))
+        return Status(failed);
+    if (now.value != on) {
+        Tell("power saving not taken",
+             "The kernel's driver of " + m_interface.name + " did not switch power saving " + (on ? "on" : "off") +
+                 ": it stays " + (now.value ? "on" : "off") + ".");
+        return Status(ndis::NDIS_STATUS_FAILURE);
+    }
+    std::lock_guard lock(m_mutex);
+    m_powerWord = word;
+    MiniportReply reply;
+    reply.bytesDone = 4;
+    return reply;
 }
 
 } // namespace driver::kernel

@@ -39,6 +39,8 @@ public:
     // The interface went away: `removed` runs once, and every later request gets
     // NDIS_STATUS_ADAPTER_REMOVED.
     void Removed();
+    // The kernel said the interface's scan is over (its results are in, or it was aborted).
+    void ScanEnded();
 
 private:
     struct Link;
@@ -68,14 +70,23 @@ private:
     std::optional<RfkillEvent> RadioSwitch(std::uint32_t& status);
     MiniportReply QueryDriverVersion(const MiniportRequest& request);
 
+    MiniportReply SetPowerMode(const MiniportRequest& request);
+    // Whether a scan asked for is still running: until the kernel says it ended, or for kScanBoundMs.
+    bool Scanning();
+    // Switching the radio on brings the interface up again when the block took it down.
+    void RestoreUp();
+
     std::shared_ptr<Nl80211> m_kernel;
     const InterfaceInfo m_interface;
     LinuxMiniportHooks m_hooks;
+    std::shared_ptr<const Clock> m_clock;
     KernelSnapshot m_snapshot;
 
     std::mutex m_mutex;
     bool m_wasAssociated = false;
     bool m_scanning = false;
+    std::uint64_t m_scanStartedMs = 0;
+    std::optional<bool> m_upBeforeBlock; // what our own block of the radio found; nothing: not blocked by us
     std::uint32_t m_powerWord = 2;
     std::set<std::string> m_told;
     std::atomic<bool> m_removed{false};

@@ -7,6 +7,7 @@
 #include "platform/ndis/NdisStatus.h"
 
 #include <cerrno>
+#include <utility>
 
 namespace driver::kernel {
 
@@ -51,11 +52,9 @@ MiniportReply LinuxMiniport::QueryRadio(const MiniportRequest& request)
 
 MiniportReply LinuxMiniport::SetRadio(const MiniportRequest& request)
 {
-    if (auto wrong = WrongLength(request, 4))
+    if (auto wrong = WrongWord(request, kRadioOn))
         return *wrong;
     const std::uint32_t word = ndis::get_le32(request.data, 0);
-    if (word > kRadioOn)
-        return Status(ndis::NDIS_STATUS_INVALID_DATA);
     std::uint32_t status = ndis::NDIS_STATUS_SUCCESS;
     const auto radio = RadioSwitch(status);
     if (status != ndis::NDIS_STATUS_SUCCESS)
@@ -72,15 +71,47 @@ MiniportReply LinuxMiniport::SetRadio(const MiniportRequest& request)
                  " stays off: a switch on the machine blocks it (rfkill hard block). Turn that switch on.");
         return Status(ndis::NDIS_STATUS_FAILURE);
     }
+    if (word == kRadioOff && !radio->soft && !radio->hard) {
+        // The kernel takes the interface down with the radio; switching on again brings back what it was.
+        const auto counters = m_kernel->Counters(m_interface.ifindex);
+        std::lock_guard lock(m_mutex);
+        m_upBeforeBlock = counters.error == 0 ? std::optional(counters.value.up) : std::nullopt;
+    }
     const int error = m_kernel->Port().WriteRfkill(SoftBlockEvent(*radio, word == kRadioOff));
     if (const std::uint32_t failed =
             StatusOf(error, "switch the radio",
                      {"write access to /dev/rfkill",
                       "as a user who may write it (a group or ACL that grants it; a desktop user at the seat has it)"}))
         return Status(failed);
+    if (word == kRadioOn && radio->soft)
+        RestoreUp();
     MiniportReply reply;
     reply.bytesDone = 4;
     return reply;
+}
+
+// An interface that was down before our own block stays down; one that was up, or that was blocked by
+// someone else (what it was then is not known), is brought up: a radio switched on is meant to be used.
+void LinuxMiniport::RestoreUp()
+{
+    std::optional<bool> wasUp;
+    {
+        std::lock_guard lock(m_mutex);
+        wasUp = std::exchange(m_upBeforeBlock, std::nullopt);
+    }
+    if (wasUp == false)
+        return;
+    const auto counters = m_kernel->Counters(m_interface.ifindex);
+    if (counters.error != 0 || counters.value.up)
+        return;
+    const int error = m_kernel->SetLinkUp(m_interface.ifindex, true);
+    if (error == -EPERM || error == -EACCES)
+        Tell("bring up",
+             "The radio of " + m_interface.name +
+                 " is on, but the interface stays down: bringing it up "
+                 "needs the CAP_NET_ADMIN capability. Run wlan-driverd --card linux with that capability "
+                 "and start the utility with --daemon, or bring it up with: ip link set " +
+                 m_interface.name + " up");
 }
 
 MiniportReply LinuxMiniport::QueryDriverVersion(const MiniportRequest& request)

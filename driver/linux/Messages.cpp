@@ -2,6 +2,7 @@
 
 #include <linux/genetlink.h>
 #include <linux/rtnetlink.h>
+#include <net/if.h>
 #include <netlink/genl/genl.h>
 #include <netlink/msg.h>
 
@@ -51,17 +52,46 @@ NetlinkMessage GenericRequest(int family, std::uint8_t command, int flags,
     return BytesOf(message.get());
 }
 
-NetlinkMessage LinkRequest(int ifindex)
+namespace {
+
+NetlinkMessage RouteLinkMessage(int type, const ifinfomsg& link)
 {
     MessagePtr message = NewMessage();
-    if (!message || nlmsg_put(message.get(), NL_AUTO_PORT, NL_AUTO_SEQ, RTM_GETLINK, 0, 0) == nullptr)
+    if (!message || nlmsg_put(message.get(), NL_AUTO_PORT, NL_AUTO_SEQ, type, 0, 0) == nullptr)
         return {};
+    if (nlmsg_append(message.get(), const_cast<ifinfomsg*>(&link), sizeof link, NLMSG_ALIGNTO) != 0)
+        return {};
+    return BytesOf(message.get());
+}
+
+} // namespace
+
+NetlinkMessage LinkRequest(int ifindex)
+{
     ifinfomsg link{};
     link.ifi_family = AF_UNSPEC;
     link.ifi_index = ifindex;
-    if (nlmsg_append(message.get(), &link, sizeof link, NLMSG_ALIGNTO) != 0)
-        return {};
-    return BytesOf(message.get());
+    return RouteLinkMessage(RTM_GETLINK, link);
+}
+
+NetlinkMessage LinkUpRequest(int ifindex, bool up)
+{
+    ifinfomsg link{};
+    link.ifi_family = AF_UNSPEC;
+    link.ifi_index = ifindex;
+    link.ifi_flags = up ? IFF_UP : 0;
+    link.ifi_change = IFF_UP;
+    return RouteLinkMessage(RTM_NEWLINK, link);
+}
+
+std::optional<unsigned> LinkFlags(const NetlinkMessage& message)
+{
+    const auto payload = Payload(message);
+    if (payload.size() < sizeof(ifinfomsg))
+        return std::nullopt;
+    ifinfomsg link;
+    std::memcpy(&link, payload.data(), sizeof link);
+    return link.ifi_flags;
 }
 
 std::span<const std::uint8_t> GenericAttributes(const NetlinkMessage& message)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 
 struct nl_msg;
@@ -17,6 +18,10 @@ NetlinkMessage GenericRequest(int family, std::uint8_t command, int flags,
                               const std::function<void(nl_msg*)>& attributes);
 // An rtnetlink request for one link's details.
 NetlinkMessage LinkRequest(int ifindex);
+// RTM_NEWLINK bringing the interface up or down.
+NetlinkMessage LinkUpRequest(int ifindex, bool up);
+// The ifi_flags of an RTM_NEWLINK message; nothing when it is too short to hold them.
+std::optional<unsigned> LinkFlags(const NetlinkMessage& message);
 
 // The attribute bytes of a generic netlink message; empty when the headers do not fit in it.
 std::span<const std::uint8_t> GenericAttributes(const NetlinkMessage& message);

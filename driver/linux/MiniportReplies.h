@@ -1,4 +1,5 @@
-// The Linux miniport's short replies: a status alone, one little-endian word, a set of the wrong length.
+// The Linux miniport's short replies: a status alone, one little-endian word, a set of the wrong length
+// or of a word out of range.
 #pragma once
 
 #include "driver/Miniport.h"
@@ -33,6 +34,16 @@ inline std::optional<MiniportReply> WrongLength(const MiniportRequest& request, 
     MiniportReply reply = Status(ndis::NDIS_STATUS_INVALID_LENGTH);
     reply.bytesNeeded = length;
     return reply;
+}
+
+// The reply to a set that is not one word of at most `highest`; nothing when it is.
+inline std::optional<MiniportReply> WrongWord(const MiniportRequest& request, std::uint32_t highest)
+{
+    if (auto wrong = WrongLength(request, 4))
+        return wrong;
+    if (ndis::get_le32(request.data, 0) > highest)
+        return Status(ndis::NDIS_STATUS_INVALID_DATA);
+    return std::nullopt;
 }
 
 } // namespace driver::kernel

@@ -44,8 +44,8 @@ public:
     virtual int RfkillOfPhy(std::uint32_t wiphy) = 0;
     // ETHTOOL_GDRVINFO of an interface: one record, the struct ethtool_drvinfo the kernel filled in.
     virtual DeviceReply DriverInfo(const std::string& ifname) = 0;
-    // The notifications of nl80211's "config" group (protocol NETLINK_GENERIC) and of rtnetlink's link
-    // group (NETLINK_ROUTE) that came since the last call; never waits.
+    // The notifications of nl80211's "config" and "scan" groups (protocol NETLINK_GENERIC) and of
+    // rtnetlink's link group (NETLINK_ROUTE) that came since the last call; never waits.
     virtual std::vector<std::pair<int, NetlinkMessage>> Notifications() = 0;
 };
 

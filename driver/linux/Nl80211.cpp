@@ -7,6 +7,7 @@
 #include <linux/if_link.h>
 #include <linux/netlink.h>
 #include <linux/nl80211.h>
+#include <net/if.h>
 #include <netlink/attr.h>
 
 #include <algorithm>
@@ -183,7 +184,13 @@ Answer<LinkCounters> Nl80211::Counters(int ifindex)
         std::memcpy(&stats, bytes.data(), std::min(bytes.size(), sizeof stats));
     answer.value = {stats.rx_packets, stats.tx_packets, stats.rx_bytes,      stats.tx_bytes,
                     stats.rx_errors,  stats.tx_errors,  stats.rx_crc_errors, stats.multicast};
+    answer.value.up = (LinkFlags(reply.messages.front()).value_or(0) & IFF_UP) != 0;
     return answer;
+}
+
+int Nl80211::SetLinkUp(int ifindex, bool up)
+{
+    return m_port->Exchange(NETLINK_ROUTE, LinkUpRequest(ifindex, up)).error;
 }
 
 } // namespace driver::kernel

@@ -40,6 +40,7 @@ struct StationInfo {
 struct LinkCounters {
     std::uint64_t rxPackets = 0, txPackets = 0, rxBytes = 0, txBytes = 0;
     std::uint64_t rxErrors = 0, txErrors = 0, rxCrcErrors = 0, multicast = 0;
+    bool up = false; // the interface is administratively up (IFF_UP)
 };
 
 template <typename T>
@@ -62,6 +63,8 @@ public:
     Answer<bool> PowerSave(int ifindex);
     int SetPowerSave(int ifindex, bool on);
     Answer<LinkCounters> Counters(int ifindex);
+    // Brings the interface up or down (needs CAP_NET_ADMIN).
+    int SetLinkUp(int ifindex, bool up);
     // The port, for the exchanges that are not nl80211's.
     NetlinkPort& Port() { return *m_port; }
 

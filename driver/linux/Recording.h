@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -77,7 +78,8 @@ struct RecordedNotification {
 // command and attributes (sequence numbers, port ids and the family's number aside); a device exchange
 // the next recorded one of its kind that asked the same. The recording starts over when its end is
 // reached, so that a program that keeps polling keeps running. A notification is heard once, when the run
-// has made as many netlink exchanges as the recording had before it. A request the recording does not
+// has made as many netlink exchanges as the recording had before it; a scan's end, besides, after every
+// scan request the recording answered with success, as a replayed scan takes no time. A request the recording does not
 // hold gets -ENOMSG, and `notice` hears which, naming the file and line. A recording without any device
 // exchange of a kind (one made before they were recorded) answers that kind as a host without the
 // device would.
@@ -125,6 +127,9 @@ private:
     std::size_t m_next = 0;
     std::size_t m_answered = 0; // netlink exchanges answered so far
     std::size_t m_heard = 0;    // notifications handed out so far
+    // The recording's first notification of a scan's end, heard again after every replayed scan request.
+    std::optional<RecordedNotification> m_scanEnd;
+    std::vector<std::pair<int, NetlinkMessage>> m_scanEnds;
 };
 
 // What names a request for replay: its protocol, message type (not a generic family's number), whether it

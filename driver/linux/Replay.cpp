@@ -1,6 +1,11 @@
 #include "driver/linux/Recording.h"
 
+#include "driver/linux/Messages.h"
+#include "driver/linux/Notifications.h"
 #include "driver/linux/RecordingLines.h"
+
+#include <linux/netlink.h>
+#include <linux/nl80211.h>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +17,7 @@
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 namespace driver::kernel {
 
@@ -135,6 +141,12 @@ ReplayPort::ReplayPort(std::string name, Contents contents, std::function<void(c
     const auto& exchanges = m_contents.exchanges;
     for (std::size_t at = 0; at < exchanges.size(); ++at)
         m_index[RequestKey(exchanges[at].protocol, exchanges[at].request)].push_back(at);
+    for (const RecordedNotification& notification : m_contents.notifications) {
+        if (ScanEndedInterface(notification.protocol, notification.message)) {
+            m_scanEnd = notification;
+            break;
+        }
+    }
 }
 
 ReplayPort::Loaded ReplayPort::Load(const std::string& path, std::function<void(const std::string&)> notice)
@@ -232,6 +244,10 @@ NetlinkReply ReplayPort::Exchange(int protocol, const NetlinkMessage& request)
             at = positions.begin();
         m_next = (*at + 1) % exchanges.size();
         ++m_answered;
+        // A replayed scan takes no time: it ends as the recorded one did, at once.
+        if (m_scanEnd && exchanges[*at].error == 0 && protocol == NETLINK_GENERIC &&
+            GenericCommand(request) == NL80211_CMD_TRIGGER_SCAN)
+            m_scanEnds.emplace_back(m_scanEnd->protocol, m_scanEnd->message);
         return NetlinkReply{exchanges[*at].error, exchanges[*at].replies};
     }
     if (m_told.insert(std::move(key)).second) {
@@ -289,7 +305,7 @@ DeviceReply ReplayPort::DriverInfo(const std::string& ifname)
 std::vector<std::pair<int, NetlinkMessage>> ReplayPort::Notifications()
 {
     std::lock_guard lock(m_mutex);
-    std::vector<std::pair<int, NetlinkMessage>> heard;
+    std::vector<std::pair<int, NetlinkMessage>> heard = std::exchange(m_scanEnds, {});
     const auto& notifications = m_contents.notifications;
     for (; m_heard < notifications.size() && notifications[m_heard].after <= m_answered; ++m_heard)
         heard.emplace_back(notifications[m_heard].protocol, notifications[m_heard].message);

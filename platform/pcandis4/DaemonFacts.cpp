@@ -45,7 +45,8 @@ void LearnDaemonCards(ClientTransport& daemon)
     if (!cards.ok())
         return;
     for (const CardInterface& card : cards.value()) {
-        win::RegisterCardInterface(CString(card.bindingName), card.ipv4, card.mac);
+        win::RegisterCardInterface(CString(card.bindingName), card.ipv4, card.mac,
+                                   static_cast<win::CardDriver>(card.driver));
         learned.names.push_back(card.bindingName);
     }
 }

@@ -214,6 +214,7 @@ std::vector<std::uint8_t> EncodeCardInterfaces(const std::vector<CardInterface>&
         u32(static_cast<std::uint32_t>(ipChars));
         out.insert(out.end(), card.ipv4.begin(), card.ipv4.begin() + static_cast<std::ptrdiff_t>(ipChars));
         out.insert(out.end(), card.mac.begin(), card.mac.end());
+        out.push_back(card.driver);
     }
     return out;
 }
@@ -240,7 +241,7 @@ win::Result<std::vector<CardInterface>> DecodeCardInterfaces(std::span<const std
         const std::uint32_t ipChars = r.U32();
         if (ipChars > kMaxIpv4Text)
             return Refuse("card address too long");
-        if (r.Left() < std::size_t{ipChars} + card.mac.size())
+        if (r.Left() < std::size_t{ipChars} + card.mac.size() + 1)
             return Refuse("card address past the end");
         const auto ip = r.Take(ipChars);
         if (!std::all_of(ip.begin(), ip.end(), [](std::uint8_t c) { return (c >= '0' && c <= '9') || c == '.'; }))
@@ -248,6 +249,9 @@ win::Result<std::vector<CardInterface>> DecodeCardInterfaces(std::span<const std
         card.ipv4.assign(ip.begin(), ip.end());
         const auto mac = r.Take(card.mac.size());
         std::copy(mac.begin(), mac.end(), card.mac.begin());
+        card.driver = r.Take(1)[0];
+        if (card.driver > kMaxCardDriver)
+            return Refuse("card driver unknown");
         cards.push_back(std::move(card));
     }
     if (r.Left() != 0)

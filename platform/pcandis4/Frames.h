@@ -32,7 +32,7 @@ win::Result<Call> DecodeCall(std::span<const std::uint8_t> body);
 win::Result<Reply> DecodeReply(std::span<const std::uint8_t> body);
 
 // The data of a GetCardInterfaces reply: a count, then per card its name (chars, then UTF-16LE), its IPv4
-// text (length, then the characters) and its six hardware-address bytes.
+// text (length, then the characters), its six hardware-address bytes and one byte naming its driver.
 std::vector<std::uint8_t> EncodeCardInterfaces(const std::vector<CardInterface>& cards);
 win::Result<std::vector<CardInterface>> DecodeCardInterfaces(std::span<const std::uint8_t> data);
 // The data of a GetStorePath reply: the path's UTF-8 bytes, no null; empty when the driver reads no store.

@@ -46,8 +46,10 @@ struct CardInterface {
     std::u16string bindingName;
     std::string ipv4;
     std::array<std::uint8_t, 6> mac{};
+    std::uint8_t driver = 0; // win::CardDriver: 0 the card's own, 1 the kernel's
     bool operator==(const CardInterface&) const = default;
 };
+constexpr std::uint8_t kMaxCardDriver = 1;
 // A driver hosts a handful of cards; a longer list is refused where it comes in.
 constexpr std::uint32_t kMaxCardInterfaces = 16;
 // Dotted IPv4 text at its longest ("255.255.255.255").

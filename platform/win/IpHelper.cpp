@@ -163,16 +163,26 @@ ULONG GetAdaptersInfo(IP_ADAPTER_INFO* buffer, ULONG* size)
 
 namespace win {
 
-void RegisterCardInterface(const CString& bindingName, const std::string& ipv4, std::array<std::uint8_t, 6> mac)
+void RegisterCardInterface(const CString& bindingName, const std::string& ipv4, std::array<std::uint8_t, 6> mac,
+                           CardDriver driver)
 {
     CardRegistry& registry = Cards();
     std::lock_guard lock(registry.mutex);
     auto it = std::find_if(registry.cards.begin(), registry.cards.end(),
                            [&](const auto& c) { return c.bindingName == bindingName; });
     if (it != registry.cards.end())
-        *it = CardInterfaceInfo{bindingName, ipv4, mac};
+        *it = CardInterfaceInfo{bindingName, ipv4, mac, driver};
     else
-        registry.cards.push_back(CardInterfaceInfo{bindingName, ipv4, mac});
+        registry.cards.push_back(CardInterfaceInfo{bindingName, ipv4, mac, driver});
+}
+
+CardDriver CardDriverOf(const CString& bindingName)
+{
+    CardRegistry& registry = Cards();
+    std::lock_guard lock(registry.mutex);
+    auto it = std::find_if(registry.cards.begin(), registry.cards.end(),
+                           [&](const auto& c) { return c.bindingName == bindingName; });
+    return it != registry.cards.end() ? it->driver : CardDriver::Card;
 }
 
 void UnregisterCardInterface(const CString& bindingName)

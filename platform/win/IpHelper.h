@@ -55,16 +55,26 @@ ULONG GetAdaptersInfo(IP_ADAPTER_INFO* buffer, ULONG* size);
 
 namespace win {
 
+// Which driver serves a card. The card's own driver reads its settings from the driver-parameter store
+// when it starts and surveys for a time of its own; the kernel's wireless driver keeps its settings in
+// the kernel, which the store does not reach, and its survey ends when the kernel says so.
+enum class CardDriver : std::uint8_t { Card = 0, Kernel = 1 };
+
 // The driver host announces a card's interface by its binding name, with the IPv4 address (dotted
-// text) and MAC address it has; registering the same name again replaces the entry.
-void RegisterCardInterface(const CString& bindingName, const std::string& ipv4, std::array<std::uint8_t, 6> mac);
+// text) and MAC address it has, and the driver that serves it; registering the same name again replaces
+// the entry.
+void RegisterCardInterface(const CString& bindingName, const std::string& ipv4, std::array<std::uint8_t, 6> mac,
+                           CardDriver driver = CardDriver::Card);
 void UnregisterCardInterface(const CString& bindingName);
 
 struct CardInterfaceInfo {
     CString bindingName;
     std::string ipv4;
     std::array<std::uint8_t, 6> mac{};
+    CardDriver driver = CardDriver::Card;
 };
+// The driver of the card registered under bindingName; the card's own when none is.
+CardDriver CardDriverOf(const CString& bindingName);
 // The card interfaces registered now, in registration order (what a driver daemon tells its clients).
 std::vector<CardInterfaceInfo> ListCardInterfaces();
 // Whether the host's own interfaces are listed (they are by default); tests turn them off so that the

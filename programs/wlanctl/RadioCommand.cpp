@@ -1,7 +1,9 @@
-// radio and power: the Radio page's software switch and power-saving choice, stored where the page
-// stores them.
+// radio and power: the Radio page's software switch and power-saving choice, read and changed as the page
+// does (pages/RadioSettings.h): the stored values on the card's own driver, the card's state on a
+// kernel's card.
 #include "programs/wlanctl/Commands.h"
 
+#include "pages/RadioSettings.h"
 #include "programs/wlanctl/Writers.h"
 
 #include <array>
@@ -12,20 +14,11 @@ namespace wlanctl {
 namespace {
 
 const CString kRadioOn(u"RadioOn");
-const CString kPowerMode(u"PowerMode");
 
 // The power-saving list's entries, by the index the page stores.
 constexpr std::array<std::string_view, 3> kPowerModes = {"off", "max", "fast"};
 
-std::string ReadStored(CCardAdapter& adapter, const CString& name)
-{
-    CString value;
-    if (!adapter.ReadParameter(name, &value, FALSE))
-        return {};
-    return value.ToUtf8();
-}
-
-void ShowStored(CommandContext& context, Record record)
+void ShowSettings(CommandContext& context, Record record)
 {
     WriteReport(context.invocation.format, SingleReport(std::move(record)), context.out);
 }
@@ -38,8 +31,8 @@ Outcome RunRadio(CommandContext& context)
     CCardAdapter& adapter = context.session.Adapter();
     const auto& args = context.invocation.arguments;
     if (args.empty()) {
-        const bool on = ReadStored(adapter, kRadioOn) == "1";
-        ShowStored(context, Record{{"radio", "Radio", std::string(on ? "on" : "off")}});
+        const bool on = pages::ReadRadioSettings(adapter).radioOn == 1;
+        ShowSettings(context, Record{{"radio", "Radio", std::string(on ? "on" : "off")}});
         return {};
     }
     if (args[0] == "off") {
@@ -54,22 +47,23 @@ Outcome RunRadio(CommandContext& context)
     return {};
 }
 
-// The page only stores the choice, which the driver applies when it starts; nothing is sent to the card.
+// The card's own driver applies the stored choice when it starts; a kernel's card takes it at once, or
+// the command fails.
 Outcome RunPower(CommandContext& context)
 {
     CCardAdapter& adapter = context.session.Adapter();
     const auto& args = context.invocation.arguments;
     if (args.empty()) {
-        const std::string stored = ReadStored(adapter, kPowerMode);
+        const std::optional<int> index = pages::ReadRadioSettings(adapter).powerIndex;
         Value mode;
-        if (stored.size() == 1 && stored[0] >= '0' && stored[0] <= '2')
-            mode = std::string(kPowerModes[static_cast<std::size_t>(stored[0] - '0')]);
-        ShowStored(context, Record{{"power", "Power Saving", mode}});
+        if (index)
+            mode = std::string(kPowerModes[static_cast<std::size_t>(*index)]);
+        ShowSettings(context, Record{{"power", "Power Saving", mode}});
         return {};
     }
     for (std::size_t index = 0; index < kPowerModes.size(); ++index) {
-        if (kPowerModes[index] == args[0])
-            adapter.WriteParameter(kPowerMode, FormatString(u"%d", static_cast<int>(index)), FALSE);
+        if (kPowerModes[index] == args[0] && !pages::ApplyPowerSaving(adapter, static_cast<int>(index)))
+            return Failed("the card did not take power saving " + std::string(args[0]));
     }
     return {};
 }

@@ -3,6 +3,7 @@
 
 #include "adapter/SignalPercent.h"
 #include "pages/ScanListText.h"
+#include "pages/SurveyEnd.h"
 #include "platform/ndis/RecordOffsets.h"
 #include "programs/wlanctl/Writers.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 // As long as the Site Survey page's progress dialog runs: the card's survey is over by then.
 constexpr std::uint64_t kSurveyWaitMs = 3000;
+constexpr std::uint64_t kSurveyPollMs = 100;
 constexpr DWORD kMaxNetworks = 32;
 
 std::string Utf8(const CString& text)
@@ -86,13 +88,30 @@ std::optional<std::vector<Record>> ReadSurvey(CCardAdapter& adapter, std::string
     return networks;
 }
 
+namespace {
+
+// The card's own driver gets the progress dialog's fixed wait; a kernel's card says when its scan is over,
+// and the list is read only then.
+void WaitForSurvey(CCardAdapter& adapter, Pause& pause)
+{
+    if (!adapter.IsKernelCard()) {
+        pause.Wait(kSurveyWaitMs);
+        return;
+    }
+    for (std::uint64_t waited = 0; waited < pages::kSurveyBoundMs && pages::SurveyStillRunning(adapter);
+         waited += kSurveyPollMs)
+        pause.Wait(kSurveyPollMs);
+}
+
+} // namespace
+
 Outcome RunScan(CommandContext& context)
 {
     CCardAdapter& adapter = context.session.Adapter();
     if (!context.invocation.cached) {
         if (!adapter.StartScan())
             return Failed("the card did not start a survey");
-        context.pause.Wait(kSurveyWaitMs);
+        WaitForSurvey(adapter, context.pause);
     }
     std::string error;
     std::optional<std::vector<Record>> networks = ReadSurvey(adapter, error);

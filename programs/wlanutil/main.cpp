@@ -149,9 +149,10 @@ int RunHeadless(const Options& options, std::vector<wlanutil::Step> steps,
     fw::FileDialogRecorder files;
     wlanutil::PromptLog prompts;
     wlanutil::ScriptRunner runner(std::move(steps), loop, files, prompts, CardSteps(card), std::cout, std::cerr);
-    if (!options.daemon.empty()) {
-        // The daemon's card lives in real time: a wait lets as much real time pass, so a survey the
-        // daemon runs is over when the script looks at its list, as it is on the card hosted here.
+    const bool replayed = options.card.card.kind == driver::CardChoice::Kind::Replay;
+    if (!options.daemon.empty() || (!card && !replayed)) {
+        // The daemon's card and the kernel's live in real time: a wait lets as much real time pass, so a
+        // survey they run is over when the script looks at its list, as it is on the card hosted here.
         runner.KeepPace([start = std::chrono::steady_clock::now()](std::uint64_t ms) {
             std::this_thread::sleep_until(start + std::chrono::milliseconds(ms));
         });

@@ -70,6 +70,37 @@ TEST_F(ProgressMsgDlgTest, LastPositionIs96AndTheMessageFieldIsEmpty)
     EXPECT_EQ(message, CString());
 }
 
+// Work that says when it is over keeps the dialog past the three seconds, to the tick it ends on.
+TEST_F(ProgressMsgDlgTest, StaysWhileTheWorkRunsAndEndsWithIt)
+{
+    int asked = 0;
+    dlg.KeepOpenWhile(
+        [&] {
+            ++asked;
+            return loop.Now() < 7450;
+        },
+        30000);
+    EXPECT_EQ(RunModal(100), IDOK);
+    EXPECT_EQ(loop.Now(), 7500u);
+    EXPECT_EQ(asked, 46); // every tick from the thirtieth on
+    // The bar shows the share of the bound.
+    EXPECT_EQ(positions.back(), 7400 * 100 / 30000);
+}
+
+TEST_F(ProgressMsgDlgTest, WorkThatNeverEndsIsLeftAtTheBound)
+{
+    dlg.KeepOpenWhile([] { return true; }, 10000);
+    EXPECT_EQ(RunModal(100), IDOK);
+    EXPECT_EQ(loop.Now(), 10000u);
+}
+
+TEST_F(ProgressMsgDlgTest, WorkOverBeforeTheThreeSecondsStillGetsThem)
+{
+    dlg.KeepOpenWhile([] { return false; }, 30000);
+    EXPECT_EQ(RunModal(100), IDOK);
+    EXPECT_EQ(loop.Now(), 3000u);
+}
+
 TEST_F(ProgressMsgDlgTest, TimerMessagesOfAnotherIdentifierCountToo)
 {
     bool sent = false;

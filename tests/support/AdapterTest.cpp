@@ -17,14 +17,14 @@ AdapterTest::~AdapterTest()
     adapter.reset();
 }
 
-std::optional<StoredValue> AdapterTest::StoredValueOf(const char16_t* name)
+std::optional<StoredValue> AdapterTest::StoredValueOf(const char16_t* name, const char16_t* key)
 {
-    return TempStore::Read(CWlanAdapter::PARAMETER_KEY, name);
+    return TempStore::Read(key, name);
 }
 
-std::optional<std::u16string> AdapterTest::StoredText(const char16_t* name)
+std::optional<std::u16string> AdapterTest::StoredText(const char16_t* name, const char16_t* key)
 {
-    std::optional<StoredValue> value = StoredValueOf(name);
+    std::optional<StoredValue> value = StoredValueOf(name, key);
     if (!value || value->type != REG_SZ)
         return std::nullopt;
     std::u16string text;

@@ -33,8 +33,10 @@ protected:
     ~AdapterTest() override;
 
     // The text of a driver parameter as stored (REG_SZ up to its null), or nullopt when it is missing.
-    static std::optional<std::u16string> StoredText(const char16_t* name);
-    static std::optional<StoredValue> StoredValueOf(const char16_t* name);
+    static std::optional<std::u16string> StoredText(const char16_t* name,
+                                                    const char16_t* key = CWlanAdapter::PARAMETER_KEY);
+    static std::optional<StoredValue> StoredValueOf(const char16_t* name,
+                                                    const char16_t* key = CWlanAdapter::PARAMETER_KEY);
 
     TempStore store;
     win::PromptRecorder prompts;

@@ -1,4 +1,5 @@
-// The stand-in kernel's devices that are not netlink, and the notifications of an interface that went away.
+// The stand-in kernel's devices that are not netlink, and the notifications of an interface that went away
+// and of a scan that ended.
 #include "KernelMessages.h"
 
 #include "driver/linux/Messages.h"
@@ -25,6 +26,15 @@ NetlinkMessage DelInterfaceNotification(int ifindex, const std::string& name)
     genlmsg_put(message.get(), 0, 0, kFamily, 0, 0, NL80211_CMD_DEL_INTERFACE, 1);
     nla_put_u32(message.get(), NL80211_ATTR_IFINDEX, static_cast<std::uint32_t>(ifindex));
     nla_put_string(message.get(), NL80211_ATTR_IFNAME, name.c_str());
+    return driver::kernel::BytesOf(message.get());
+}
+
+NetlinkMessage ScanEndedNotification(int ifindex, bool aborted)
+{
+    std::unique_ptr<nl_msg, void (*)(nl_msg*)> message(nlmsg_alloc(), nlmsg_free);
+    genlmsg_put(message.get(), 0, 0, kFamily, 0, 0, aborted ? NL80211_CMD_SCAN_ABORTED : NL80211_CMD_NEW_SCAN_RESULTS,
+                1);
+    nla_put_u32(message.get(), NL80211_ATTR_IFINDEX, static_cast<std::uint32_t>(ifindex));
     return driver::kernel::BytesOf(message.get());
 }
 

@@ -7,6 +7,7 @@
 #include <linux/netlink.h>
 #include <linux/nl80211.h>
 #include <linux/rtnetlink.h>
+#include <net/if.h>
 #include <netlink/attr.h>
 #include <netlink/genl/genl.h>
 #include <netlink/msg.h>
@@ -199,6 +200,7 @@ NetlinkMessage LinkReply(const Counters& counters, int ifindex)
     nlmsg_put(m, 0, 1, RTM_NEWLINK, 0, 0);
     ifinfomsg link{};
     link.ifi_index = ifindex;
+    link.ifi_flags = counters.up ? IFF_UP : 0;
     nlmsg_append(m, &link, sizeof link, NLMSG_ALIGNTO);
     rtnl_link_stats64 stats{};
     stats.rx_packets = counters.rxPackets;

@@ -65,6 +65,7 @@ struct Station {
 struct Counters {
     std::uint64_t rxPackets = 0, txPackets = 0, rxBytes = 0, txBytes = 0;
     std::uint64_t rxErrors = 0, txErrors = 0, rxCrcErrors = 0, multicast = 0;
+    bool up = false; // IFF_UP in the link's flags
 };
 
 // Information elements: an SSID element, then the rates (at most 8 in Supported Rates, the rest in
@@ -90,6 +91,8 @@ NetlinkMessage LinkReply(const Counters& counters, int ifindex = 3);
 // The notifications of an interface that went away: nl80211's and rtnetlink's.
 NetlinkMessage DelInterfaceNotification(int ifindex = 3, const std::string& name = "wlan0");
 NetlinkMessage DelLinkNotification(int ifindex = 3);
+// nl80211's notification that an interface's scan ended: its results are in, or it was aborted.
+NetlinkMessage ScanEndedNotification(int ifindex = 3, bool aborted = false);
 
 // Records of the devices that are not netlink.
 using driver::kernel::DeviceRecord;

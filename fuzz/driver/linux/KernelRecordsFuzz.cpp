@@ -52,9 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     default: {
         const driver::kernel::NetlinkMessage message(rest.begin(), rest.end());
-        const auto ifindex = driver::kernel::RemovedInterface(data[0] % 4 == 2 ? NETLINK_GENERIC : NETLINK_ROUTE,
-                                                              message);
+        const int protocol = data[0] % 4 == 2 ? NETLINK_GENERIC : NETLINK_ROUTE;
+        const auto ifindex = driver::kernel::RemovedInterface(protocol, message);
         if (ifindex && *ifindex <= 0)
+            std::abort();
+        const auto scanned = driver::kernel::ScanEndedInterface(protocol, message);
+        if (scanned && (*scanned <= 0 || protocol != NETLINK_GENERIC))
             std::abort();
         break;
     }

@@ -7,8 +7,10 @@
 #include <linux/netlink.h>
 #include <linux/nl80211.h>
 
+#include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
+#include "platform/win/IpHelper.h"
 
 #include <cerrno>
 #include <optional>
@@ -115,6 +117,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, RemovalNotificationTest,
                                          NotificationCase{"RtnetlinkDelLink", NETLINK_ROUTE,
                                                           nlbuild::DelLinkNotification(7)}),
                          [](const testing::TestParamInfo<NotificationCase>& c) { return c.param.name; });
+
+// The kernel's cards are known as such to whoever lists the card interfaces, and hear the end of their
+// scans: of their own interface only.
+TEST(LinuxCardsTest, KernelCardHearsTheEndOfItsOwnScan)
+{
+    auto kernel = std::make_shared<nlbuild::StandInKernel>();
+    nlbuild::AnswerIdleInterface(*kernel);
+    kernel->Answer(NETLINK_GENERIC, NL80211_CMD_TRIGGER_SCAN, {0, {}});
+    auto host = std::make_shared<driver::DriverHost>();
+    ASSERT_EQ(BindLinuxCards(host, {kernel, false, {}}).bindings.size(), 1u);
+    EXPECT_EQ(win::CardDriverOf(CString(u"wlan0")), win::CardDriver::Kernel);
+    std::optional<pcandis4::Reply> reply;
+    const auto call = [&](pcandis4::Call c) {
+        reply.reset();
+        host->Handle(std::move(c), [&](pcandis4::Reply r) { reply = std::move(r); });
+        EXPECT_TRUE(reply);
+        return reply ? *reply : pcandis4::Reply{};
+    };
+    pcandis4::Call open;
+    open.op = pcandis4::Op::OpenAdapter;
+    open.name = u"wlan0";
+    const std::uint32_t adapter = call(open).value;
+    const auto scanning = [&] {
+        const pcandis4::Reply answer = call(pcandis4::QueryCall(adapter, ndis::OID_PRIV_BSSID_LIST_SCAN, 4));
+        return answer.data.size() == 4 ? ndis::get_le32(answer.data, 0) : 0xDEADBEEF;
+    };
+    ASSERT_EQ(call(pcandis4::RequestCall(adapter, ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_BSSID_LIST_SCAN, {}))
+                  .ndisStatus,
+              ndis::NDIS_STATUS_SUCCESS);
+    kernel->notifications.emplace_back(NETLINK_GENERIC, nlbuild::ScanEndedNotification(7));
+    EXPECT_EQ(scanning(), 1u);
+    kernel->notifications.emplace_back(NETLINK_GENERIC, nlbuild::ScanEndedNotification(3, true));
+    EXPECT_EQ(scanning(), 0u);
+}
 
 struct NoCardCase {
     const char* name;

@@ -197,15 +197,16 @@ TEST_F(LinuxMiniportTest, PowerSavingMapsDisableToOffAndEitherEnableToOn)
     kernel->Answer(NETLINK_GENERIC, NL80211_CMD_SET_POWER_SAVE, {0, {}});
     EXPECT_EQ(QueryWord(ndis::OID_PRIV_POWER_MODE), 0u);
     for (std::uint32_t word : {1u, 2u, 0u}) {
+        kernel->Answer(NETLINK_GENERIC, NL80211_CMD_GET_POWER_SAVE, {0, {nlbuild::PowerSaveReply(word != 0)}});
         ASSERT_EQ(Send(ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_POWER_MODE, Le32({word})).status,
                   ndis::NDIS_STATUS_SUCCESS);
-        const auto& [protocol, sent] = kernel->requests().back();
+        // The set, then the read-back of what the kernel took.
+        const auto& [protocol, sent] = kernel->requests().at(kernel->requests().size() - 2);
         const auto attributes = driver::kernel::GenericAttributes(sent);
         // The last attribute is the power-save state: 4-byte header, u32 value.
         ASSERT_GE(attributes.size(), 8u);
         EXPECT_EQ(ndis::get_le32(attributes, attributes.size() - 4),
                   word == 0 ? NL80211_PS_DISABLED : NL80211_PS_ENABLED);
-        kernel->Answer(NETLINK_GENERIC, NL80211_CMD_GET_POWER_SAVE, {0, {nlbuild::PowerSaveReply(word != 0)}});
         EXPECT_EQ(QueryWord(ndis::OID_PRIV_POWER_MODE), word);
     }
     EXPECT_EQ(Send(ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_POWER_MODE, Le32({3})).status,
@@ -217,7 +218,7 @@ TEST_F(LinuxMiniportTest, WhatTheKernelCannotDoIsNotSupported)
 {
     Start(nlbuild::AnswerAssociatedLaptop);
     for (std::uint32_t oid : {ndis::OID_PRIV_EEPROM, ndis::OID_PRIV_MCR, ndis::OID_PRIV_KEY_BLOCK,
-                              ndis::OID_PRIV_DESIRED_RATES, ndis::OID_PRIV_DIAG_RESULT, ndis::OID_PRIV_LINK_QUALITY})
+                              ndis::OID_PRIV_DESIRED_RATES, ndis::OID_PRIV_DIAG_RESULT})
         EXPECT_EQ(Query(oid, 64).status, ndis::NDIS_STATUS_NOT_SUPPORTED) << std::hex << oid;
     std::vector<std::uint8_t> ssid(36, 0);
     EXPECT_EQ(Send(ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_SSID, ssid).status, ndis::NDIS_STATUS_NOT_SUPPORTED);
@@ -262,9 +263,99 @@ TEST_F(LinuxMiniportTest, OneRefreshAsksTheKernelOnce)
 
     // What the miniport changes in the kernel is read back at once.
     kernel->Answer(NETLINK_GENERIC, NL80211_CMD_SET_POWER_SAVE, {0, {}});
+    kernel->Answer(NETLINK_GENERIC, NL80211_CMD_GET_POWER_SAVE, {0, {nlbuild::PowerSaveReply(true)}});
     ASSERT_EQ(Send(ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_POWER_MODE, Le32({2})).status, ndis::NDIS_STATUS_SUCCESS);
     QueryWord(ndis::OID_PRIV_LINK_STATE);
     EXPECT_EQ(Asked(NL80211_CMD_GET_SCAN), 3u);
+}
+
+TEST_F(LinuxMiniportTest, PowerSavingTheKernelDidNotTakeIsAFailureTold)
+{
+    Start(nlbuild::AnswerIdleInterface);
+    kernel->Answer(NETLINK_GENERIC, NL80211_CMD_SET_POWER_SAVE, {0, {}});
+    kernel->Answer(NETLINK_GENERIC, NL80211_CMD_GET_POWER_SAVE, {0, {nlbuild::PowerSaveReply(false)}});
+    EXPECT_EQ(Send(ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_POWER_MODE, Le32({1})).status, ndis::NDIS_STATUS_FAILURE);
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_POWER_MODE), 0u);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("did not switch power saving on"), std::string::npos) << notices[0];
+}
+
+TEST_F(LinuxMiniportTest, SurveyRunsUntilTheKernelSaysItEnded)
+{
+    Start(nlbuild::AnswerIdleInterface);
+    kernel->Answer(NETLINK_GENERIC, NL80211_CMD_TRIGGER_SCAN, {0, {}});
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_BSSID_LIST_SCAN), 0u);
+    ASSERT_EQ(Send(ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_BSSID_LIST_SCAN, {}).status, ndis::NDIS_STATUS_SUCCESS);
+    clock->Advance(5000);
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_BSSID_LIST_SCAN), 1u);
+    miniport->ScanEnded();
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_BSSID_LIST_SCAN), 0u);
+}
+
+TEST_F(LinuxMiniportTest, ScanAlreadyRunningServesAsOurs)
+{
+    Start(nlbuild::AnswerIdleInterface);
+    kernel->Answer(NETLINK_GENERIC, NL80211_CMD_TRIGGER_SCAN, {-EBUSY, {}});
+    EXPECT_EQ(Send(ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_BSSID_LIST_SCAN, {}).status, ndis::NDIS_STATUS_SUCCESS);
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_BSSID_LIST_SCAN), 1u);
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(LinuxMiniportTest, ScanTheKernelNeverEndsIsOverAtItsBound)
+{
+    Start(nlbuild::AnswerIdleInterface);
+    kernel->Answer(NETLINK_GENERIC, NL80211_CMD_TRIGGER_SCAN, {0, {}});
+    ASSERT_EQ(Send(ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_BSSID_LIST_SCAN, {}).status, ndis::NDIS_STATUS_SUCCESS);
+    clock->Advance(19999);
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_BSSID_LIST_SCAN), 1u);
+    clock->Advance(1);
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_BSSID_LIST_SCAN), 0u);
+}
+
+struct QualityCase {
+    std::int8_t signalDbm;
+    std::uint32_t percent;
+};
+
+class LinkQualityTest : public LinuxMiniportTest, public testing::WithParamInterface<QualityCase> {};
+
+// The kernel's wireless extensions: -110 dBm and weaker is 0, -40 dBm and stronger 70 of 70.
+TEST_P(LinkQualityTest, FollowsTheSignalOfTheLink)
+{
+    Start(nlbuild::AnswerAssociatedLaptop);
+    nlbuild::Station station;
+    station.signalDbm = GetParam().signalDbm;
+    kernel->Answer(NETLINK_GENERIC, NL80211_CMD_GET_STATION, {0, {nlbuild::StationReply(station, {})}});
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_QUALITY), GetParam().percent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinkQualityTest,
+                         testing::Values(QualityCase{-30, 100}, QualityCase{-40, 100}, QualityCase{-75, 50},
+                                         QualityCase{-100, 14}, QualityCase{-110, 0}, QualityCase{-128, 0}));
+
+TEST_F(LinuxMiniportTest, LinkQualityOfNoLinkIsZero)
+{
+    Start(nlbuild::AnswerIdleInterface);
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_QUALITY), 0u);
+}
+
+TEST_F(LinuxMiniportTest, AccessPointInterfaceHasTheAccessPointsRole)
+{
+    Start(+[](nlbuild::StandInKernel& k) {
+        nlbuild::AnswerIdleInterface(k);
+        nlbuild::Interface accessPoint;
+        accessPoint.type = NL80211_IFTYPE_AP;
+        accessPoint.frequencyMhz = 2412;
+        k.Answer(NETLINK_GENERIC, NL80211_CMD_GET_INTERFACE, {0, {nlbuild::InterfaceReply(accessPoint)}});
+    });
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_DEVICE_ROLE), 2u);
+    EXPECT_EQ(ndis::get_le32(Query(ndis::OID_PRIV_AP_INFO, ndis::AP_INFO_LENGTH).data, 0), 2u);
+}
+
+TEST_F(LinuxMiniportTest, StationInterfaceHasTheStationsRole)
+{
+    Start(nlbuild::AnswerAssociatedLaptop);
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_DEVICE_ROLE), 1u);
 }
 
 } // namespace

@@ -9,7 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/linux/Messages.h"
+
+#include <linux/netlink.h>
 #include <linux/rfkill.h>
+#include <linux/rtnetlink.h>
+#include <net/if.h>
 
 #include <cerrno>
 
@@ -150,6 +155,66 @@ TEST_F(RadioSwitchTest, WriteRefusedForLackOfRightsIsToldOnce)
     EXPECT_EQ(Query().status, ndis::NDIS_STATUS_FAILURE);
     ASSERT_EQ(notices.size(), 2u);
     EXPECT_NE(notices[1].find("read access to /dev/rfkill"), std::string::npos) << notices[1];
+}
+
+// The kernel takes an interface down when its radio is blocked and leaves it down when it is unblocked.
+class RadioUpStateTest : public RadioSwitchTest {
+protected:
+    void InterfaceIsUp(bool up)
+    {
+        nlbuild::Counters counters;
+        counters.up = up;
+        kernel->Answer(NETLINK_ROUTE, RTM_GETLINK, {0, {nlbuild::LinkReply(counters)}});
+    }
+    std::size_t BroughtUp() const
+    {
+        std::size_t count = 0;
+        for (const auto& [protocol, request] : kernel->requests()) {
+            const auto flags = driver::kernel::LinkFlags(request);
+            count += protocol == NETLINK_ROUTE && request.size() >= NLMSG_HDRLEN &&
+                reinterpret_cast<const nlmsghdr*>(request.data())->nlmsg_type == RTM_NEWLINK && flags &&
+                (*flags & IFF_UP) != 0;
+        }
+        return count;
+    }
+};
+
+TEST_F(RadioUpStateTest, SwitchingOnBringsBackTheUpStateTheBlockTookAway)
+{
+    SwitchIs(false, false);
+    InterfaceIsUp(true);
+    kernel->Answer(NETLINK_ROUTE, RTM_NEWLINK, {0, {}});
+    ASSERT_EQ(Switch(0).status, ndis::NDIS_STATUS_SUCCESS);
+    InterfaceIsUp(false);
+    ASSERT_EQ(Switch(1).status, ndis::NDIS_STATUS_SUCCESS);
+    EXPECT_EQ(BroughtUp(), 1u);
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(RadioUpStateTest, InterfaceThatWasDownBeforeTheBlockStaysDown)
+{
+    SwitchIs(false, false);
+    InterfaceIsUp(false);
+    ASSERT_EQ(Switch(0).status, ndis::NDIS_STATUS_SUCCESS);
+    ASSERT_EQ(Switch(1).status, ndis::NDIS_STATUS_SUCCESS);
+    EXPECT_EQ(BroughtUp(), 0u);
+}
+
+TEST_F(RadioUpStateTest, BlockedElsewhereIsBroughtUpAndARefusalIsToldOnce)
+{
+    SwitchIs(true, false);
+    InterfaceIsUp(false);
+    kernel->Answer(NETLINK_ROUTE, RTM_NEWLINK, {-EPERM, {}});
+    EXPECT_EQ(Switch(1).status, ndis::NDIS_STATUS_SUCCESS);
+    // A radio already on has nothing to bring back.
+    EXPECT_EQ(Switch(1).status, ndis::NDIS_STATUS_SUCCESS);
+    EXPECT_EQ(BroughtUp(), 1u);
+    SwitchIs(true, false);
+    EXPECT_EQ(Switch(1).status, ndis::NDIS_STATUS_SUCCESS);
+    EXPECT_EQ(BroughtUp(), 2u);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("stays down"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find("CAP_NET_ADMIN"), std::string::npos) << notices[0];
 }
 
 TEST_F(RadioSwitchTest, WrongWordOrLengthIsRefusedBeforeTheDevice)

@@ -7,6 +7,7 @@
 #include "platform/framework/PropertySheet.h"
 #include "platform/framework/VirtualLoop.h"
 #include "platform/ndis/Oids.h"
+#include "platform/win/IpHelper.h"
 #include "resources/Resources.h"
 #include "resources/Template129Ids.h"
 #include "resources/Template142Ids.h"
@@ -255,6 +256,59 @@ TEST_F(RadioPageTest, TemplateShowsTheRadioAndPowerSavingControlsOnly)
     EXPECT_EQ(channels[12], u"13 (2472 MHz)");
     EXPECT_THAT(fw::automation::Control(&page, IDC_POWER_SAVING).items,
                 ElementsAre(u"Disable", u"Enable (Max)", u"Enable (Fast)"));
+}
+
+// A kernel's interface: its driver never reads the store, so the page shows the kernel's state and sends
+// a power-saving choice to it.
+class KernelRadioPageTest : public RadioPageTest {
+protected:
+    KernelRadioPageTest()
+    {
+        win::RegisterCardInterface(CString(test::kTestBinding), "0.0.0.0", {}, win::CardDriver::Kernel);
+    }
+    ~KernelRadioPageTest() override { win::UnregisterCardInterface(CString(test::kTestBinding)); }
+
+    static std::optional<std::u16string> OwnStored(const char16_t* name)
+    {
+        return StoredText(name, CWlanAdapter::ParameterKeyOf(test::kTestBinding).c_str());
+    }
+};
+
+TEST_F(KernelRadioPageTest, ActivationShowsTheKernelsRadioAndPowerSaving)
+{
+    Store(CRadio::RADIO_ON, u"0");
+    Store(CRadio::POWER_MODE, u"0");
+    card->AnswerWord(ndis::OID_PRIV_RADIO_SWITCH, 1);
+    card->AnswerWord(ndis::OID_PRIV_POWER_MODE, 1);
+    ShowPage();
+    EXPECT_EQ(Checked(IDC_RADIO_ON), 1);
+    EXPECT_EQ(Selection(IDC_POWER_SAVING), 2);
+    EXPECT_EQ(card->Requests(ndis::OID_PRIV_RADIO_SWITCH).size(), 1u);
+    EXPECT_TRUE(card->Requests(ndis::OID_PRIV_RADIO_SWITCH)[0].IsQuery());
+}
+
+TEST_F(KernelRadioPageTest, PowerSavingChoiceGoesToTheCardAndIsStoredOnceTaken)
+{
+    card->AnswerWord(ndis::OID_PRIV_POWER_MODE, 0);
+    ShowPage();
+    ASSERT_TRUE(fw::automation::ChooseComboIndex(&page, IDC_POWER_SAVING, 1));
+    const auto requests = card->Requests(ndis::OID_PRIV_POWER_MODE);
+    ASSERT_FALSE(requests.empty());
+    EXPECT_TRUE(requests.back().IsSet());
+    EXPECT_EQ(requests.back().data, test::Le32(2));
+    EXPECT_EQ(OwnStored(CRadio::POWER_MODE), u"1");
+    EXPECT_EQ(StoredText(CRadio::POWER_MODE), std::nullopt);
+}
+
+TEST_F(KernelRadioPageTest, PowerSavingTheCardRefusesShowsWhatTheCardHas)
+{
+    card->AnswerWord(ndis::OID_PRIV_POWER_MODE, 0);
+    const auto refused = card->Fail(ndis::OID_PRIV_POWER_MODE, ndis::NDIS_STATUS_FAILURE, 1, test::Kind::Set);
+    ShowPage();
+    ASSERT_TRUE(fw::automation::ChooseComboIndex(&page, IDC_POWER_SAVING, 2));
+    EXPECT_TRUE(card->Fired(refused));
+    EXPECT_EQ(Selection(IDC_POWER_SAVING), 0);
+    EXPECT_EQ(OwnStored(CRadio::POWER_MODE), std::nullopt);
 }
 
 class UnwiredRadioPageTest : public ::testing::Test {

@@ -145,7 +145,7 @@ TEST(FramesTest, ADaemonsCardListComesBackAsItWent)
     const std::vector<pcandis4::CardInterface> cards = {{u"WRX50401",
                                                          "192.168.1.23",
                                                          {0x02, 0x50, 0x40, 0x3A, 0x21, 0x5C}},
-                                                        {u"WRX50402", "", {}}};
+                                                        {u"wlan0", "", {}, 1}};
     const auto decoded = pcandis4::DecodeCardInterfaces(pcandis4::EncodeCardInterfaces(cards));
     ASSERT_TRUE(decoded.ok()) << decoded.error().problem;
     EXPECT_EQ(decoded.value(), cards);
@@ -172,6 +172,8 @@ TEST(FramesTest, EachMalformedCardListIsRefusedWithItsOwnReason)
         {"an address past the end", ipLength, 8, 3, "card address past the end"},
         {"bytes after the list", 0, 0, 0, "bytes after the card list"},
         {"no count", 0, 1, good.size() - 2, "card list without its count"},
+        {"no driver", 0, 1, 1, "card address past the end"},
+        {"a driver of no kind", good.size() - 4, 0x02060504, 0, "card driver unknown"},
     };
     for (const BadCardList& bad : cases) {
         SCOPED_TRACE(bad.name);

@@ -20,7 +20,7 @@ using nlohmann::ordered_json;
 const std::string kAssociated = std::string(WLAN_RECORDINGS_DIR) + "/associated-laptop.jsonl";
 const std::string kIdle = std::string(WLAN_RECORDINGS_DIR) + "/idle-interface.jsonl";
 
-// 54 Mbps is none of the card's four rates, and the kernel has no link quality: both stay empty.
+// Any rate is named; the link quality is the kernel's reading of the signal (-51 dBm).
 TEST_F(WlanctlTest, StatusOfTheRecordedLink)
 {
     StartReplay(kAssociated);
@@ -28,7 +28,7 @@ TEST_F(WlanctlTest, StatusOfTheRecordedLink)
     ASSERT_EQ(result.code, 0) << result.err;
     EXPECT_EQ(ordered_json::parse(result.out), ordered_json::parse(R"({"adapter":"wlan0","state":"connected",
         "connected":true,"ssid":"Café","bssid":"00-11-22-33-44-55","type":"Infrastructure Station","channel":6,
-        "rate":"","rate_mbps":null,"signal_percent":72,"signal_dbm":-51,"quality":null,"mac":"00-21-6A-11-22-33"})"));
+        "rate":"54 Mbps","rate_mbps":54.0,"signal_percent":72,"signal_dbm":-51,"quality":84,"mac":"00-21-6A-11-22-33"})"));
     EXPECT_THAT(notices, ::testing::IsEmpty());
 }
 
@@ -44,10 +44,10 @@ TEST_F(WlanctlTest, ScanListsTheRecordedNetworks)
     EXPECT_THAT(
         rows,
         ElementsAre(
-            R"({"ssid":"Café","bssid":"00-11-22-33-44-55","mode":"AP","wep":true,"security":"WPA2","channel":6,"signal_percent":70,"signal_dbm":-52,"rates":"1M*, 2M*, 5.5M*, 11M*, , , , "})",
-            R"({"ssid":"","bssid":"00-11-22-33-44-66","mode":"AP","wep":true,"security":"WEP","channel":11,"signal_percent":22,"signal_dbm":-71,"rates":"1M*, 2M*, 5.5M*, 11M*, , , , "})",
+            R"({"ssid":"Café","bssid":"00-11-22-33-44-55","mode":"AP","wep":true,"security":"WPA2","channel":6,"signal_percent":70,"signal_dbm":-52,"rates":"1M*, 2M*, 5.5M*, 11M*, 6M, 9M, 12M, 18M"})",
+            R"({"ssid":"","bssid":"00-11-22-33-44-66","mode":"AP","wep":true,"security":"WEP","channel":11,"signal_percent":22,"signal_dbm":-71,"rates":"1M*, 2M*, 5.5M*, 11M*, 6M, 9M, 12M, 18M"})",
             R"({"ssid":"adhoc-lab","bssid":"02-1a-2b-3c-4d-5e","mode":"Ad hoc","wep":false,"security":"open","channel":1,"signal_percent":37,"signal_dbm":-65,"rates":"1M*, 2M*, 5.5M, 11M"})",
-            R"({"ssid":"Office-5G","bssid":"00-11-22-33-44-77","mode":"AP","wep":true,"security":"WPA2 WPA3","channel":null,"signal_percent":40,"signal_dbm":-64,"rates":"*, , *, , *, , , "})",
+            R"({"ssid":"Office-5G","bssid":"00-11-22-33-44-77","mode":"AP","wep":true,"security":"WPA2 WPA3","channel":null,"signal_percent":40,"signal_dbm":-64,"rates":"6M*, 9M, 12M*, 18M, 24M*, 36M, 48M, 54M"})",
             R"({"ssid":"norates","bssid":"00-0f-66-01-02-03","mode":"AP","wep":false,"security":"open","channel":6,"signal_percent":1,"signal_dbm":-88,"rates":""})"));
 }
 

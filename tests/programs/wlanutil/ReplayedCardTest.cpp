@@ -1,10 +1,14 @@
 // The utility on the kernel's card answered from the recordings of driver/linux/recordings: the Status
 // page and the Site Survey page as the recorded kernel describes the link and the networks around it.
+#include "adapter/CWlanAdapter.h"
 #include "driver/linux/RecordingLines.h"
+#include "platform/win/Registry.h"
 #include "resources/Template102Ids.h"
 #include "resources/Template130Ids.h"
 #include "resources/Template135Ids.h"
+#include "resources/Template142Ids.h"
 #include "tests/support/ScriptSteps.h"
+#include "tests/support/TempStore.h"
 #include "tests/support/WlanutilRun.h"
 
 #include <gmock/gmock.h>
@@ -121,8 +125,9 @@ TEST_F(ReplayedCardTest, TheStatusPageShowsTheRecordedLink)
         EXPECT_EQ(controls[IDC_STATUS]["text"], "Connected: 00-11-22-33-44-55");
         EXPECT_EQ(controls[IDC_TYPE]["text"], "Infrastructure Station");
         EXPECT_EQ(controls[IDC_CHANNEL]["text"], "6");
-        EXPECT_EQ(controls[IDC_TX_RATE]["text"], "");
+        EXPECT_EQ(controls[IDC_TX_RATE]["text"], "54 Mbps");
         EXPECT_EQ(controls[IDC_SIGNAL_BAR]["position"], 72);
+        EXPECT_EQ(controls[IDC_QUALITY_BAR]["position"], 84);
         EXPECT_EQ(controls[IDC_MAC]["text"], "00-21-6A-11-22-33");
         EXPECT_THAT(dump["message_boxes"], IsEmpty());
     }
@@ -143,12 +148,13 @@ TEST_F(ReplayedCardTest, ARescanListsTheRecordedNetworks)
                 ElementsAre("SSID", "BSSID", "Mode", "WEP", "CH", "Signal", "Support Rates"));
     EXPECT_THAT(RowsOf(dump),
                 ElementsAre(ElementsAre("Caf\xC3\xA9", "00-11-22-33-44-55", "AP", "On", "6", "70 %",
-                                        "1M*, 2M*, 5.5M*, 11M*, , , , "),
+                                        "1M*, 2M*, 5.5M*, 11M*, 6M, 9M, 12M, 18M"),
                             ElementsAre("", "00-11-22-33-44-66", "AP", "On", "11", "22 %",
-                                        "1M*, 2M*, 5.5M*, 11M*, , , , "),
+                                        "1M*, 2M*, 5.5M*, 11M*, 6M, 9M, 12M, 18M"),
                             ElementsAre("adhoc-lab", "02-1a-2b-3c-4d-5e", "Ad hoc", "Off", "1", "37 %",
                                         "1M*, 2M*, 5.5M, 11M"),
-                            ElementsAre("Office-5G", "00-11-22-33-44-77", "AP", "On", "", "40 %", "*, , *, , *, , , "),
+                            ElementsAre("Office-5G", "00-11-22-33-44-77", "AP", "On", "", "40 %",
+                                        "6M*, 9M, 12M*, 18M, 24M*, 36M, 48M, 54M"),
                             ElementsAre("norates", "00-0f-66-01-02-03", "AP", "Off", "6", "1 %", "")));
     EXPECT_THAT(dump["message_boxes"], IsEmpty());
 }
@@ -175,6 +181,24 @@ TEST_F(ReplayedCardTest, AScanRefusedForLackOfRightsIsToldOnceAndTheListStaysEmp
     EXPECT_EQ(MainControlOf(status, IDC_STATUS)["text"], "Disconnected.");
     EXPECT_EQ(MainControlOf(status, IDC_SIGNAL_BAR)["position"], 0);
     EXPECT_EQ(Occurrences(run.err, kRightsMessage), 1u) << run.err;
+}
+
+// The kernel's interface keeps its settings apart from the card's: the SSID the card has stored is not the
+// disconnected interface's.
+TEST_F(ReplayedCardTest, ADisconnectedInterfaceShowsNoneOfTheCardsStoredSettings)
+{
+    win::SetRegistryPath((runner.Folder() / "store.db").string());
+    ASSERT_TRUE(TempStore::WriteText(CWlanAdapter::PARAMETER_KEY, u"Ssid", u"CardNet"));
+    ASSERT_TRUE(TempStore::WriteText(CWlanAdapter::PARAMETER_KEY, u"RadioOn", u"1"));
+    win::CloseRegistry();
+    const ProgramRun run = Run(kIdle, "wait 3500\ndump\ntab 3\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.dumps.size(), 2u) << run.out;
+    EXPECT_EQ(MainControlOf(run.dumps[0], IDC_STATUS)["text"], "Disconnected.");
+    EXPECT_EQ(MainControlOf(run.dumps[0], IDC_SSID)["text"], "");
+    // The radio the kernel has switched off, whatever the card's stored switch says.
+    EXPECT_EQ(ActivePage(run.dumps[1]), "Radio");
+    EXPECT_EQ(MainControlOf(run.dumps[1], resources::template142::IDC_RADIO_OFF)["checked"], 1);
 }
 
 // Only the simulated card has a slot the script can take it out of; the kernel's card, replayed here, has none.
