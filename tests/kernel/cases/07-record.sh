@@ -11,6 +11,7 @@ record() {
   check "$name" "[ $? -eq 0 ] && [ -s '$RESULTS/recordings/$name.jsonl' ]" "wlanctl $* did not record"
 }
 record status --json status
+record scan --json scan
 record scan-cached --json scan --cached
 record stats --json stats
 record version --json version

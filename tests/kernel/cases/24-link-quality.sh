@@ -1,4 +1,4 @@
-# An associated link has a quality: today it is null.
+# An associated link has a quality, the kernel's reading of its signal.
 connect_open || check connect false "wpa_supplicant did not connect"
 wlanctl --json status >"$CASE_OUT/status.json"
 quality=$(json "$CASE_OUT/status.json" quality)

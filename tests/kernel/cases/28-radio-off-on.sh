@@ -1,4 +1,4 @@
-# Radio off then on leaves the interface as it was: up, and associated again. Today it stays down.
+# Radio off then on leaves the interface as it was: up, and associated again, not down.
 connect_open || check connect false "wpa_supplicant did not connect"
 wlanctl radio off
 check off "[ $? -eq 0 ]" "wlanctl radio off failed"

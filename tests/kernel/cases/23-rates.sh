@@ -1,6 +1,5 @@
 # 802.11g rates: the survey names the open access point's OFDM rates (as many as the card's record holds,
-# eight), and the status names the transmit rate, one of 802.11g's. Today only 1, 2, 5.5 and 11 Mbit/s are
-# named: the rest are empty.
+# eight), and the status names the transmit rate, one of 802.11g's, not only 1, 2, 5.5 and 11 Mbit/s.
 scan_once
 wlanctl --json scan --cached >"$CASE_OUT/scan.json"
 rates=$(network "$CASE_OUT/scan.json" "$(ap_addr open wlan1)" rates)

@@ -1,5 +1,5 @@
-# Power saving's state is the kernel's: switched on with iw, `wlanctl power` does not say off. Today it
-# reads the store.
+# Power saving's state is the kernel's, not the store's: switched on with iw, `wlanctl power` does not say
+# off.
 connect_open || check connect false "wpa_supplicant did not connect"
 iw dev wlan0 set power_save on
 log "iw: $(iw dev wlan0 get power_save)"

@@ -1,5 +1,5 @@
-# The radio's state is the kernel's: blocked with rfkill behind our back, `wlanctl radio` says off.
-# Today it reads the stored switch.
+# The radio's state is the kernel's, not the stored switch: blocked with rfkill behind our back,
+# `wlanctl radio` says off.
 idx=$(basename "$(ls -d /sys/class/ieee80211/"$(phy_of wlan0)"/rfkill*)")
 idx=${idx#rfkill}
 rfkill block "$idx"

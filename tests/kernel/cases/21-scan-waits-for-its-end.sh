@@ -1,5 +1,5 @@
-# `wlanctl scan` lists what its own scan found: a network that came up after the last scan must be in it.
-# Today the list is read before the kernel's scan has ended, so the new network is missing.
+# `wlanctl scan` lists what its own scan found: a network that came up after the last scan must be in it,
+# so the list is read only once the kernel says the scan ended.
 ap_start spare wlan8 "ssid=bench-late
 hw_mode=b
 channel=2" || check late-ap false "the late access point did not start"

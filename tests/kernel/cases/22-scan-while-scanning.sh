@@ -1,5 +1,5 @@
-# A scan asked for while the kernel is still scanning (someone else's) waits for it or joins it instead of
-# failing: today the trigger's EBUSY fails the command.
+# A scan asked for while the kernel is still scanning (someone else's) waits for it instead of failing on
+# the trigger's EBUSY.
 iw event -t >"$CASE_OUT/events.txt" 2>&1 &
 events=$!
 # (A scan still running from before answers EBUSY to iw too: wait for it to end.)

@@ -1,5 +1,5 @@
-# `wlanctl power fast` switches the kernel's power saving on (or fails): today it says success and the
-# kernel's stays off.
+# `wlanctl power fast` switches the kernel's power saving on, or fails: never success with the kernel's
+# left off.
 connect_open || check connect false "wpa_supplicant did not connect"
 iw dev wlan0 set power_save off
 wlanctl power fast >"$CASE_OUT/out.txt" 2>&1
