@@ -234,3 +234,15 @@ ping() {
 wlanctl() {
   "$WLANCTL" --card linux "$@"
 }
+
+# record NAME ARG...: `wlanctl --record` of the command ARG..., for the host to replay after the VM ends:
+# the arguments (NAME.args), what wlanctl printed here (NAME.out) and the recording (NAME.jsonl) in
+# $RESULTS/recordings. A check fails when the command did.
+record() {
+  local name=$1
+  shift
+  mkdir -p "$RESULTS/recordings"
+  printf '%s\n' "$@" >"$RESULTS/recordings/$name.args"
+  wlanctl --record "$RESULTS/recordings/$name.jsonl" "$@" >"$RESULTS/recordings/$name.out" 2>"$CASE_OUT/$name.err"
+  check "$name" "[ $? -eq 0 ] && [ -s '$RESULTS/recordings/$name.jsonl' ]" "wlanctl $* did not record: $(cat "$CASE_OUT/$name.err")"
+}

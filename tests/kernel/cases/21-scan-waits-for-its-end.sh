@@ -3,9 +3,9 @@
 ap_start spare wlan8 "ssid=bench-late
 hw_mode=b
 channel=2" || check late-ap false "the late access point did not start"
-wlanctl --json scan >"$CASE_OUT/scan.json" 2>"$CASE_OUT/scan.err"
-check exit "[ $? -eq 0 ]" "wlanctl scan failed: $(cat "$CASE_OUT/scan.err")"
+# Recorded, for the host to replay: the kernel's scan with its end.
+record scan --json scan
 iw dev wlan0 scan dump >"$STATE/scan-dump.txt"
 late=$(ap_addr spare wlan8)
 check kernel-found-it "[ -n \"\$(iw_bss_field $late SSID)\" ]" "the kernel's scan did not find $late either"
-check_eq listed bench-late "$(network "$CASE_OUT/scan.json" "$late" ssid)"
+check_eq listed bench-late "$(network "$RESULTS/recordings/scan.out" "$late" ssid)"
