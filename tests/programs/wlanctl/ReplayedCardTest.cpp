@@ -5,6 +5,9 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -126,6 +129,35 @@ TEST_F(WlanctlTest, AScanRefusedForLackOfRightsFailsAndIsToldOnce)
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_THAT(notices[0], HasSubstr("CAP_NET_ADMIN"));
     EXPECT_EQ(ordered_json::parse(Run({"--json", "status"}).out)["connected"], false);
+}
+
+// Recordings made on a real kernel (the real-kernel bench: Debian's kernel, mac80211_hwsim radios, hostapd
+// access points), each with the command that made it (NAME.args, one argument a line) and what wlanctl
+// printed there (NAME.out): replayed here, the command prints the same.
+TEST_F(WlanctlTest, RecordingsOfTheRealKernelReplayAsTheyRan)
+{
+    const std::filesystem::path folder = std::filesystem::path(WLAN_RECORDINGS_DIR) / "real";
+    std::vector<std::filesystem::path> recordings;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".jsonl")
+            recordings.push_back(entry.path());
+    ASSERT_GE(recordings.size(), 4u);
+    for (const std::filesystem::path& recording : recordings) {
+        SCOPED_TRACE(recording.filename().string());
+        std::vector<std::string> args;
+        std::ifstream argsFile(std::filesystem::path(recording).replace_extension(".args"));
+        for (std::string line; std::getline(argsFile, line);)
+            args.push_back(line);
+        ASSERT_FALSE(args.empty());
+        std::ifstream outFile(std::filesystem::path(recording).replace_extension(".out"));
+        const std::string printed((std::istreambuf_iterator<char>(outFile)), std::istreambuf_iterator<char>());
+        StartReplay(recording.string());
+        const CommandResult result = Run(args);
+        ASSERT_EQ(result.code, 0) << result.err;
+        EXPECT_EQ(ordered_json::parse(result.out), ordered_json::parse(printed));
+        EXPECT_THAT(notices, ::testing::IsEmpty());
+        TearDown();
+    }
 }
 
 } // namespace
