@@ -213,9 +213,14 @@ scan_once() {
   if awk -v a="$last" -v b="$start" 'BEGIN { exit !(b - a >= 25) }'; then
     iw dev wlan0 scan >/dev/null || iw dev wlan0 scan >/dev/null || return 1
     log "one scan took $(awk -v a="$start" -v b="$(cut -d' ' -f1 /proc/uptime)" 'BEGIN { printf "%.1f", b - a }') s"
-    cut -d' ' -f1 /proc/uptime >"$STATE/scan-done"
+    scan_seen
   fi
   iw dev wlan0 scan dump >"$STATE/scan-dump.txt"
+}
+
+# scan_seen: a full scan has just ended (whoever asked for it): scan_once may take its results for a while.
+scan_seen() {
+  cut -d' ' -f1 /proc/uptime >"$STATE/scan-done"
 }
 
 # iw_bss_field BSSID FIELD: a field of BSSID in iw's scan dump (`signal`, `freq`, `SSID`), as iw prints it.

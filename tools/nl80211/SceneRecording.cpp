@@ -9,7 +9,7 @@
 
 namespace nlbuild {
 
-void RecordScene(std::shared_ptr<StandInKernel> kernel, std::shared_ptr<std::ostream> out)
+void RecordScene(const std::shared_ptr<StandInKernel>& kernel, std::shared_ptr<std::ostream> out)
 {
     // One millisecond a step, so that the recording reads as a run does and is the same every time.
     auto clock = std::make_shared<std::uint64_t>(0);

@@ -9,6 +9,6 @@
 
 namespace nlbuild {
 
-void RecordScene(std::shared_ptr<StandInKernel> kernel, std::shared_ptr<std::ostream> out);
+void RecordScene(const std::shared_ptr<StandInKernel>& kernel, std::shared_ptr<std::ostream> out);
 
 } // namespace nlbuild

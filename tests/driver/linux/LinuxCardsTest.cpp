@@ -129,9 +129,9 @@ TEST(LinuxCardsTest, KernelCardHearsTheEndOfItsOwnScan)
     ASSERT_EQ(BindLinuxCards(host, {kernel, false, {}}).bindings.size(), 1u);
     EXPECT_EQ(win::CardDriverOf(CString(u"wlan0")), win::CardDriver::Kernel);
     std::optional<pcandis4::Reply> reply;
-    const auto call = [&](pcandis4::Call c) {
+    const auto call = [&](const pcandis4::Call& c) {
         reply.reset();
-        host->Handle(std::move(c), [&](pcandis4::Reply r) { reply = std::move(r); });
+        host->Handle(c, [&](pcandis4::Reply r) { reply = std::move(r); });
         EXPECT_TRUE(reply);
         return reply ? *reply : pcandis4::Reply{};
     };

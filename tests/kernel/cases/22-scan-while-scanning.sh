@@ -10,5 +10,5 @@ rc=$?
 log "wlanctl scan during a scan: status $rc, $(cat "$CASE_OUT/scan.err")"
 check exit "[ $rc -eq 0 ]" "wlanctl scan failed while the kernel scanned: $(cat "$CASE_OUT/scan.err")"
 check listed "[ \"\$(network '$CASE_OUT/scan.json' '$(ap_addr open wlan1)' ssid)\" = bench-open ]" "bench-open is not listed"
-wait_log "$CASE_OUT/events.txt" "scan finished|scan aborted" 30
+wait_log "$CASE_OUT/events.txt" "scan finished|scan aborted" 30 && scan_seen
 kill "$events"
