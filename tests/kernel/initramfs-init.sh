@@ -20,10 +20,12 @@ while read -r module; do
 done </modules/order
 
 modules_dir=
+keep=
 # shellcheck disable=SC2013
 for arg in $(cat /proc/cmdline); do
   case "$arg" in
     wlan.modules=*) modules_dir=${arg#wlan.modules=} ;;
+    wlan.keep=*) keep=${arg#wlan.keep=} ;;
   esac
 done
 [ -n "$modules_dir" ] || fail "no wlan.modules= on the kernel command line"
@@ -38,6 +40,10 @@ for d in tmp run var/run var/tmp; do
   [ -L "/newroot/$d" ] && continue
   mkdir -p "/newroot/$d"
   mount -t tmpfs -o mode=1777 tmpfs "/newroot/$d"
+done
+# The host's folders the run needs (the checkout, the build tree), even where a fresh tmpfs now lies over them.
+for path in $(echo "$keep" | tr ',' ' '); do
+  mkdir -p "/newroot$path" && mount -o bind "/host$path" "/newroot$path" || fail "cannot bind $path"
 done
 mkdir -p /newroot/results
 mount -t 9p -o trans=virtio,version=9p2000.L,msize=512000 results /newroot/results || fail "cannot mount the results share"

@@ -113,6 +113,19 @@ rm -f "$results/exit-status"
   echo '/bin/busybox poweroff -f'
 } >"$results/.vm-run"
 
+# The VM gets fresh /tmp, /run and /var/tmp: the folders of SCRIPT and of any folder among ARG... (a checkout
+# and its build tree may lie under /tmp) are bound in again from the host's root.
+keep=()
+for path in "$(dirname "$script")" "$@"; do
+  [ -d "$path" ] || continue
+  path=$(cd "$path" && pwd -P)
+  case "$path" in
+    *[[:space:],]*) echo "vm.sh: a folder the VM needs has a blank or a comma in its name: $path" >&2; exit 2 ;;
+  esac
+  keep+=("$path")
+done
+keep_list=$(IFS=,; echo "${keep[*]}")
+
 accel=tcg
 [ -w /dev/kvm ] && [ -z "${WLAN_VM_NO_KVM:-}" ] && accel=kvm
 status=0
@@ -120,7 +133,7 @@ timeout --kill-after=10 "$timeout_s" qemu-system-x86_64 \
   -machine "q35,accel=$accel" -cpu max -smp 2 -m 1024 \
   -nographic -monitor none -serial stdio -no-reboot -nic none \
   -kernel "$kernel" -initrd "$cache/initramfs.cpio.gz" \
-  -append "console=ttyS0 panic=-1 loglevel=4 wlan.modules=$cache/root/lib/modules/$version" \
+  -append "console=ttyS0 panic=-1 loglevel=4 wlan.modules=$cache/root/lib/modules/$version wlan.keep=$keep_list" \
   -virtfs "local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap" \
   -virtfs "local,path=$results,mount_tag=results,security_model=none,multidevs=remap" \
   </dev/null >"$results/console.log" 2>&1 || status=$?
