@@ -240,6 +240,17 @@ wlanctl() {
   "$WLANCTL" --card linux "$@"
 }
 
+# status_is NAME IFACE SSID CHANNEL: `wlanctl status` says connected to the access point NAME (its IFACE's
+# address as BSSID) with SSID on CHANNEL.
+status_is() {
+  wlanctl --json status >"$CASE_OUT/status.json"
+  check exit "[ $? -eq 0 ]" "wlanctl status failed"
+  check_eq state connected "$(json "$CASE_OUT/status.json" state)"
+  check_eq ssid "$3" "$(json "$CASE_OUT/status.json" ssid)"
+  check_eq bssid "$(ap_addr "$1" "$2")" "$(mac "$(json "$CASE_OUT/status.json" bssid)")"
+  check_eq channel "$4" "$(json "$CASE_OUT/status.json" channel)"
+}
+
 # record NAME ARG...: `wlanctl --record` of the command ARG..., for the host to replay after the VM ends:
 # the arguments (NAME.args), what wlanctl printed here (NAME.out) and the recording (NAME.jsonl) in
 # $RESULTS/recordings. A check fails when the command did.

@@ -1,10 +1,5 @@
 # Associated with the WEP access point through shared-key authentication.
 connect_wep || check connect false "wpa_supplicant did not connect"
-wlanctl --json status >"$CASE_OUT/status.json"
-check exit "[ $? -eq 0 ]" "wlanctl status failed"
-check_eq state connected "$(json "$CASE_OUT/status.json" state)"
-check_eq ssid bench-wep "$(json "$CASE_OUT/status.json" ssid)"
-check_eq bssid "$(ap_addr wep wlan2)" "$(mac "$(json "$CASE_OUT/status.json" bssid)")"
-check_eq channel 6 "$(json "$CASE_OUT/status.json" channel)"
+status_is wep wlan2 bench-wep 6
 ap_cli wep all_sta >"$CASE_OUT/all_sta.txt"
 check hostapd-station "grep -qi '$(cat /sys/class/net/wlan0/address)' '$CASE_OUT/all_sta.txt'" "hostapd does not list wlan0"

@@ -1,11 +1,6 @@
 # Associated with the WPA2-PSK access point: hostapd has the station authorized once the handshake is done.
 connect_wpa2 || check connect false "wpa_supplicant did not connect"
-wlanctl --json status >"$CASE_OUT/status.json"
-check exit "[ $? -eq 0 ]" "wlanctl status failed"
-check_eq state connected "$(json "$CASE_OUT/status.json" state)"
-check_eq ssid bench-wpa2 "$(json "$CASE_OUT/status.json" ssid)"
-check_eq bssid "$(ap_addr wpa2 wlan3)" "$(mac "$(json "$CASE_OUT/status.json" bssid)")"
-check_eq channel 11 "$(json "$CASE_OUT/status.json" channel)"
+status_is wpa2 wlan3 bench-wpa2 11
 ap_cli wpa2 all_sta >"$CASE_OUT/all_sta.txt"
 check hostapd-authorized "grep -A 3 -i '$(cat /sys/class/net/wlan0/address)' '$CASE_OUT/all_sta.txt' | grep -q 'AUTHORIZED'" "hostapd has no authorized wlan0"
 ping -c 3 -A -w 20 10.9.3.1 >"$CASE_OUT/ping.txt"
