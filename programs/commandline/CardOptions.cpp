@@ -2,6 +2,8 @@
 
 #include "programs/commandline/CommandLine.h"
 
+#include <CLI/CLI.hpp>
+
 namespace programs {
 
 void AddCardOptions(CLI::App& app, CardOptions& options)

@@ -4,9 +4,11 @@
 
 #include "driver/host/DefaultSetup.h"
 
-#include <CLI/CLI.hpp>
-
 #include <string>
+
+namespace CLI { // NOLINT(readability-identifier-naming): CLI11's own name
+class App;
+} // namespace CLI
 
 namespace programs {
 

@@ -3,6 +3,8 @@
 #include "platform/win/CString.h"
 #include "resources/UtilityVersion.h"
 
+#include <CLI/CLI.hpp>
+
 #include <charconv>
 #include <sstream>
 #include <vector>

@@ -2,12 +2,16 @@
 // --version end the run with their text, and a wrong command line with one line naming the problem.
 #pragma once
 
-#include <CLI/CLI.hpp>
-
 #include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
+
+// CLI11 is large; the sources that build an application include it, the others need only the names.
+namespace CLI { // NOLINT(readability-identifier-naming): CLI11's own name
+class App;
+class Validator;
+} // namespace CLI
 
 namespace programs {
 

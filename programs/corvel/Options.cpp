@@ -1,5 +1,7 @@
 #include "programs/corvel/Options.h"
 
+#include <CLI/CLI.hpp>
+
 namespace corvel {
 
 namespace {

@@ -1,5 +1,7 @@
 #include "programs/wlan-driverd/DaemonOptions.h"
 
+#include <CLI/CLI.hpp>
+
 #include <chrono>
 #include <optional>
 

@@ -1,5 +1,7 @@
 #include "programs/wlanutil/Options.h"
 
+#include <CLI/CLI.hpp>
+
 namespace wlanutil {
 
 programs::ParseOutcome ParseOptions(std::span<const std::string> args, Options& options)

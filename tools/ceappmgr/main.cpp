@@ -2,6 +2,8 @@
 #include "programs/commandline/CommandLine.h"
 #include "tools/ceappmgr/Manager.h"
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <iostream>
 
