@@ -3,11 +3,13 @@
 #include "programs/commandline/CommandLine.h"
 #include "programs/wlanctl/Exit.h"
 
+#include <CLI/CLI.hpp>
+
 namespace wlanctl {
 
 namespace {
 
-// A watch interval beyond a day is a mistake, not a plan.
+// A watch or measuring interval beyond a day is a mistake, not a plan.
 constexpr unsigned kMaxWatchSeconds = 86400;
 
 struct Flags {
@@ -26,6 +28,8 @@ void AddSubcommands(CLI::App& app, Invocation& invocation)
     stats->add_option("--watch", invocation.watchSeconds, "Print a line every SECONDS")
         ->check(CLI::Range(1u, kMaxWatchSeconds));
     stats->add_option("--count", invocation.count, "Stop after N lines of --watch")->check(CLI::PositiveNumber);
+    stats->add_option("--interval", invocation.intervalSeconds, "Measure the throughput over SECONDS, then print")
+        ->check(CLI::Range(1u, kMaxWatchSeconds));
     auto* radio = app.add_subcommand("radio", "Show the stored radio switch, or switch the radio on or off");
     radio->add_option("state", invocation.arguments, "on or off")->check(CLI::IsMember({"on", "off"}))->expected(0, 1);
     auto* power = app.add_subcommand("power", "Show or store the power-saving mode");
@@ -51,6 +55,8 @@ std::optional<std::string> CheckCombination(const Invocation& invocation)
         return "--scenario belongs to the daemon's card, not beside --daemon";
     if (invocation.count != 0 && invocation.watchSeconds == 0)
         return "--count goes with --watch";
+    if (invocation.intervalSeconds != 0 && invocation.watchSeconds != 0)
+        return "--interval is for one reading; --watch measures over its own period";
     if (invocation.command == "eeprom") {
         const auto& args = invocation.arguments;
         if (args[0] == "dump" && args.size() == 1)

@@ -16,14 +16,15 @@ struct Invocation {
     std::string command; // list, status, scan, stats, radio, power, version, bbcr, mcr, eeprom, metrics
     std::vector<std::string> arguments;
     Format format = Format::Table;
-    std::string adapterName;    // -i NAME; empty: the first adapter listed
-    std::string daemon;         // --daemon SOCKET
-    std::string scenario;       // --scenario FILE
-    std::string store;          // --store FILE
-    bool cached = false;        // scan --cached
-    unsigned watchSeconds = 0;  // stats --watch SECONDS
-    unsigned count = 0;         // stats --count N: lines before stopping (0: until interrupted)
-    programs::CardOptions card; // --card, --record: the card hosted here
+    std::string adapterName;      // -i NAME; empty: the first adapter listed
+    std::string daemon;           // --daemon SOCKET
+    std::string scenario;         // --scenario FILE
+    std::string store;            // --store FILE
+    bool cached = false;          // scan --cached
+    unsigned watchSeconds = 0;    // stats --watch SECONDS
+    unsigned intervalSeconds = 0; // stats --interval SECONDS: one reading's throughput period (0: counters only)
+    unsigned count = 0;           // stats --count N: lines before stopping (0: until interrupted)
+    programs::CardOptions card;   // --card, --record: the card hosted here
 };
 
 struct ParsedCommandLine {

@@ -1,4 +1,5 @@
-// stats: the frame counters and the throughput as the Statistics page computes them.
+// stats: the frame counters at once; the throughput, as the Statistics page computes it, needs two readings
+// and so a period: --watch's, or --interval's for one reading.
 #include "programs/wlanctl/Commands.h"
 
 #include "pages/Throughput.h"
@@ -9,9 +10,6 @@
 namespace wlanctl {
 
 namespace {
-
-// The Statistics page's polling period: a single reading measures throughput over one of them.
-constexpr unsigned kPollSeconds = 3;
 
 // The driver's frame counters are unsigned 32-bit words that the adapter hands out as int.
 Value Counter(int value)
@@ -30,6 +28,13 @@ Value Kbps(std::uint64_t previous, std::uint64_t current, unsigned periodSeconds
         return {};
     // Two decimals, as the page shows it; the single-precision digits beyond are noise.
     return std::round(static_cast<double>(pages::ThroughputKbps(previous, current, periodSeconds)) * 100) / 100;
+}
+
+void WriteOneReading(const Invocation& invocation, const Record& record, std::ostream& out)
+{
+    Report report = SingleReport(record);
+    report.listName = "statistics";
+    WriteReport(invocation.format, report, out);
 }
 
 } // namespace
@@ -62,7 +67,12 @@ Outcome RunStats(CommandContext& context)
     TrafficSample previous;
     if (!ReadTraffic(adapter, previous))
         return Failed("cannot read the traffic statistics");
-    const unsigned period = invocation.watchSeconds != 0 ? invocation.watchSeconds : kPollSeconds;
+    const unsigned period = invocation.watchSeconds != 0 ? invocation.watchSeconds : invocation.intervalSeconds;
+    if (period == 0) {
+        // Counters only: no throughput without a second reading.
+        WriteOneReading(invocation, TrafficRecord(previous, previous, 0), context.out);
+        return {};
+    }
     RowStream rows(invocation.format, context.out);
     for (unsigned line = 0; invocation.count == 0 || line < invocation.count; ++line) {
         context.pause.Wait(std::uint64_t{period} * 1000);
@@ -71,9 +81,7 @@ Outcome RunStats(CommandContext& context)
             return Failed("cannot read the traffic statistics");
         const Record record = TrafficRecord(previous, sample, period);
         if (invocation.watchSeconds == 0) {
-            Report report = SingleReport(record);
-            report.listName = "statistics";
-            WriteReport(invocation.format, report, context.out);
+            WriteOneReading(invocation, record, context.out);
             return {};
         }
         rows.Write(record);

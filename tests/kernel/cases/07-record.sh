@@ -4,5 +4,5 @@ connect_open || check connect false "wpa_supplicant did not connect"
 scan_once
 record status --json status
 record scan-cached --json scan --cached
-record stats --json stats
+record stats --json stats --interval 3
 record version --json version

@@ -168,18 +168,27 @@ TEST_F(WlanctlTest, StatsWatchPrintsALineAnIntervalWithTheThroughputOfThatInterv
         EXPECT_THAT(line, ::testing::MatchesRegex("[0-9]+:0:96\\.00:[0-9]+:0:[0-9]+:384\\.00:[0-9]+:[0-9]+"));
 }
 
-TEST_F(WlanctlTest, StatsMeasuresThroughputOverOnePollingPeriod)
+TEST_F(WlanctlTest, StatsPrintsTheCountersAtOnceAndTheThroughputOnlyOverAnInterval)
 {
     StartCard(kAwkwardScenario);
-    const CommandResult result = Run({"--json", "stats"});
-    ASSERT_EQ(result.code, 0) << result.err;
-    EXPECT_EQ(waits, (std::vector<std::uint64_t>{3000}));
-    const auto stats = nlohmann::ordered_json::parse(result.out);
-    EXPECT_EQ(Keys(stats),
+    const CommandResult now = Run({"--json", "stats"});
+    ASSERT_EQ(now.code, 0) << now.err;
+    EXPECT_TRUE(waits.empty());
+    const auto counters = nlohmann::ordered_json::parse(now.out);
+    EXPECT_EQ(Keys(counters),
               (std::vector<std::string>{"tx_success", "tx_error", "tx_kbps", "rx_success", "rx_crc_error",
                                         "rx_crc_success", "rx_kbps", "bytes_sent", "bytes_received"}));
+    EXPECT_TRUE(counters["tx_kbps"].is_null());
+    EXPECT_TRUE(counters["rx_kbps"].is_null());
+    EXPECT_TRUE(counters["bytes_received"].is_number_integer());
+
+    const CommandResult measured = Run({"--json", "stats", "--interval", "3"});
+    ASSERT_EQ(measured.code, 0) << measured.err;
+    EXPECT_EQ(waits, (std::vector<std::uint64_t>{3000}));
+    const auto stats = nlohmann::ordered_json::parse(measured.out);
     EXPECT_EQ(stats["tx_kbps"], 96.0);
     EXPECT_EQ(stats["rx_kbps"], 384.0);
+    EXPECT_GT(stats["bytes_received"].get<std::int64_t>(), counters["bytes_received"].get<std::int64_t>());
 }
 
 TEST_F(WlanctlTest, RadioAndPowerStoreWhatTheRadioPageStores)
@@ -286,6 +295,8 @@ TEST_F(WlanctlTest, ExitCodesTellUsageNoAdapterAndCardFailureApart)
         {{"eeprom", "load"}, 2, "eeprom takes"},
         {{"--daemon", "/tmp/none.sock", "--scenario", "s.json", "status"}, 2, "--scenario"},
         {{"stats", "--count", "2"}, 2, "--count goes with --watch"},
+        {{"stats", "--interval", "0"}, 2, "--interval"},
+        {{"stats", "--watch", "1", "--interval", "2"}, 2, "--interval is for one reading"},
     };
     for (const Case& c : cases) {
         const CommandResult result = Run(c.args);
