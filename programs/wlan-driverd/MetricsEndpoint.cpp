@@ -51,13 +51,15 @@ std::unique_ptr<MetricsEndpoint> MetricsEndpoint::Start(const std::string& host,
         response.status = scraped.status;
         response.set_content(scraped.body, scraped.status == 200 ? kExpositionType : "text/plain");
     });
-    const httplib::Server::Handler refuse = Refuse;
-    server.Get(".*", refuse)
-        .Post(".*", refuse)
-        .Put(".*", refuse)
-        .Patch(".*", refuse)
-        .Delete(".*", refuse)
-        .Options(".*", refuse);
+    server.Get(".*", Refuse);
+    // Any other method than GET and HEAD is refused before its body would be read: a POST without a length
+    // must not hold the one worker until the read times out.
+    server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+        if (request.method == "GET" || request.method == "HEAD")
+            return httplib::Server::HandlerResponse::Unhandled;
+        Refuse(request, response);
+        return httplib::Server::HandlerResponse::Handled;
+    });
     impl->port = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
     if (impl->port <= 0) {
         error = "cannot serve the metrics on " + host + ":" + std::to_string(port);

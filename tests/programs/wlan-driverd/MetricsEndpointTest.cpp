@@ -6,8 +6,14 @@
 #include "platform/win/DeviceNotify.h"
 #include "tests/support/Exposition.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <regex>
@@ -33,13 +39,38 @@ protected:
         std::smatch match;
         const std::string log = m_daemon.Log();
         ASSERT_TRUE(std::regex_search(log, match, std::regex("metrics on 127\\.0\\.0\\.1:([0-9]+)"))) << log;
-        m_client = std::make_unique<httplib::Client>("127.0.0.1", std::stoi(match[1]));
+        m_port = std::stoi(match[1]);
+        m_client = std::make_unique<httplib::Client>("127.0.0.1", m_port);
+    }
+
+    // The head of the answer to a request written by hand, as no client library would send it; empty when
+    // nothing came within ten seconds.
+    std::string RawHead(const std::string& request) const
+    {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(m_port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const timeval bound{10, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+        std::string head;
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+            send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+            char buffer[1024];
+            for (ssize_t got;
+                 head.find("\r\n\r\n") == std::string::npos && (got = recv(fd, buffer, sizeof buffer, 0)) > 0;)
+                head.append(buffer, static_cast<std::size_t>(got));
+        }
+        close(fd);
+        return head.substr(0, head.find("\r\n\r\n"));
     }
 
     httplib::Client& Http() { return *m_client; }
 
     testing_support::DaemonProcess m_daemon;
     std::unique_ptr<httplib::Client> m_client;
+    int m_port = 0;
 };
 
 TEST_F(MetricsEndpointTest, ServesTheCardsFiguresAsValidExposition)
@@ -67,14 +98,15 @@ TEST_F(MetricsEndpointTest, RefusesOtherPathsMethodsAndOversizedRequests)
         {"a path below", [&] { return Http().Get("/metrics/x"); }},
         {"POST", [&] { return Http().Post("/metrics", "a=1", "application/x-www-form-urlencoded"); }},
         {"DELETE", [&] { return Http().Delete("/metrics"); }},
-        {"a large body", [&] { return Http().Post("/metrics", big, "text/plain"); }},
+        {"a large body, refused for its method before it is read",
+         [&] { return Http().Post("/metrics", big, "text/plain"); }},
         {"a long request line", [&] { return Http().Get("/metrics?" + big); }},
         {"a long header",
          [&] {
              return Http().Get("/metrics", {{"X-Padding", big}});
          }},
     };
-    const std::vector<int> statuses = {404, 404, 405, 405, 413, 414, 400};
+    const std::vector<int> statuses = {404, 404, 405, 405, 405, 414, 400};
     for (std::size_t i = 0; i < requests.size(); ++i) {
         const httplib::Result result = requests[i].second();
         // The library may close the connection on an oversized request before answering it.
@@ -86,6 +118,18 @@ TEST_F(MetricsEndpointTest, RefusesOtherPathsMethodsAndOversizedRequests)
     const auto after = Http().Get("/metrics");
     ASSERT_TRUE(after);
     EXPECT_EQ(after->status, 200) << "the endpoint serves on after what it refused";
+}
+
+TEST_F(MetricsEndpointTest, AnyOtherMethodIsRefusedAtOnceWithTheMethodsAllowed)
+{
+    Start();
+    // Without a length, a POST, PUT or PATCH would leave the server waiting for a body.
+    for (const char* method : {"POST", "PUT", "PATCH", "DELETE", "OPTIONS", "TRACE", "CONNECT"}) {
+        const std::string head = RawHead(std::string(method) + " /metrics HTTP/1.1\r\nHost: localhost\r\n\r\n");
+        EXPECT_THAT(head, ::testing::StartsWith("HTTP/1.1 405")) << method;
+        EXPECT_THAT(head, ::testing::HasSubstr("\r\nAllow: GET, HEAD")) << method;
+    }
+    EXPECT_THAT(RawHead("HEAD /metrics HTTP/1.1\r\nHost: localhost\r\n\r\n"), ::testing::StartsWith("HTTP/1.1 200"));
 }
 
 TEST_F(MetricsEndpointTest, WithTheCardOutOnlyNotConnectedIsReported)
