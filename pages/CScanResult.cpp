@@ -1,10 +1,10 @@
 #include "pages/CScanResult.h"
 
 #include "adapter/CCardAdapter.h"
+#include "pages/CProgressMsgDlg.h"
 #include "pages/SurveyEnd.h"
 #include "platform/framework/WaitCursor.h"
 #include "platform/win/Prompt.h"
-#include "shell/CProgressMsgDlg.h"
 
 using namespace resources::template135;
 

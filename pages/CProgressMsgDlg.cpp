@@ -1,4 +1,4 @@
-#include "shell/CProgressMsgDlg.h"
+#include "pages/CProgressMsgDlg.h"
 
 #include "platform/framework/DataExchange.h"
 

@@ -1,19 +1,27 @@
 // The progress dialog: thirty ticks of 100 ms, positions that never reach 100, every timer counted,
 // no tick after it has gone.
+#include "pages/CProgressMsgDlg.h"
 #include "platform/framework/Automation.h"
 #include "platform/framework/EventLoop.h"
+#include "platform/framework/VirtualLoop.h"
+#include "resources/Resources.h"
 #include "resources/Template139Ids.h"
-#include "shell/CProgressMsgDlg.h"
-#include "tests/shell/ShellFixture.h"
 
-namespace shelltest {
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
 namespace {
 
 namespace automation = fw::automation;
 using namespace resources::template139;
 
-class ProgressMsgDlgTest : public ShellTest {
+class ProgressMsgDlgTest : public ::testing::Test {
 protected:
+    ProgressMsgDlgTest() { resources::RegisterAll(); }
+
+    fw::VirtualLoop loop;
     // Runs the dialog modally; each idle turn first does `each` and then moves time by step ms.
     INT_PTR RunModal(std::uint64_t step, const std::function<void(CWnd*)>& each = {})
     {
@@ -134,4 +142,3 @@ TEST_F(ProgressMsgDlgTest, ModalRunLeavesNoTimerBehind)
 }
 
 } // namespace
-} // namespace shelltest
