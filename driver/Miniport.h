@@ -1,5 +1,4 @@
-// The miniport seam: what the driver host asks of a card's driver. The simulated card and the tests'
-// scripted miniport implement it.
+// The miniport seam: what the driver host asks of a card's driver, whichever card it drives.
 #pragma once
 
 #include <cstdint>

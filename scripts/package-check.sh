@@ -60,6 +60,15 @@ run_help wlan-driverd wlan-driverd
 run_help corvel corvel
 run_help corvel CeAppMgr
 
+# One version: what apt shows of each package is what its programs say of themselves.
+version=$("$work/root-wlanutil/usr/bin/wlanctl" --version | awk '{ print $2 }')
+for package in "${packages[@]}"; do
+  packaged=$(dpkg-deb -f "$(ls "$work"/debs/"${package}"_*.deb)" Version)
+  [ "$packaged" = "$version" ] || fail "$package is version $packaged, its programs say $version"
+done
+grep -q "<release version=\"$version\"" "$work"/root-wlanutil/usr/share/metainfo/*.metainfo.xml \
+  || fail "the metainfo's release is not $version"
+
 mkdir -p "$work/shots"
 (cd "$work/shots" && "$work/root-wlanutil/usr/bin/wlanutil" --headless \
   --script "$work/root-wlanutil/usr/share/wlanutil/demo.script") || fail "wlanutil --headless on the demo script"
