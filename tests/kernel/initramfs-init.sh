@@ -50,7 +50,8 @@ mount -t 9p -o trans=virtio,version=9p2000.L,msize=512000 results /newroot/resul
 
 version=$(uname -r)
 mkdir -p "/newroot/lib/modules/$version"
-mount -o bind "/newroot$modules_dir" "/newroot/lib/modules/$version" || fail "cannot bind the modules of $version"
+# From the host's side: the kernel's cache may lie under a folder that has a fresh tmpfs in the VM (/var/tmp).
+mount -o bind "/host$modules_dir" "/newroot/lib/modules/$version" || fail "cannot bind the modules of $version"
 
 mount --move /proc /newroot/proc
 mount --move /sys /newroot/sys
