@@ -40,24 +40,20 @@ def tidy_binary():
 
 
 def flags_of(entry):
-    """The compile command without the compiler launcher, the output, dependency files, the source and a
-    precompiled header of GCC's (clang cannot read it; the source includes what it needs itself)."""
+    """The compile command without the compiler launcher, the output, dependency files and the source."""
     argv = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
     if argv and argv[0].endswith("ccache"):
         argv = argv[1:]
     source = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
     out, skip = [], False
-    for i, arg in enumerate(argv):
+    for arg in argv:
         if skip:
             skip = False
             continue
         if arg in ("-o", "-MF", "-MT", "-MQ"):
             skip = True
             continue
-        if arg == "-include" and i + 1 < len(argv) and "cmake_pch" in argv[i + 1]:
-            skip = True
-            continue
-        if arg in ("-c", "-MD", "-MMD", "-Winvalid-pch") or arg.startswith("-fpch"):
+        if arg in ("-c", "-MD", "-MMD"):
             continue
         if os.path.realpath(os.path.join(entry["directory"], arg)) == source:
             continue
@@ -105,9 +101,8 @@ def mark(stamp, suffix=""):
         open(stamp + suffix, "w").close()
 
 
-def run_unit(unit, tidy, database_dir, config, version):
+def run_unit(unit, stamp, tidy, database_dir):
     """(passed, skipped as unchanged, output)"""
-    stamp = stamp_of(unit, config, version)
     if stamp and os.path.exists(stamp):
         return True, True, ""
     # A bundle lies outside the tree, so the configuration is named rather than looked up beside the file.
@@ -127,9 +122,10 @@ def run_unit(unit, tidy, database_dir, config, version):
 def check(unit, context):
     """Checks a unit; a bundle the compiler finds fault with is split in two and each half checked again, down
     to single sources. Returns [(sources, passed, skipped, output)] and the number of splits."""
-    stamp = stamp_of(unit, *context[2:]) if len(unit.sources) > 1 else None
-    if not (stamp and os.path.exists(stamp + ".split")):
-        ok, hit, output = run_unit(unit, *context)
+    tidy, database_dir, config, version = context
+    stamp = stamp_of(unit, config, version)
+    if not (len(unit.sources) > 1 and stamp and os.path.exists(stamp + ".split")):
+        ok, hit, output = run_unit(unit, stamp, tidy, database_dir)
         if ok or len(unit.sources) == 1 or not COMPILER_FINDING.search(output):
             return [(unit.sources, ok, hit, output)], 0
     half = (len(unit.sources) + 1) // 2
