@@ -61,12 +61,14 @@ std::vector<std::string> ProgramEnvironment(const fs::path& folder)
     return env;
 }
 
-ProgramRun RunProgram(std::vector<std::string> argv, std::vector<std::string> env, const fs::path& folder)
+ProgramRun RunProgram(std::vector<std::string> argv, std::vector<std::string> env, const fs::path& folder,
+                      const fs::path& input)
 {
     const fs::path out = folder / "out.txt";
     const fs::path err = folder / "err.txt";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<char*> args = Pointers(argv);

@@ -25,8 +25,9 @@ struct ProgramRun {
 std::vector<std::string> ProgramEnvironment(const std::filesystem::path& folder);
 
 // Runs argv (argv[0] the program's path) with env, its output and errors in files of folder, and waits for
-// it to end.
-ProgramRun RunProgram(std::vector<std::string> argv, std::vector<std::string> env, const std::filesystem::path& folder);
+// it to end; its standard input is the file input, or nothing.
+ProgramRun RunProgram(std::vector<std::string> argv, std::vector<std::string> env, const std::filesystem::path& folder,
+                      const std::filesystem::path& input = "/dev/null");
 
 struct WlanutilArgs {
     std::string script;               // the script's text
