@@ -126,8 +126,23 @@ for path in "$(dirname "$script")" "$@"; do
 done
 keep_list=$(IFS=,; echo "${keep[*]}")
 
+# A KVM that cannot run this kernel is worse than none: nested under another hypervisor it has been seen to
+# stop at boot ("KVM internal error ... emulation failure") and leave the VM hanging until its bound. A boot
+# without an initramfs panics at once and, with -no-reboot, ends QEMU: when that works, KVM is used.
+kvm_runs_the_kernel() {
+  timeout --kill-after=5 15 qemu-system-x86_64 -machine q35,accel=kvm -cpu max -m 256 \
+    -nographic -monitor none -serial stdio -no-reboot -nic none \
+    -kernel "$kernel" -append "console=ttyS0 panic=-1" </dev/null >"$results/kvm-probe.log" 2>&1 &&
+    ! grep -q 'KVM internal error' "$results/kvm-probe.log"
+}
 accel=tcg
-[ -w /dev/kvm ] && [ -z "${WLAN_VM_NO_KVM:-}" ] && accel=kvm
+if [ -w /dev/kvm ] && [ -z "${WLAN_VM_NO_KVM:-}" ]; then
+  if kvm_runs_the_kernel; then
+    accel=kvm
+  else
+    echo "vm.sh: /dev/kvm cannot run the kernel (see $results/kvm-probe.log); emulating" >&2
+  fi
+fi
 status=0
 timeout --kill-after=10 "$timeout_s" qemu-system-x86_64 \
   -machine "q35,accel=$accel" -cpu max -smp 2 -m 1024 \
