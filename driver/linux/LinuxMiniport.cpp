@@ -127,8 +127,9 @@ void LinuxMiniport::Removed()
 void LinuxMiniport::ScanEnded()
 {
     std::lock_guard lock(m_mutex);
-    if (m_scanning)
+    if (m_timingScan)
         m_lastScanMs = m_clock->NowMs() - m_scanStartedMs;
+    m_timingScan = false;
     m_scanning = false;
 }
 
@@ -423,6 +424,7 @@ MiniportReply LinuxMiniport::Set(const MiniportRequest& request)
             return Status(failed);
         std::lock_guard lock(m_mutex);
         m_scanning = true;
+        m_timingScan = true;
         m_scanStartedMs = m_clock->NowMs();
         return MiniportReply{};
     }

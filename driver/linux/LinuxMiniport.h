@@ -89,6 +89,8 @@ private:
     bool m_wasAssociated = false;
     bool m_scanning = false;
     std::uint64_t m_scanStartedMs = 0;
+    // Our scan is timed to the kernel's word of its end, even one heard after the wait for it gave up.
+    bool m_timingScan = false;
     std::optional<std::uint64_t> m_lastScanMs; // how long our last scan took, from our request to its end
     std::optional<bool> m_upBeforeBlock;       // what our own block of the radio found; nothing: not blocked by us
     std::uint32_t m_powerWord = 2;

@@ -306,12 +306,15 @@ TEST_F(LinuxMiniportTest, OurSurveyIsTimedFromItsRequestToItsEndAndAnotherIsNot)
     clock->Advance(8300);
     miniport->ScanEnded();
     EXPECT_EQ(QueryWord(ndis::OID_PRIV_SURVEY_DURATION), 8300u);
-    // One the kernel never ends is over at its bound, but how long it took is not known.
+    // One that outlasts the wait for it still ends, and is timed then: a scan while associated takes the
+    // emulated bench's kernel some 22 s.
     ASSERT_EQ(Send(ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_BSSID_LIST_SCAN, {}).status, ndis::NDIS_STATUS_SUCCESS);
     clock->Advance(20000);
     EXPECT_EQ(QueryWord(ndis::OID_PRIV_BSSID_LIST_SCAN), 0u);
-    miniport->ScanEnded();
     EXPECT_EQ(QueryWord(ndis::OID_PRIV_SURVEY_DURATION), 8300u);
+    clock->Advance(2100);
+    miniport->ScanEnded();
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_SURVEY_DURATION), 22100u);
 }
 
 struct StationFiguresCase {

@@ -12,9 +12,15 @@ check status-exit "[ $? -eq 0 ]" "wlanctl --daemon status failed: $(cat "$CASE_O
 check_eq status-state connected "$(json "$CASE_OUT/status.json" state)"
 check_eq status-ssid bench-open "$(json "$CASE_OUT/status.json" ssid)"
 check_eq status-bssid "$(ap_addr open wlan1)" "$(mac "$(json "$CASE_OUT/status.json" bssid)")"
-# A survey through the daemon: the daemon's card times it, from its request to the kernel's word of its end.
+# A survey through the daemon: the daemon's card times it, from its request to the kernel's word of its end
+# (which, while associated, may come after wlanctl stopped waiting).
+iw event -t >"$CASE_OUT/events.txt" 2>&1 &
+events=$!
 "$WLANCTL" --daemon "$sock" scan >"$CASE_OUT/scan.txt" 2>"$CASE_OUT/scan.err"
 check scan-exit "[ $? -eq 0 ]" "wlanctl --daemon scan failed: $(cat "$CASE_OUT/scan.err")"
+wait_log "$CASE_OUT/events.txt" "scan finished|scan aborted" 30
+check scan-ended "[ $? -eq 0 ]" "the kernel did not end the scan within 30 s"
+kill "$events"
 scrape() {
   python3 -c 'import sys, urllib.request; sys.stdout.write(urllib.request.urlopen("http://127.0.0.1:9100/metrics", timeout=10).read().decode())'
 }
@@ -48,12 +54,17 @@ between wlan_connected_seconds "connected time"
 between wlan_beacon_loss_total "beacon loss"
 between wlan_transmit_retries_total "tx retries"
 between wlan_transmit_failed_total "tx failed"
-# The rate of the last frame received may change between two readings: it is one of iw's two.
+# The rate of the last frame received, where the kernel's driver tells it (mac80211_hwsim does not), is one
+# of iw's two readings: it may change between them.
 rx=$(sample wlan_receive_rate_bytes_per_second)
 rx_before=$(station "$CASE_OUT/station-before.txt" "rx bitrate")
 rx_after=$(station "$CASE_OUT/station-after.txt" "rx bitrate")
-check metrics-receive-rate "[ -n '$rx' ] && python3 -c 'import sys; r = $rx * 8 / 1e6; sys.exit(min(abs(r - $rx_before), abs(r - $rx_after)) > 0.05)'" \
-  "wlan_receive_rate_bytes_per_second '$rx', iw's rx bitrate $rx_before then $rx_after MBit/s"
+if [ -z "$rx_before$rx_after" ]; then
+  check_eq metrics-no-receive-rate "" "$rx"
+else
+  check metrics-receive-rate "[ -n '$rx' ] && python3 -c 'import sys; r = $rx * 8 / 1e6; sys.exit(min(abs(r - ${rx_before:-0}), abs(r - ${rx_after:-0})) > 0.05)'" \
+    "wlan_receive_rate_bytes_per_second '$rx', iw's rx bitrate $rx_before then $rx_after MBit/s"
+fi
 duration=$(sample wlan_survey_duration_seconds)
 check metrics-survey-duration "[ -n '$duration' ] && python3 -c 'import sys; sys.exit(not 0 < $duration < 30)'" \
   "wlan_survey_duration_seconds '$duration' after a scan through the daemon"
