@@ -190,7 +190,9 @@ void AddSurvey(std::vector<MetricFamily>& families, CCardAdapter& adapter, const
         std::optional<std::size_t>(networks.size()));
     std::optional<DWORD> surveyMs;
     adapter.GetLastSurveyDuration(&surveyMs);
-    Add(families, Gauge("wlan_survey_duration_seconds", "How long the last site survey took."), labels, surveyMs, 1e-3);
+    // Divided rather than multiplied by 1e-3: 24801 ms is written 24.801, not 24.801000000000002.
+    Add(families, Gauge("wlan_survey_duration_seconds", "How long the last site survey took."), labels,
+        surveyMs ? std::optional<double>(*surveyMs / 1000.0) : std::nullopt);
     // The survey list holds at most 32 networks, so these series stay as few.
     MetricFamily signal = Gauge("wlan_survey_signal_dbm", "Signal of each network of the last site survey in dBm.");
     for (const Record& network : networks) {
