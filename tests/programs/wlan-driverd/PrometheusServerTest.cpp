@@ -8,10 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -159,27 +156,10 @@ public:
                                                "--storage.tsdb.path=" + (folder / "data").string(),
                                                "--web.listen-address=127.0.0.1:" + std::to_string(port),
                                                "--log.level=warn"};
-        std::vector<char*> args;
-        for (const std::string& arg : argv)
-            args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
         m_log = folder / "prometheus.log";
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        if (posix_spawn(&m_pid, args[0], &actions, nullptr, args.data(), environ) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        m_pid = test::StartProgram(argv, test::ProgramEnvironment(folder), m_log);
     }
-    ~PrometheusServer()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
+    ~PrometheusServer() { test::EndProgram(m_pid); }
 
     bool Started() const { return m_pid > 0; }
     std::string Log() const

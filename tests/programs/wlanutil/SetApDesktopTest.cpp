@@ -8,10 +8,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/inotify.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -52,40 +49,6 @@ bool WaitForText(const fs::path& path, const std::string& text)
     }
     close(watch);
     return found || ReadText(path).find(text) != std::string::npos;
-}
-
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& out,
-            int extraFd = -1)
-{
-    std::vector<char*> args;
-    for (const std::string& arg : argv)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const std::string& entry : env)
-        envp.push_back(const_cast<char*>(entry.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    if (extraFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, extraFd, 3);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-void End(pid_t& pid)
-{
-    if (pid > 0) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
-    pid = -1;
 }
 
 // The package's handheld files under share/, and settings programs that only say how they were started.
@@ -173,9 +136,9 @@ protected:
         SetApTest::SetUp();
         int ready[2];
         ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
-        m_xvfb = Spawn({XVFB_PROGRAM, "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1024x768x24", "-dpi",
-                        "96"},
-                       {}, m_folder.File("xvfb.log"), ready[1]);
+        m_xvfb = test::StartProgram({XVFB_PROGRAM, "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1024x768x24",
+                                     "-dpi", "96"},
+                                    {}, m_folder.File("xvfb.log"), ready[1]);
         close(ready[1]);
         pollfd said{ready[0], POLLIN, 0};
         char number[16] = {};
@@ -187,8 +150,8 @@ protected:
     }
     void TearDown() override
     {
-        End(m_utility);
-        End(m_xvfb);
+        test::EndProgram(m_utility);
+        test::EndProgram(m_xvfb);
     }
 
     // Where the button sits in the main window, from a headless run of the same utility.
@@ -210,8 +173,8 @@ protected:
         std::vector<std::string> env = Environment();
         env.push_back("DISPLAY=" + m_display);
         env.push_back("QT_QPA_PLATFORM=xcb");
-        m_utility = Spawn({WLANUTIL_PROGRAM, "--store", m_folder.File("store.db").string()}, env,
-                          m_folder.File("utility.log"));
+        m_utility = test::StartProgram({WLANUTIL_PROGRAM, "--store", m_folder.File("store.db").string()}, env,
+                                       m_folder.File("utility.log"));
         ASSERT_GT(m_utility, 0);
         const std::vector<std::string> xenv = {"DISPLAY=" + m_display};
         const test::ProgramRun found = test::RunProgram({"/usr/bin/timeout", std::to_string(kBoundMs / 1000),
