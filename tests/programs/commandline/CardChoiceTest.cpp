@@ -1,6 +1,6 @@
 // --card as the built utility, wlanctl and wlan-driverd take it: the kernel's card on a machine without
 // one, auto falling back to the simulated card, and recordings that cannot be replayed.
-#include "DaemonProcess.h"
+#include "tests/support/DaemonProcess.h"
 
 #include "resources/Template102Ids.h"
 #include "resources/Template130Ids.h"

@@ -1,6 +1,6 @@
 // wlan-driverd serving the kernel's card from a recording: the utility and wlanctl on its socket see what
 // they see when they host the same recording themselves.
-#include "DaemonProcess.h"
+#include "tests/support/DaemonProcess.h"
 
 #include "resources/Template130Ids.h"
 #include "resources/Template135Ids.h"

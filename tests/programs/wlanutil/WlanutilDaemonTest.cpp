@@ -1,6 +1,6 @@
 // wlanutil on a real wlan-driverd: the options that only make sense without one, the store the daemon's
 // card reads, and a headless script that waits as long as the daemon's card takes.
-#include "DaemonProcess.h"
+#include "tests/support/DaemonProcess.h"
 
 #include "resources/Template130Ids.h"
 #include "resources/Template135Ids.h"

@@ -1,7 +1,7 @@
 // Radio and configuration operations: the words they send and read, the channel conversions, and which
 // setters persist what, only after the driver accepted the value.
 #include "platform/ndis/Oids.h"
-#include "tests/adapter/ops/OpsTest.h"
+#include "tests/adapter/OpsTest.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Statistics and diagnostic operations: register and EEPROM access by their exact request bytes, the
 // counters and how they are read, and the few messages these operations show.
 #include "platform/ndis/Oids.h"
-#include "tests/adapter/ops/OpsTest.h"
+#include "tests/adapter/OpsTest.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "RawClient.h"
+#include "tests/support/RawClient.h"
 
 #include "platform/pcandis4/Frames.h"
 #include "platform/pcandis4/UnixSocket.h"

@@ -1,6 +1,6 @@
 #include "ActivatedDaemon.h"
 
-#include "DaemonProcess.h"
+#include "tests/support/DaemonProcess.h"
 #include "tests/support/FileFixtures.h"
 
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 // Site-survey and association operations: the exact requests they send, how they read the replies, and
 // what they persist and when.
 #include "platform/ndis/Oids.h"
-#include "tests/adapter/ops/OpsTest.h"
+#include "tests/adapter/OpsTest.h"
 #include "tests/support/CardRecords.h"
 
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "DaemonProcess.h"
+#include "tests/support/DaemonProcess.h"
 
 #include "tests/support/FileFixtures.h"
 
