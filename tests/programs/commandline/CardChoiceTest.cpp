@@ -2,8 +2,8 @@
 // one, auto falling back to the simulated card, and recordings that cannot be replayed.
 #include "tests/support/DaemonProcess.h"
 
-#include "resources/Template102Ids.h"
-#include "resources/Template130Ids.h"
+#include "resources/StatusTemplate130Ids.h"
+#include "resources/UtilityTemplate102Ids.h"
 #include "tests/support/WlanutilRun.h"
 
 #include <gmock/gmock.h>
@@ -19,8 +19,8 @@
 namespace test {
 namespace {
 
-using namespace resources::template102;
-using namespace resources::template130;
+using namespace resources::utility_template102;
+using namespace resources::status_template130;
 
 namespace fs = std::filesystem;
 using testing_support::DaemonProcess;

@@ -4,7 +4,7 @@
 
 #include "adapter/CWlanAdapter.h"
 #include "platform/win/Registry.h"
-#include "resources/Template129Ids.h"
+#include "resources/AboutTemplate129Ids.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TempStore.h"
 
@@ -17,7 +17,7 @@ namespace test {
 namespace {
 
 using ::testing::IsEmpty;
-using namespace resources::template129;
+using namespace resources::about_template129;
 
 struct AboutCase {
     const char* name;

@@ -1,11 +1,11 @@
 // wlanutil --engineering on the simulated card: the three engineering tabs after "About", their dumps and
 // single accesses, "From file", and the Configuration dialog behind the Status page's "Config" button.
 // Without the option the utility shows none of it.
-#include "resources/Template130Ids.h"
-#include "resources/Template131Ids.h"
-#include "resources/Template132Ids.h"
-#include "resources/Template133Ids.h"
-#include "resources/Template141Ids.h"
+#include "resources/BbcrTemplate131Ids.h"
+#include "resources/ConfigurationTemplate141Ids.h"
+#include "resources/EepromTemplate133Ids.h"
+#include "resources/McrTemplate132Ids.h"
+#include "resources/StatusTemplate130Ids.h"
 #include "tests/support/FileFixtures.h"
 #include "tests/support/ScriptSteps.h"
 #include "tests/support/WlanutilRun.h"
@@ -20,11 +20,11 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
-namespace template130 = resources::template130;
-namespace template131 = resources::template131;
-namespace template132 = resources::template132;
-namespace template133 = resources::template133;
-namespace template141 = resources::template141;
+namespace status_template130 = resources::status_template130;
+namespace bbcr_template131 = resources::bbcr_template131;
+namespace mcr_template132 = resources::mcr_template132;
+namespace eeprom_template133 = resources::eeprom_template133;
+namespace configuration_template141 = resources::configuration_template141;
 
 // Baseband registers 0..7 hold 0x11..0x88, MAC register 0x10 holds 0xDEADBEEF, the EEPROM has 8 words.
 constexpr const char* kScenario = R"json({
@@ -66,7 +66,7 @@ TEST_F(EngineeringEndToEndTest, WithoutTheOptionThereAreFiveTabsAndNoConfigButto
     EXPECT_EQ(run.status, 1);
     EXPECT_THAT(run.err, HasSubstr("there is no tab 5 (5 tabs)"));
     ASSERT_THAT(run.dumps, SizeIs(1));
-    EXPECT_EQ(ControlOf(Main(run.dumps[0]), template130::IDC_CONFIG)["visible"], false);
+    EXPECT_EQ(ControlOf(Main(run.dumps[0]), status_template130::IDC_CONFIG)["visible"], false);
 }
 
 TEST_F(EngineeringEndToEndTest, TheEngineeringTabsFollowAboutAndTheConfigButtonShows)
@@ -74,7 +74,7 @@ TEST_F(EngineeringEndToEndTest, TheEngineeringTabsFollowAboutAndTheConfigButtonS
     ProgramRun const run = Run("dump\ntab 4\ndump\ntab 5\ndump\ntab 6\ndump\ntab 7\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_THAT(run.dumps, SizeIs(5));
-    EXPECT_EQ(ControlOf(Main(run.dumps[0]), template130::IDC_CONFIG)["visible"], true);
+    EXPECT_EQ(ControlOf(Main(run.dumps[0]), status_template130::IDC_CONFIG)["visible"], true);
     std::vector<std::string> pages;
     for (const nlohmann::json& dump : run.dumps)
         pages.push_back(Main(dump).value("active_page", ""));
@@ -83,7 +83,7 @@ TEST_F(EngineeringEndToEndTest, TheEngineeringTabsFollowAboutAndTheConfigButtonS
 
 TEST_F(EngineeringEndToEndTest, TheBasebandPageDumpsReadsAndWrites)
 {
-    using namespace template131;
+    using namespace bbcr_template131;
     ProgramRun const run = Run("tab 5\n" + step::Click(IDC_READ_ALL) + "dump\n" + step::Type(IDC_INDEX, "9") +
                                step::Type(IDC_DATA, "1ff") + step::Click(IDC_SET) + step::Type(IDC_DATA, "0") +
                                step::Click(IDC_READ) + "dump\n");
@@ -101,7 +101,7 @@ TEST_F(EngineeringEndToEndTest, TheBasebandPageDumpsReadsAndWrites)
 
 TEST_F(EngineeringEndToEndTest, TheMacPageDumpsEightyLinesAndReadsAHexAddress)
 {
-    using namespace template132;
+    using namespace mcr_template132;
     ProgramRun const run = Run("tab 6\n" + step::Click(IDC_READ_ALL) + "dump\n" + step::Type(IDC_ADDRESS, "10") +
                                step::Click(IDC_READ) + "dump\n");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -119,7 +119,7 @@ TEST_F(EngineeringEndToEndTest, TheEepromPageDumpsAndWritesTheWordsOfAFile)
 {
     WriteFile(runner.Folder() / "words.txt", "0a0b,0C0D\n");
     WriteFile(runner.Folder() / "short.txt", "7777 123 8888");
-    using namespace template133;
+    using namespace eeprom_template133;
     ProgramRun const run = Run("tab 7\n" + step::Click(IDC_READ_ALL) + "dump\nfile " +
                                (runner.Folder() / "words.txt").string() + "\n" + step::Click(IDC_FROM_FILE) +
                                step::Click(IDC_READ_ALL) + "dump\nfile " + (runner.Folder() / "short.txt").string() +
@@ -140,9 +140,9 @@ TEST_F(EngineeringEndToEndTest, TheEepromPageDumpsAndWritesTheWordsOfAFile)
 
 TEST_F(EngineeringEndToEndTest, TheConfigButtonOpensTheConfigurationDialogOnTheCurrentSetting)
 {
-    using namespace template141;
-    ProgramRun const run = Run(step::Click(template130::IDC_CONFIG) + "dump\n" + step::Choose(IDC_NETWORK_TYPE, 1) +
-                               step::Click(IDC_APPLY) + "dump\nclick ok\ndump\n");
+    using namespace configuration_template141;
+    ProgramRun const run = Run(step::Click(status_template130::IDC_CONFIG) + "dump\n" +
+                               step::Choose(IDC_NETWORK_TYPE, 1) + step::Click(IDC_APPLY) + "dump\nclick ok\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_THAT(run.dumps, SizeIs(3));
 
@@ -160,7 +160,7 @@ TEST_F(EngineeringEndToEndTest, TheConfigButtonOpensTheConfigurationDialogOnTheC
     EXPECT_EQ(ControlOf(*WindowOf(run.dumps[1], "Configuration"), IDC_CHANNEL)["enabled"], true);
     EXPECT_THAT(run.dumps[1]["message_boxes"], IsEmpty());
     EXPECT_EQ(WindowOf(run.dumps[2], "Configuration"), nullptr);
-    EXPECT_EQ(ControlOf(Main(run.dumps[2]), template130::IDC_SSID)["text"], "HomeNet");
+    EXPECT_EQ(ControlOf(Main(run.dumps[2]), status_template130::IDC_SSID)["text"], "HomeNet");
 }
 
 } // namespace

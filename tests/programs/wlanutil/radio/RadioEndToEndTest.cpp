@@ -1,7 +1,7 @@
 // The Radio page of the running utility on the simulated card: the switch reaches the card (a radio that
 // is off finds no networks), and the stored choices come back when the page is shown again.
-#include "resources/Template135Ids.h"
-#include "resources/Template142Ids.h"
+#include "resources/RadioTemplate142Ids.h"
+#include "resources/SiteSurveyTemplate135Ids.h"
 #include "tests/support/ScriptSteps.h"
 #include "tests/support/WlanutilRun.h"
 
@@ -13,9 +13,9 @@ namespace {
 
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
-using namespace resources::template142;
-using resources::template135::IDC_NETWORKS;
-using resources::template135::IDC_RESCAN;
+using namespace resources::radio_template142;
+using resources::site_survey_template135::IDC_NETWORKS;
+using resources::site_survey_template135::IDC_RESCAN;
 
 constexpr const char* kScenario = R"json({
   "seed": 5,

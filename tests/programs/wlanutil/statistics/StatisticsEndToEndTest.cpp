@@ -1,6 +1,6 @@
 // The Statistics page of the running utility on the simulated card with steady traffic: counters from the
 // start-up baseline, the throughput of each three-second step, "Reset", and no polling while away.
-#include "resources/Template134Ids.h"
+#include "resources/StatisticsTemplate134Ids.h"
 #include "tests/support/ScriptSteps.h"
 #include "tests/support/WlanutilRun.h"
 
@@ -12,7 +12,7 @@
 namespace test {
 namespace {
 
-using namespace resources::template134;
+using namespace resources::statistics_template134;
 
 // 300,000 bytes sent and 75,000 received every three seconds; 40 and 90 frames a second, no errors.
 constexpr const char* kScenario = R"json({

@@ -1,6 +1,6 @@
 // The Status page of the running utility on the simulated card: its fields over the first seconds, a
 // link that drops and comes back, and "Set AP" without its shortcut.
-#include "resources/Template130Ids.h"
+#include "resources/StatusTemplate130Ids.h"
 #include "tests/support/ScriptSteps.h"
 #include "tests/support/WlanutilRun.h"
 
@@ -11,7 +11,7 @@ namespace test {
 namespace {
 
 using ::testing::IsEmpty;
-using namespace resources::template130;
+using namespace resources::status_template130;
 
 // One strong access point (the signal stays at the top of the bar), a drop at 6.5 s, back at 16.5 s.
 constexpr const char* kScenario = R"json({

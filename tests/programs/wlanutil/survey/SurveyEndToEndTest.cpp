@@ -1,6 +1,6 @@
 // The Site Survey page of the running utility on the simulated card: "&Rescan" under the progress
 // dialog, the rows of the networks found, and a survey that finds more than the list can hold.
-#include "resources/Template135Ids.h"
+#include "resources/SiteSurveyTemplate135Ids.h"
 #include "tests/support/ScriptSteps.h"
 #include "tests/support/WlanutilRun.h"
 
@@ -15,7 +15,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Rows = std::vector<std::vector<std::string>>;
-using namespace resources::template135;
+using namespace resources::site_survey_template135;
 
 // Signals far beyond both ends of the scale, so that the card's drift cannot change the percentages.
 constexpr const char* kScenario = R"json({

@@ -4,7 +4,7 @@
 
 #include "platform/win/WinTypes.h"
 
-namespace resources::template132 {
+namespace resources::mcr_template132 {
 
 inline constexpr UINT IDD_MCR = 132;
 
@@ -15,4 +15,4 @@ inline constexpr int IDC_ADDRESS = 1023; // hexadecimal
 inline constexpr int IDC_DATA = 1024;    // hexadecimal
 inline constexpr int IDC_OUTPUT = 1025;
 
-} // namespace resources::template132
+} // namespace resources::mcr_template132

@@ -1,12 +1,12 @@
 // The scan's progress dialog "Processing ...": no buttons and no close box, the user can only wait.
 #include "resources/Controls.h"
-#include "resources/Template139Ids.h"
+#include "resources/ProgressTemplate139Ids.h"
 
 namespace resources {
 
-void RegisterTemplate139()
+void RegisterProgressTemplate139()
 {
-    using namespace template139;
+    using namespace progress_template139;
 
     fw::DialogTemplate t;
     t.id = IDD_PROGRESS_MSG;

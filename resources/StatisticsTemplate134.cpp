@@ -1,7 +1,7 @@
 // Template 134, "Statistics": frame counters since the last reset and the throughput of the last polling
 // interval. Every value box is read-only; the receive-CRC-success box and its label are created hidden.
 #include "resources/Controls.h"
-#include "resources/Template134Ids.h"
+#include "resources/StatisticsTemplate134Ids.h"
 
 #include <utility>
 
@@ -12,9 +12,9 @@ constexpr DWORD VALUE_BOX = WS_BORDER | ES_AUTOHSCROLL | ES_READONLY | WS_TABSTO
 
 } // namespace
 
-void RegisterTemplate134()
+void RegisterStatisticsTemplate134()
 {
-    using namespace template134;
+    using namespace statistics_template134;
 
     fw::DialogTemplate t;
     t.id = IDD_STATISTICS;

@@ -1,13 +1,13 @@
 // The main dialog "SD WLAN Utility": the adapter list and its "OK" button, which the property sheet
 // covers once an adapter is chosen.
 #include "resources/Controls.h"
-#include "resources/Template102Ids.h"
+#include "resources/UtilityTemplate102Ids.h"
 
 namespace resources {
 
-void RegisterTemplate102()
+void RegisterUtilityTemplate102()
 {
-    using namespace template102;
+    using namespace utility_template102;
 
     fw::DialogTemplate t;
     t.id = IDD_UTILITY_DIALOG;

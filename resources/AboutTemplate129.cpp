@@ -1,16 +1,16 @@
 // Template 129, "About": the driver and utility versions, the vendor line and the picture. The "Link"
 // group and its two buttons are created hidden; nothing shows them.
+#include "resources/AboutTemplate129Ids.h"
 #include "resources/Bitmap136Ids.h"
 #include "resources/Controls.h"
-#include "resources/Template129Ids.h"
 
 #include <utility>
 
 namespace resources {
 
-void RegisterTemplate129()
+void RegisterAboutTemplate129()
 {
-    using namespace template129;
+    using namespace about_template129;
 
     fw::DialogTemplate t;
     t.id = IDD_ABOUT;

@@ -3,7 +3,7 @@
 
 #include "platform/win/WinTypes.h"
 
-namespace resources::template129 {
+namespace resources::about_template129 {
 
 inline constexpr UINT IDD_ABOUT = 129;
 
@@ -13,4 +13,4 @@ inline constexpr int IDC_VENDOR = 1041;    // the vendor line
 inline constexpr int IDC_WEB_LINK = 1044;  // hidden
 inline constexpr int IDC_MAIL_LINK = 1045; // hidden
 
-} // namespace resources::template129
+} // namespace resources::about_template129

@@ -3,7 +3,7 @@
 
 #include "platform/win/WinTypes.h"
 
-namespace resources::template134 {
+namespace resources::statistics_template134 {
 
 inline constexpr UINT IDD_STATISTICS = 134;
 
@@ -16,4 +16,4 @@ inline constexpr int IDC_RX_CRC_ERROR = 1035;
 inline constexpr int IDC_RX_THROUGHPUT = 1036;
 inline constexpr int IDC_RESET = 1037;
 
-} // namespace resources::template134
+} // namespace resources::statistics_template134

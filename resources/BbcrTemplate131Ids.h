@@ -4,7 +4,7 @@
 
 #include "platform/win/WinTypes.h"
 
-namespace resources::template131 {
+namespace resources::bbcr_template131 {
 
 inline constexpr UINT IDD_BBCR = 131;
 
@@ -15,4 +15,4 @@ inline constexpr int IDC_OUTPUT = 1020;
 inline constexpr int IDC_SET = 1021;
 inline constexpr int IDC_READ_ALL = 1022;
 
-} // namespace resources::template131
+} // namespace resources::bbcr_template131

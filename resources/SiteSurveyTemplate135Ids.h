@@ -3,7 +3,7 @@
 
 #include "platform/win/WinTypes.h"
 
-namespace resources::template135 {
+namespace resources::site_survey_template135 {
 
 inline constexpr UINT IDD_SITE_SURVEY = 135;
 
@@ -14,4 +14,4 @@ inline constexpr int IDC_NEW = 1052;
 inline constexpr int IDC_DELETE = 1053;
 inline constexpr int IDC_EDIT = 1054;
 
-} // namespace resources::template135
+} // namespace resources::site_survey_template135

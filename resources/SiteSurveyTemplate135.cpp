@@ -1,15 +1,15 @@
 // Template 135, "Site Survey": the networks list with its "&Rescan" button. The profiles list and its
 // three buttons are kept in the template but hidden: this utility manages no profiles on the page.
 #include "resources/Controls.h"
-#include "resources/Template135Ids.h"
+#include "resources/SiteSurveyTemplate135Ids.h"
 
 #include <utility>
 
 namespace resources {
 
-void RegisterTemplate135()
+void RegisterSiteSurveyTemplate135()
 {
-    using namespace template135;
+    using namespace site_survey_template135;
 
     fw::DialogTemplate t;
     t.id = IDD_SITE_SURVEY;

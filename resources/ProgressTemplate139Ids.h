@@ -3,11 +3,11 @@
 
 #include "platform/win/WinTypes.h"
 
-namespace resources::template139 {
+namespace resources::progress_template139 {
 
 inline constexpr UINT IDD_PROGRESS_MSG = 139;
 
 inline constexpr int IDC_PROGRESS_TEXT = 1049;
 inline constexpr int IDC_PROGRESS_BAR = 1050;
 
-} // namespace resources::template139
+} // namespace resources::progress_template139

@@ -1,8 +1,8 @@
 // Template 141, "Configuration": a connection setting (profile name, network type, SSID, channel, desired
 // rate, hidden SSID) and "Apply", which sends it to the card. The three lists are drop-downs with an edit
 // field; the dialog fills them when it opens.
+#include "resources/ConfigurationTemplate141Ids.h"
 #include "resources/Controls.h"
-#include "resources/Template141Ids.h"
 
 #include <utility>
 
@@ -14,9 +14,9 @@ constexpr DWORD LIST = CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP;
 
 } // namespace
 
-void RegisterTemplate141()
+void RegisterConfigurationTemplate141()
 {
-    using namespace template141;
+    using namespace configuration_template141;
 
     fw::DialogTemplate t;
     t.id = IDD_CONFIGURATION;

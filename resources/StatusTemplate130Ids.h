@@ -3,7 +3,7 @@
 
 #include "platform/win/WinTypes.h"
 
-namespace resources::template130 {
+namespace resources::status_template130 {
 
 inline constexpr UINT IDD_STATUS = 130;
 
@@ -23,4 +23,4 @@ inline constexpr int IDC_IP = 1014;
 inline constexpr int IDC_CONFIG = 1015; // hidden
 inline constexpr int IDC_SET_AP = 1016;
 
-} // namespace resources::template130
+} // namespace resources::status_template130

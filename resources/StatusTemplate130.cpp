@@ -1,7 +1,7 @@
 // Template 130, "Status": the live link state. The profile name, the spare edit box and the "Config"
 // button are hidden; the two progress bars become the signal and quality bars of the page.
 #include "resources/Controls.h"
-#include "resources/Template130Ids.h"
+#include "resources/StatusTemplate130Ids.h"
 
 #include <utility>
 
@@ -12,9 +12,9 @@ constexpr DWORD READ_ONLY = WS_BORDER | ES_AUTOHSCROLL | ES_READONLY | WS_TABSTO
 
 } // namespace
 
-void RegisterTemplate130()
+void RegisterStatusTemplate130()
 {
-    using namespace template130;
+    using namespace status_template130;
 
     fw::DialogTemplate t;
     t.id = IDD_STATUS;

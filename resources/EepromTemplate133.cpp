@@ -2,7 +2,7 @@
 // hexadecimal; "Read All" fills the borderless read-only output box, "From file" writes the words of a
 // text file.
 #include "resources/Controls.h"
-#include "resources/Template133Ids.h"
+#include "resources/EepromTemplate133Ids.h"
 
 #include <utility>
 
@@ -13,9 +13,9 @@ constexpr DWORD OUTPUT_BOX = ES_MULTILINE | ES_READONLY | ES_UPPERCASE | WS_VSCR
 
 } // namespace
 
-void RegisterTemplate133()
+void RegisterEepromTemplate133()
 {
-    using namespace template133;
+    using namespace eeprom_template133;
 
     fw::DialogTemplate t;
     t.id = IDD_EEPROM;

@@ -1,7 +1,7 @@
 // Template 132, "MCR": the MAC control registers, one 32-bit word at a time, addressed in hexadecimal;
 // "Read All" fills the borderless read-only output box below the buttons.
 #include "resources/Controls.h"
-#include "resources/Template132Ids.h"
+#include "resources/McrTemplate132Ids.h"
 
 #include <utility>
 
@@ -12,9 +12,9 @@ constexpr DWORD OUTPUT_BOX = ES_MULTILINE | ES_READONLY | ES_UPPERCASE | WS_VSCR
 
 } // namespace
 
-void RegisterTemplate132()
+void RegisterMcrTemplate132()
 {
-    using namespace template132;
+    using namespace mcr_template132;
 
     fw::DialogTemplate t;
     t.id = IDD_MCR;

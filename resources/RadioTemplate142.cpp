@@ -1,7 +1,7 @@
 // Template 142, "Radio": the software radio switch and the power-saving choice. The channel list and its
 // label are created hidden: the channel is kept as a driver parameter but not offered on this page.
 #include "resources/Controls.h"
-#include "resources/Template142Ids.h"
+#include "resources/RadioTemplate142Ids.h"
 
 #include <utility>
 #include <vector>
@@ -13,9 +13,9 @@ constexpr DWORD DROP_DOWN_LIST = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
 
 } // namespace
 
-void RegisterTemplate142()
+void RegisterRadioTemplate142()
 {
-    using namespace template142;
+    using namespace radio_template142;
 
     fw::DialogTemplate t;
     t.id = IDD_RADIO;

@@ -1,7 +1,7 @@
 // Template 131, "BBCR": the baseband control registers, one byte at a time. The index is decimal, the
 // data hexadecimal; "Read All" fills the borderless read-only output box below the buttons.
+#include "resources/BbcrTemplate131Ids.h"
 #include "resources/Controls.h"
-#include "resources/Template131Ids.h"
 
 #include <utility>
 
@@ -12,9 +12,9 @@ constexpr DWORD OUTPUT_BOX = ES_MULTILINE | ES_READONLY | ES_UPPERCASE | WS_VSCR
 
 } // namespace
 
-void RegisterTemplate131()
+void RegisterBbcrTemplate131()
 {
-    using namespace template131;
+    using namespace bbcr_template131;
 
     fw::DialogTemplate t;
     t.id = IDD_BBCR;

@@ -4,7 +4,7 @@
 
 #include "platform/win/WinTypes.h"
 
-namespace resources::template133 {
+namespace resources::eeprom_template133 {
 
 inline constexpr UINT IDD_EEPROM = 133;
 
@@ -16,4 +16,4 @@ inline constexpr int IDC_DATA = 1027;  // hexadecimal word
 inline constexpr int IDC_OUTPUT = 1028;
 inline constexpr int IDC_FROM_FILE = 1029;
 
-} // namespace resources::template133
+} // namespace resources::eeprom_template133

@@ -3,7 +3,7 @@
 
 #include "platform/win/WinTypes.h"
 
-namespace resources::template141 {
+namespace resources::configuration_template141 {
 
 inline constexpr UINT IDD_CONFIGURATION = 141;
 
@@ -15,4 +15,4 @@ inline constexpr int IDC_DESIRED_RATE = 1059;
 inline constexpr int IDC_HIDDEN_SSID = 1060;
 inline constexpr int IDC_APPLY = 1061;
 
-} // namespace resources::template141
+} // namespace resources::configuration_template141

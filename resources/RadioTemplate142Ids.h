@@ -3,7 +3,7 @@
 
 #include "platform/win/WinTypes.h"
 
-namespace resources::template142 {
+namespace resources::radio_template142 {
 
 inline constexpr UINT IDD_RADIO = 142;
 
@@ -13,4 +13,4 @@ inline constexpr int IDC_RADIO_ON = 1065;
 inline constexpr int IDC_CHANNEL = 1066; // hidden
 inline constexpr int IDC_POWER_SAVING = 1067;
 
-} // namespace resources::template142
+} // namespace resources::radio_template142
