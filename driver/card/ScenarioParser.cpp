@@ -1,6 +1,6 @@
 #include "driver/card/Scenario.h"
 
-#include "driver/card/ScenarioReader.h"
+#include "driver/card/JsonFieldReader.h"
 #include "platform/pcandis4/BindingList.h"
 #include "platform/win/CodePage.h"
 
@@ -104,13 +104,13 @@ private:
         std::set<std::string> seen;
         for (std::size_t i = 0; i < list.size(); ++i) {
             ScenarioBinding binding;
-            if (!ReadBinding(list[i], ScenarioReader::Child("/bindings", i), binding))
+            if (!ReadBinding(list[i], JsonFieldReader::Child("/bindings", i), binding))
                 return false;
             std::string key = binding.name;
             std::transform(key.begin(), key.end(), key.begin(),
                            [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
             if (!seen.insert(key).second)
-                return m_reader.Fail(ScenarioReader::Child(ScenarioReader::Child("/bindings", i), "name"), "name",
+                return m_reader.Fail(JsonFieldReader::Child(JsonFieldReader::Child("/bindings", i), "name"), "name",
                                      "names a binding twice");
             m_scenario.bindings.push_back(std::move(binding));
         }
@@ -134,7 +134,7 @@ private:
         const bool printable = std::all_of(binding.name.begin(), binding.name.end(),
                                            [](unsigned char c) { return c > 0x20 && c < 0x7F && c != '\\'; });
         if (binding.name.empty() || !printable)
-            return m_reader.Fail(ScenarioReader::Child(place, "name"), "name",
+            return m_reader.Fail(JsonFieldReader::Child(place, "name"), "name",
                                  "must be 1 to 63 printable characters without blanks or '\\'");
         return true;
     }
@@ -223,7 +223,7 @@ private:
         if (!list)
             return !m_reader.failed();
         for (std::size_t i = 0; i < list->size(); ++i) {
-            const std::string item = ScenarioReader::Child(place + "/mcr", i);
+            const std::string item = JsonFieldReader::Child(place + "/mcr", i);
             const Json& entry = (*list)[i];
             std::uint64_t address = 0;
             std::uint64_t value = 0;
@@ -247,7 +247,7 @@ private:
             return false;
         std::set<MacAddress> seen;
         for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::string place = ScenarioReader::Child("/networks", i);
+            const std::string place = JsonFieldReader::Child("/networks", i);
             ScenarioNetwork network;
             if (!ReadNetwork(list[i], place, network))
                 return false;
@@ -330,7 +330,7 @@ private:
         rates.clear();
         return m_reader.EachUnsigned(*list, here, "rates", 1, 0xFF, [&](std::size_t i, std::uint64_t v) {
             if ((v & 0x7F) == 0)
-                return m_reader.Fail(ScenarioReader::Child(here, i), "rates", "must name a rate (0x80 alone is none)");
+                return m_reader.Fail(JsonFieldReader::Child(here, i), "rates", "must name a rate (0x80 alone is none)");
             rates.push_back(static_cast<std::uint8_t>(v));
             return true;
         });
@@ -378,7 +378,7 @@ private:
             return false;
         for (std::size_t i = 0; i < list.size(); ++i) {
             ScenarioEvent event;
-            if (!ReadEvent(list[i], ScenarioReader::Child("/events", i), event))
+            if (!ReadEvent(list[i], JsonFieldReader::Child("/events", i), event))
                 return false;
             m_scenario.events.push_back(event);
         }
@@ -417,7 +417,7 @@ private:
         for (std::string_view name : {"bssid", "rssi", "code"}) {
             const bool allowed = (name == "code") ? wantsCode : wantsRssi;
             if (item.contains(name) && !allowed)
-                return m_reader.Fail(ScenarioReader::Child(place, name), name, "does not belong to this event type");
+                return m_reader.Fail(JsonFieldReader::Child(place, name), name, "does not belong to this event type");
         }
         if (wantsCode) {
             std::int64_t code = 0;
@@ -449,7 +449,7 @@ private:
         return true;
     }
 
-    ScenarioReader m_reader;
+    JsonFieldReader m_reader;
     Scenario m_scenario;
 };
 
@@ -501,7 +501,7 @@ win::Result<Scenario> LoadScenarioFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        ScenarioReader reader(path);
+        JsonFieldReader reader(path);
         reader.Fail("", "(file)", "cannot be opened");
         return reader.error();
     }

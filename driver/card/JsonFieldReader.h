@@ -1,4 +1,4 @@
-// Typed, range-checked access to the fields of a parsed scenario document. The first problem found is
+// Typed, range-checked access to the fields of a parsed JSON document (a scenario file). The first problem found is
 // kept with the JSON path and the field name where it occurred; every accessor returns false from then on.
 #pragma once
 
@@ -14,11 +14,11 @@
 
 namespace driver {
 
-class ScenarioReader {
+class JsonFieldReader {
 public:
     using Json = nlohmann::json;
 
-    explicit ScenarioReader(std::string_view fileName);
+    explicit JsonFieldReader(std::string_view fileName);
 
     bool Fail(const std::string& place, std::string_view field, const std::string& problem);
     bool failed() const { return m_failed; }

@@ -1,4 +1,4 @@
-#include "driver/card/ScenarioReader.h"
+#include "driver/card/JsonFieldReader.h"
 
 #include <cmath>
 #include <limits>
@@ -19,10 +19,10 @@ std::string RangeText(std::uint64_t min, std::uint64_t max)
 
 } // namespace
 
-ScenarioReader::ScenarioReader(std::string_view fileName) : m_file(fileName)
+JsonFieldReader::JsonFieldReader(std::string_view fileName) : m_file(fileName)
 {}
 
-bool ScenarioReader::Fail(const std::string& place, std::string_view field, const std::string& problem)
+bool JsonFieldReader::Fail(const std::string& place, std::string_view field, const std::string& problem)
 {
     if (!m_failed) {
         m_failed = true;
@@ -33,7 +33,7 @@ bool ScenarioReader::Fail(const std::string& place, std::string_view field, cons
     return false;
 }
 
-std::string ScenarioReader::Child(const std::string& place, std::string_view name)
+std::string JsonFieldReader::Child(const std::string& place, std::string_view name)
 {
     // JSON pointer escaping, so that a path names an odd member name unambiguously.
     std::string escaped;
@@ -48,13 +48,13 @@ std::string ScenarioReader::Child(const std::string& place, std::string_view nam
     return place + "/" + escaped;
 }
 
-std::string ScenarioReader::Child(const std::string& place, std::size_t index)
+std::string JsonFieldReader::Child(const std::string& place, std::size_t index)
 {
     return place + "/" + std::to_string(index);
 }
 
-bool ScenarioReader::CheckObject(const Json& value, const std::string& place, std::string_view field,
-                                 std::initializer_list<std::string_view> allowed)
+bool JsonFieldReader::CheckObject(const Json& value, const std::string& place, std::string_view field,
+                                  std::initializer_list<std::string_view> allowed)
 {
     if (m_failed)
         return false;
@@ -70,8 +70,8 @@ bool ScenarioReader::CheckObject(const Json& value, const std::string& place, st
     return true;
 }
 
-bool ScenarioReader::CheckArray(const Json& value, const std::string& place, std::string_view field,
-                                std::size_t maxCount)
+bool JsonFieldReader::CheckArray(const Json& value, const std::string& place, std::string_view field,
+                                 std::size_t maxCount)
 {
     if (m_failed)
         return false;
@@ -82,7 +82,7 @@ bool ScenarioReader::CheckArray(const Json& value, const std::string& place, std
     return true;
 }
 
-bool ScenarioReader::Missing(const Json& parent, const std::string& place, std::string_view name, bool required)
+bool JsonFieldReader::Missing(const Json& parent, const std::string& place, std::string_view name, bool required)
 {
     if (parent.contains(name))
         return false;
@@ -91,16 +91,16 @@ bool ScenarioReader::Missing(const Json& parent, const std::string& place, std::
     return true;
 }
 
-const ScenarioReader::Json* ScenarioReader::Member(const Json& parent, const std::string& place, std::string_view name,
-                                                   bool required)
+const JsonFieldReader::Json* JsonFieldReader::Member(const Json& parent, const std::string& place,
+                                                     std::string_view name, bool required)
 {
     if (m_failed || Missing(parent, place, name, required))
         return nullptr;
     return &parent.at(name);
 }
 
-const ScenarioReader::Json* ScenarioReader::List(const Json& parent, const std::string& place, std::string_view name,
-                                                 std::size_t maxCount)
+const JsonFieldReader::Json* JsonFieldReader::List(const Json& parent, const std::string& place, std::string_view name,
+                                                   std::size_t maxCount)
 {
     const Json* list = Member(parent, place, name, false);
     if (!list || !CheckArray(*list, Child(place, name), name, maxCount))
@@ -108,8 +108,9 @@ const ScenarioReader::Json* ScenarioReader::List(const Json& parent, const std::
     return list;
 }
 
-bool ScenarioReader::EachUnsigned(const Json& list, const std::string& place, std::string_view field, std::uint64_t min,
-                                  std::uint64_t max, const std::function<bool(std::size_t, std::uint64_t)>& take)
+bool JsonFieldReader::EachUnsigned(const Json& list, const std::string& place, std::string_view field,
+                                   std::uint64_t min, std::uint64_t max,
+                                   const std::function<bool(std::size_t, std::uint64_t)>& take)
 {
     for (std::size_t i = 0; i < list.size(); ++i) {
         std::uint64_t v = 0;
@@ -119,8 +120,8 @@ bool ScenarioReader::EachUnsigned(const Json& list, const std::string& place, st
     return true;
 }
 
-bool ScenarioReader::Unsigned(const Json& parent, const std::string& place, std::string_view name, std::uint64_t min,
-                              std::uint64_t max, std::uint64_t& out, bool required)
+bool JsonFieldReader::Unsigned(const Json& parent, const std::string& place, std::string_view name, std::uint64_t min,
+                               std::uint64_t max, std::uint64_t& out, bool required)
 {
     const Json* value = Member(parent, place, name, required);
     if (!value)
@@ -128,8 +129,8 @@ bool ScenarioReader::Unsigned(const Json& parent, const std::string& place, std:
     return UnsignedElement(*value, Child(place, name), name, min, max, out);
 }
 
-bool ScenarioReader::UnsignedElement(const Json& value, const std::string& place, std::string_view field,
-                                     std::uint64_t min, std::uint64_t max, std::uint64_t& out)
+bool JsonFieldReader::UnsignedElement(const Json& value, const std::string& place, std::string_view field,
+                                      std::uint64_t min, std::uint64_t max, std::uint64_t& out)
 {
     if (m_failed)
         return false;
@@ -146,8 +147,8 @@ bool ScenarioReader::UnsignedElement(const Json& value, const std::string& place
     return true;
 }
 
-bool ScenarioReader::Signed(const Json& parent, const std::string& place, std::string_view name, std::int64_t min,
-                            std::int64_t max, std::int64_t& out, bool required)
+bool JsonFieldReader::Signed(const Json& parent, const std::string& place, std::string_view name, std::int64_t min,
+                             std::int64_t max, std::int64_t& out, bool required)
 {
     const Json* member = Member(parent, place, name, required);
     if (!member)
@@ -165,8 +166,8 @@ bool ScenarioReader::Signed(const Json& parent, const std::string& place, std::s
     return true;
 }
 
-bool ScenarioReader::Number(const Json& parent, const std::string& place, std::string_view name, double min, double max,
-                            double& out)
+bool JsonFieldReader::Number(const Json& parent, const std::string& place, std::string_view name, double min,
+                             double max, double& out)
 {
     const Json* member = Member(parent, place, name, false);
     if (!member)
@@ -183,8 +184,8 @@ bool ScenarioReader::Number(const Json& parent, const std::string& place, std::s
     return true;
 }
 
-bool ScenarioReader::Boolean(const Json& parent, const std::string& place, std::string_view name, bool& out,
-                             bool required)
+bool JsonFieldReader::Boolean(const Json& parent, const std::string& place, std::string_view name, bool& out,
+                              bool required)
 {
     const Json* member = Member(parent, place, name, required);
     if (!member)
@@ -196,8 +197,8 @@ bool ScenarioReader::Boolean(const Json& parent, const std::string& place, std::
     return true;
 }
 
-bool ScenarioReader::Text(const Json& parent, const std::string& place, std::string_view name, std::size_t maxBytes,
-                          std::string& out, bool required)
+bool JsonFieldReader::Text(const Json& parent, const std::string& place, std::string_view name, std::size_t maxBytes,
+                           std::string& out, bool required)
 {
     const Json* member = Member(parent, place, name, required);
     if (!member)
@@ -213,8 +214,8 @@ bool ScenarioReader::Text(const Json& parent, const std::string& place, std::str
     return true;
 }
 
-bool ScenarioReader::Mac(const Json& parent, const std::string& place, std::string_view name, MacAddress& out,
-                         bool required)
+bool JsonFieldReader::Mac(const Json& parent, const std::string& place, std::string_view name, MacAddress& out,
+                          bool required)
 {
     const Json* member = Member(parent, place, name, required);
     if (!member)
