@@ -1,6 +1,7 @@
-#include "driver/card/Scenario.h"
-
+// The scenario file's parser: each section of the document read by its own step, through the JSON field
+// reader, into a Scenario; the first fault ends the reading.
 #include "driver/card/JsonFieldReader.h"
+#include "driver/card/Scenario.h"
 #include "platform/pcandis4/BindingList.h"
 #include "platform/win/CodePage.h"
 
@@ -21,18 +22,6 @@ using Json = nlohmann::json;
 constexpr std::size_t kMaxScenarioBytes = 1024 * 1024;
 constexpr std::uint64_t kMaxRatePerSecond = 1000000000;
 constexpr std::uint64_t kMaxEventTimeMs = 1000ULL * 60 * 60 * 24 * 365;
-
-bool IsHexDigit(char c)
-{
-    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    return std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
-}
 
 bool IsIpv4(std::string_view text)
 {
@@ -454,31 +443,6 @@ private:
 };
 
 } // namespace
-
-const ScenarioBinding* Scenario::CardBinding() const
-{
-    for (const ScenarioBinding& binding : bindings) {
-        if (binding.wireless)
-            return &binding;
-    }
-    return nullptr;
-}
-
-std::optional<MacAddress> ParseMacAddress(std::string_view text)
-{
-    if (text.size() != 17)
-        return std::nullopt;
-    MacAddress mac{};
-    for (std::size_t i = 0; i < mac.size(); ++i) {
-        const std::size_t at = i * 3;
-        if (!IsHexDigit(text[at]) || !IsHexDigit(text[at + 1]))
-            return std::nullopt;
-        if (i + 1 < mac.size() && text[at + 2] != '-' && text[at + 2] != ':')
-            return std::nullopt;
-        mac[i] = static_cast<std::uint8_t>(HexValue(text[at]) * 16 + HexValue(text[at + 1]));
-    }
-    return mac;
-}
 
 win::Result<Scenario> ParseScenario(std::string_view text, std::string_view fileName)
 {
