@@ -9,7 +9,7 @@
 #include "driver/card/SimulatedCard.h"
 #include "driver/linux/LinuxMiniport.h"
 #include "driver/linux/Messages.h"
-#include "driver/linux/Recording.h"
+#include "driver/linux/Replay.h"
 #include "pages/CConfig.h"
 #include "platform/framework/PropertySheet.h"
 #include "platform/framework/VirtualLoop.h"
