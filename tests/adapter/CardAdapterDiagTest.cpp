@@ -352,11 +352,11 @@ TEST_F(OpsTest, WlanCountersReportTheLowHalvesAndZeroTheUnwantedOnes)
 class InnerOverrides : public CCardAdapter {
 public:
     using CCardAdapter::CCardAdapter;
-    BOOL GetRxErrorCounts(int* a, int* b, int* c) override
+    BOOL GetRxErrorCounts(int* managementReceived, int* controlReceived, int* nullDataReceived) override
     {
-        *a = 1000;
-        *b = 200;
-        *c = 30;
+        *managementReceived = 1000;
+        *controlReceived = 200;
+        *nullDataReceived = 30;
         return TRUE;
     }
     BOOL ReadMCR(DWORD address, DWORD* value) override
