@@ -19,7 +19,7 @@
 //                card_insertion
 #pragma once
 
-#include "platform/win/Result.h"
+#include "platform/base/Result.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "programs/commandline/CardOptions.h"
+#include "frontend/commandline/CardOptions.h"
 
-#include "programs/commandline/CommandLine.h"
+#include "frontend/commandline/CommandLine.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,6 +1,6 @@
 // The result shape every parser and set-up step returns: its message, and a failed result that is used
 // as if it held a value.
-#include "platform/win/Result.h"
+#include "platform/base/Result.h"
 
 #include <gtest/gtest.h>
 

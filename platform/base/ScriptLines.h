@@ -3,7 +3,7 @@
 // begins, is each script's own.
 #pragma once
 
-#include "platform/win/Result.h"
+#include "platform/base/Result.h"
 
 #include <cstddef>
 #include <functional>

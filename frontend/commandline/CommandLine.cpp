@@ -1,4 +1,4 @@
-#include "programs/commandline/CommandLine.h"
+#include "frontend/commandline/CommandLine.h"
 
 #include "platform/win/CString.h"
 #include "resources/UtilityVersion.h"

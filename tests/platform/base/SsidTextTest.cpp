@@ -1,4 +1,4 @@
-#include "platform/win/SsidText.h"
+#include "platform/base/SsidText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/win/ScriptLines.h"
+#include "platform/base/ScriptLines.h"
 
 #include <fstream>
 
