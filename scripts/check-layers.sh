@@ -29,8 +29,9 @@ if [ "${1:-}" = "--cycles" ]; then
 fi
 
 # The project folders each source folder may include, besides its own. A folder of platform/ and driver/ has
-# a rule of its own; a file's rule is its folder's, else its top folder's. programs/ is where the layers are
-# put together and may include any of them; tests/, bench/ and fuzz/ may too.
+# a rule of its own, and a file may have one; a file follows its own rule, else its folder's, else its top
+# folder's. programs/ is where the layers are put together and may include any of them; tests/, bench/ and
+# fuzz/ may too.
 platform_below_pcandis4="platform/ndis platform/win platform/base"
 driver_below="platform/win platform/base platform/ndis platform/pcandis4"
 declare -A allowed=(
@@ -42,8 +43,11 @@ declare -A allowed=(
   [platform/forms]="platform/framework $platform_below_pcandis4"
   [adapter]="platform/win platform/base platform/ndis platform/pcandis4"
   [driver]="$driver_below"
+  [driver/Miniport.h]="$driver_below"
   [driver/card]="$driver_below driver/Miniport.h driver/host"
-  [driver/host]="$driver_below driver/Miniport.h driver/card driver/linux"
+  [driver/host]="$driver_below driver/Miniport.h"
+  [driver/host/DefaultSetup.h]="$driver_below driver/Miniport.h driver/host driver/card driver/linux"
+  [driver/host/DefaultSetup.cpp]="$driver_below driver/Miniport.h driver/host driver/card driver/linux"
   [driver/linux]="$driver_below driver/Miniport.h driver/card driver/host"
   [driver/daemon]="$driver_below driver/host"
   [resources]="platform"
@@ -58,13 +62,19 @@ declare -A allowed=(
 )
 project_folders="adapter bench driver engineering frontend fuzz installer pages platform programs resources shell tests tools"
 
-# Sets rule to the one a file follows: its folder's below platform/ or driver/ when there is one, else its top
+# Sets rule to the one a file follows: its own, else its folder's below platform/ or driver/, else its top
 # folder's.
 rule_of() {
   local file=${1#./} rest
   rest=${file#*/}
   local sub=${file%%/*}/${rest%%/*}
-  if [[ -v "allowed[$sub]" ]]; then rule=$sub; else rule=${file%%/*}; fi
+  if [[ -v "allowed[$file]" ]]; then
+    rule=$file
+  elif [[ -v "allowed[$sub]" ]]; then
+    rule=$sub
+  else
+    rule=${file%%/*}
+  fi
 }
 
 # Whether the include path may be used under rule.
@@ -78,13 +88,15 @@ permitted() {
   return 1
 }
 
-tops=$(for rule in "${!allowed[@]}"; do echo "${rule%%/*}"; done | sort -u)
+tops=$(for key in "${!allowed[@]}"; do echo "${key%%/*}"; done | sort -u)
 for top in $tops; do
   [ -d "$top" ] || continue
   while IFS=: read -r file line text; do
     path=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"$text")
     rule_of "$file"
-    permitted "$rule" "$path" || fail "$file:$line: includes \"$path\", which $rule/ may not use"
+    who=$rule
+    [ -d "$rule" ] && who=$rule/
+    permitted "$rule" "$path" || fail "$file:$line: includes \"$path\", which $who may not use"
   done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$top" \
              --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.in' || true)
 done
