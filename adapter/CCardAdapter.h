@@ -84,8 +84,8 @@ public:
     BOOL GetWlanCounters(int* framesSent, int* multicastSent, int* failed, int* retries, int* multipleRetries,
                          int* rtsSuccesses, int* rtsFailures, int* ackFailures, int* duplicates, int* framesReceived,
                          int* multicastReceived, int* fcsErrors) override;
-    BOOL GetRxErrorCounts(int* a, int* b, int* c) override;
-    BOOL GetDiagCounts(int* a, int* b, int* c) override;
+    BOOL GetRxErrorCounts(int* managementReceived, int* controlReceived, int* nullDataReceived) override;
+    BOOL GetDiagCounts(int* frameBlocksSent, int* commandsReceived, int* frameBytesSent) override;
     BOOL ReadMCR(DWORD address, DWORD* value) override;
     BOOL WriteMCR(DWORD address, const DWORD* value) override;
     BOOL SetDiagParameters(int first, int second) override;

@@ -86,8 +86,10 @@ public:
     virtual BOOL GetWlanCounters(int* framesSent, int* multicastSent, int* failed, int* retries, int* multipleRetries,
                                  int* rtsSuccesses, int* rtsFailures, int* ackFailures, int* duplicates,
                                  int* framesReceived, int* multicastReceived, int* fcsErrors);
-    virtual BOOL GetRxErrorCounts(int* a, int* b, int* c);
-    virtual BOOL GetDiagCounts(int* a, int* b, int* c);
+    // Frames received with a good CRC that the 802.11 frame counters leave out, by kind.
+    virtual BOOL GetRxErrorCounts(int* managementReceived, int* controlReceived, int* nullDataReceived);
+    // The diagnostic traffic: frame blocks sent, diagnostic commands taken, frame bytes sent (low 32 bits).
+    virtual BOOL GetDiagCounts(int* frameBlocksSent, int* commandsReceived, int* frameBytesSent);
     virtual BOOL ReadBBCR(BYTE index, BYTE* value);
     virtual BOOL WriteBBCR(BYTE index, BYTE value);
     virtual BOOL ReadMCR(DWORD address, DWORD* value);

@@ -41,11 +41,11 @@ std::uint32_t Low32(std::span<const BYTE> block, std::size_t offset)
 }
 
 // The three counters of a count block; the word before them carries nothing for us.
-void ReadCountBlock(std::span<const BYTE> block, int* a, int* b, int* c)
+void ReadCountBlock(std::span<const BYTE> block, int* first, int* second, int* third)
 {
-    *a = ndis::get_le32s(block, ndis::CountBlockCounterAt(0));
-    *b = ndis::get_le32s(block, ndis::CountBlockCounterAt(1));
-    *c = ndis::get_le32s(block, ndis::CountBlockCounterAt(2));
+    *first = ndis::get_le32s(block, ndis::CountBlockCounterAt(0));
+    *second = ndis::get_le32s(block, ndis::CountBlockCounterAt(1));
+    *third = ndis::get_le32s(block, ndis::CountBlockCounterAt(2));
 }
 
 } // namespace
@@ -116,15 +116,16 @@ BOOL CCardAdapter::GetTrafficStatistics(std::uint64_t* bytesSent, std::uint64_t*
     std::array<BYTE, ndis::STATISTICS_LENGTH> statistics{};
     if (!QueryExact(ndis::OID_PRIV_STATISTICS, statistics))
         return FALSE;
-    int a = 0;
-    int b = 0;
-    int c = 0;
-    if (!GetRxErrorCounts(&a, &b, &c))
+    int management = 0;
+    int control = 0;
+    int nullData = 0;
+    if (!GetRxErrorCounts(&management, &control, &nullData))
         return FALSE;
     // Frames whose CRC checked out: the three receive counters, the duplicates and the frames the 802.11
     // layer passed up. The sum wraps like the driver's own 32-bit counters.
-    std::uint32_t good = static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b) + static_cast<std::uint32_t>(c) +
-        Low32(statistics, kDuplicateFramesOffset) + Low32(statistics, kFramesReceivedOffset);
+    std::uint32_t good = static_cast<std::uint32_t>(management) + static_cast<std::uint32_t>(control) +
+        static_cast<std::uint32_t>(nullData) + Low32(statistics, kDuplicateFramesOffset) +
+        Low32(statistics, kFramesReceivedOffset);
     *receivedGood = static_cast<int>(good);
     return TRUE;
 }
@@ -149,21 +150,21 @@ BOOL CCardAdapter::GetWlanCounters(int* framesSent, int* multicastSent, int* fai
     return TRUE;
 }
 
-BOOL CCardAdapter::GetRxErrorCounts(int* a, int* b, int* c)
+BOOL CCardAdapter::GetRxErrorCounts(int* managementReceived, int* controlReceived, int* nullDataReceived)
 {
     std::array<BYTE, ndis::COUNT_BLOCK_LENGTH> reply{};
     if (!QueryExact(ndis::OID_PRIV_RX_ERROR_COUNTS, reply))
         return FALSE;
-    ReadCountBlock(reply, a, b, c);
+    ReadCountBlock(reply, managementReceived, controlReceived, nullDataReceived);
     return TRUE;
 }
 
-BOOL CCardAdapter::GetDiagCounts(int* a, int* b, int* c)
+BOOL CCardAdapter::GetDiagCounts(int* frameBlocksSent, int* commandsReceived, int* frameBytesSent)
 {
     std::array<BYTE, ndis::COUNT_BLOCK_LENGTH> reply{};
     if (!QueryExact(ndis::OID_PRIV_DIAG_COUNTS, reply))
         return FALSE;
-    ReadCountBlock(reply, a, b, c);
+    ReadCountBlock(reply, frameBlocksSent, commandsReceived, frameBytesSent);
     return TRUE;
 }
 

@@ -2,10 +2,10 @@
 #include "adapter/CCardAdapter.h"
 #include "adapter/SignalPercent.h"
 
+#include "platform/base/SsidText.h"
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/Oids.h"
 #include "platform/ndis/RecordOffsets.h"
-#include "platform/win/SsidText.h"
 
 #include <array>
 #include <cstddef>

@@ -2,11 +2,11 @@
 // raw key-block, indexed-record and option-flag requests of the same driver family.
 #include "adapter/CCardAdapter.h"
 #include "adapter/CNdisChannel.h"
+#include "platform/base/SsidText.h"
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/Oids.h"
 #include "platform/ndis/RecordOffsets.h"
 #include "platform/win/Prompt.h"
-#include "platform/win/SsidText.h"
 
 #include <algorithm>
 #include <array>

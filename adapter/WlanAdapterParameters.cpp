@@ -2,11 +2,11 @@
 // strings except DebugModule, which the driver reads as a number.
 #include "adapter/CWlanAdapter.h"
 
+#include "platform/base/SsidText.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/IpHelper.h"
 #include "platform/win/Prompt.h"
 #include "platform/win/Registry.h"
-#include "platform/win/SsidText.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,9 +7,9 @@ namespace {
 // Each line begins with its decimal index; the line break ends the line.
 constexpr RegisterPageLayout LAYOUT = {
     .templateId = CBBCR::IDD,
-    .indexBox = resources::template131::IDC_INDEX,
-    .dataBox = resources::template131::IDC_DATA,
-    .outputBox = resources::template131::IDC_OUTPUT,
+    .indexBox = resources::bbcr_template131::IDC_INDEX,
+    .dataBox = resources::bbcr_template131::IDC_DATA,
+    .outputBox = resources::bbcr_template131::IDC_OUTPUT,
     .decimalIndex = TRUE,
     .dataFormat = u"%02x",
     .dumpEnd = CBBCR::DUMP_REGISTERS,

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "engineering/CRegisterPage.h"
-#include "resources/Template131Ids.h"
+#include "resources/BbcrTemplate131Ids.h"
 
 class CBBCR : public CRegisterPage {
 public:
-    enum { IDD = resources::template131::IDD_BBCR };
+    enum { IDD = resources::bbcr_template131::IDD_BBCR };
 
     // "Read All" dumps this many registers from 0, eight to a line.
     static constexpr int DUMP_REGISTERS = 128;

@@ -9,7 +9,7 @@
 
 #include <array>
 
-using namespace resources::template133;
+using namespace resources::eeprom_template133;
 
 namespace {
 

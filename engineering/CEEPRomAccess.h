@@ -7,13 +7,13 @@
 #include "pages/CUtilityPage.h"
 #include "platform/framework/Edit.h"
 #include "platform/win/CString.h"
-#include "resources/Template133Ids.h"
+#include "resources/EepromTemplate133Ids.h"
 
 #include <span>
 
 class CEEPRomAccess : public CUtilityPage {
 public:
-    enum { IDD = resources::template133::IDD_EEPROM };
+    enum { IDD = resources::eeprom_template133::IDD_EEPROM };
 
     static constexpr int WORD_BUFFER_ENTRIES = engineering::WORD_BUFFER_ENTRIES;
     static constexpr int ADDRESSABLE_WORDS = engineering::ADDRESSABLE_WORDS;

@@ -8,9 +8,9 @@ namespace {
 // the blank after its last value.
 constexpr RegisterPageLayout LAYOUT = {
     .templateId = CMCR::IDD,
-    .indexBox = resources::template132::IDC_ADDRESS,
-    .dataBox = resources::template132::IDC_DATA,
-    .outputBox = resources::template132::IDC_OUTPUT,
+    .indexBox = resources::mcr_template132::IDC_ADDRESS,
+    .dataBox = resources::mcr_template132::IDC_DATA,
+    .outputBox = resources::mcr_template132::IDC_OUTPUT,
     .decimalIndex = FALSE,
     .dataFormat = u"%08x",
     .dumpEnd = CMCR::DUMP_END,

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "engineering/CRegisterPage.h"
-#include "resources/Template132Ids.h"
+#include "resources/McrTemplate132Ids.h"
 
 class CMCR : public CRegisterPage {
 public:
-    enum { IDD = resources::template132::IDD_MCR };
+    enum { IDD = resources::mcr_template132::IDD_MCR };
 
     // "Read All" dumps the registers below this address, four to a line.
     static constexpr DWORD DUMP_END = 0x500;

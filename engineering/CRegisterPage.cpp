@@ -4,15 +4,15 @@
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/WaitCursor.h"
 #include "platform/win/Prompt.h"
-#include "resources/Template131Ids.h"
-#include "resources/Template132Ids.h"
+#include "resources/BbcrTemplate131Ids.h"
+#include "resources/McrTemplate132Ids.h"
 
 // One message map serves both register pages, so their templates give the buttons the same identifiers.
-using resources::template131::IDC_READ;
-using resources::template131::IDC_READ_ALL;
-using resources::template131::IDC_SET;
-static_assert(IDC_READ == resources::template132::IDC_READ && IDC_SET == resources::template132::IDC_SET &&
-              IDC_READ_ALL == resources::template132::IDC_READ_ALL);
+using resources::bbcr_template131::IDC_READ;
+using resources::bbcr_template131::IDC_READ_ALL;
+using resources::bbcr_template131::IDC_SET;
+static_assert(IDC_READ == resources::mcr_template132::IDC_READ && IDC_SET == resources::mcr_template132::IDC_SET &&
+              IDC_READ_ALL == resources::mcr_template132::IDC_READ_ALL);
 
 namespace {
 

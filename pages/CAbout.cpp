@@ -7,7 +7,7 @@
 #include "platform/win/Shell.h"
 #include "resources/StringTableIds.h"
 
-using namespace resources::template129;
+using namespace resources::about_template129;
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include "pages/CUtilityPage.h"
 #include "platform/win/CString.h"
-#include "resources/Template129Ids.h"
+#include "resources/AboutTemplate129Ids.h"
 
 class CAbout : public CUtilityPage {
 public:
-    enum { IDD = resources::template129::IDD_ABOUT };
+    enum { IDD = resources::about_template129::IDD_ABOUT };
 
     // Where the two hidden link buttons lead.
     static constexpr const char16_t* WEB_LINK = u"http://www.example.com/";

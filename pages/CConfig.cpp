@@ -13,7 +13,7 @@
 #include <memory>
 #include <new>
 
-using namespace resources::template130;
+using namespace resources::status_template130;
 
 namespace {
 

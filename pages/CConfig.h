@@ -10,13 +10,13 @@
 #include "pages/StationTypeText.h"
 #include "platform/ndis/Oids.h"
 #include "platform/win/CString.h"
-#include "resources/Template130Ids.h"
+#include "resources/StatusTemplate130Ids.h"
 
 #include <array>
 
 class CConfig : public CUtilityPage {
 public:
-    enum { IDD = resources::template130::IDD_STATUS };
+    enum { IDD = resources::status_template130::IDD_STATUS };
 
     // Timers of the page window and their periods in milliseconds.
     static constexpr UINT_PTR LINK_TIMER = 254;

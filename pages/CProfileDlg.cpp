@@ -7,7 +7,7 @@
 #include "platform/framework/Resources.h"
 #include "resources/StringTableIds.h"
 
-using namespace resources::template141;
+using namespace resources::configuration_template141;
 
 namespace {
 

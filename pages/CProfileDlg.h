@@ -7,11 +7,11 @@
 #include "pages/PageWiring.h"
 #include "platform/framework/Dialog.h"
 #include "platform/win/CString.h"
-#include "resources/Template141Ids.h"
+#include "resources/ConfigurationTemplate141Ids.h"
 
 class CProfileDlg : public CDialog, public CPageWiring {
 public:
-    enum { IDD = resources::template141::IDD_CONFIGURATION };
+    enum { IDD = resources::configuration_template141::IDD_CONFIGURATION };
 
     // How the dialog is opened. Any other mode behaves as MODE_EDIT.
     static constexpr int MODE_EDIT = 0;       // edit the current setting

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-using namespace resources::template139;
+using namespace resources::progress_template139;
 
 CProgressMsgDlg::CProgressMsgDlg(CWnd* pParent) : CDialog(IDD, pParent)
 {}

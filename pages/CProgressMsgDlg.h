@@ -6,13 +6,13 @@
 #include "platform/framework/Dialog.h"
 #include "platform/framework/ProgressCtrl.h"
 #include "platform/win/CString.h"
-#include "resources/Template139Ids.h"
+#include "resources/ProgressTemplate139Ids.h"
 
 #include <functional>
 
 class CProgressMsgDlg : public CDialog {
 public:
-    enum { IDD = resources::template139::IDD_PROGRESS_MSG };
+    enum { IDD = resources::progress_template139::IDD_PROGRESS_MSG };
 
     static constexpr UINT_PTR kTimerId = 255;
     static constexpr UINT kTickMs = 100;

@@ -5,7 +5,7 @@
 #include "platform/framework/ComboBox.h"
 #include "platform/framework/DataExchange.h"
 
-using namespace resources::template142;
+using namespace resources::radio_template142;
 
 namespace {
 

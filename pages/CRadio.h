@@ -7,7 +7,7 @@
 #include "pages/PageWiring.h"
 #include "platform/framework/PropertyPage.h"
 #include "platform/win/CString.h"
-#include "resources/Template142Ids.h"
+#include "resources/RadioTemplate142Ids.h"
 
 #include <optional>
 
@@ -15,7 +15,7 @@ class CComboBox;
 
 class CRadio : public CPropertyPage, public CPageWiring {
 public:
-    enum { IDD = resources::template142::IDD_RADIO };
+    enum { IDD = resources::radio_template142::IDD_RADIO };
 
     // The driver parameters the page keeps.
     static constexpr const char16_t* RADIO_ON = u"RadioOn";

@@ -6,7 +6,7 @@
 #include "platform/framework/WaitCursor.h"
 #include "platform/win/Prompt.h"
 
-using namespace resources::template135;
+using namespace resources::site_survey_template135;
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include "platform/framework/PropertyPage.h"
 #include "platform/ndis/Oids.h"
 #include "platform/win/CString.h"
-#include "resources/Template135Ids.h"
+#include "resources/SiteSurveyTemplate135Ids.h"
 
 #include <array>
 #include <vector>
 
 class CScanResult : public CPropertyPage, public CPageWiring {
 public:
-    enum { IDD = resources::template135::IDD_SITE_SURVEY };
+    enum { IDD = resources::site_survey_template135::IDD_SITE_SURVEY };
 
     // Shown instead of a list whose count is beyond what the buffer holds.
     static constexpr const char16_t* TOO_MANY_NETWORKS = u"listBssid.NumberOfItems > MAX_NUM_SCAN_LIST";

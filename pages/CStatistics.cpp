@@ -5,7 +5,7 @@
 #include "platform/framework/DataExchange.h"
 #include "platform/win/Prompt.h"
 
-using namespace resources::template134;
+using namespace resources::statistics_template134;
 
 namespace {
 

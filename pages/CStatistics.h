@@ -5,13 +5,13 @@
 
 #include "pages/CUtilityPage.h"
 #include "platform/win/CString.h"
-#include "resources/Template134Ids.h"
+#include "resources/StatisticsTemplate134Ids.h"
 
 #include <cstdint>
 
 class CStatistics : public CUtilityPage {
 public:
-    enum { IDD = resources::template134::IDD_STATISTICS };
+    enum { IDD = resources::statistics_template134::IDD_STATISTICS };
 
     static constexpr UINT_PTR POLL_TIMER = 255;
     static constexpr UINT POLL_PERIOD = 3000;

@@ -2,9 +2,9 @@
 
 #include "adapter/SignalPercent.h"
 
+#include "platform/base/SsidText.h"
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/RecordOffsets.h"
-#include "platform/win/SsidText.h"
 
 namespace pages {
 

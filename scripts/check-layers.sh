@@ -28,40 +28,76 @@ if [ "${1:-}" = "--cycles" ]; then
   finish "no library cycle"
 fi
 
-# The project folders each source folder may include, besides its own. programs/ is where the layers are put
-# together and may include any of them; tests/, bench/ and fuzz/ may too.
+# The project folders each source folder may include, besides its own. A folder of platform/ and driver/ has
+# a rule of its own, and a file may have one; a file follows its own rule, else its folder's, else its top
+# folder's. programs/ is where the layers are put together and may include any of them; tests/, bench/ and
+# fuzz/ may too.
+platform_below_pcandis4="platform/ndis platform/win platform/base"
+driver_below="platform/win platform/base platform/ndis platform/pcandis4"
 declare -A allowed=(
-  [platform]=""
-  [adapter]="platform/win platform/ndis platform/pcandis4"
-  [driver]="platform/win platform/ndis platform/pcandis4"
+  [platform/ndis]=""
+  [platform/win]="platform/ndis"
+  [platform/base]="platform/win"
+  [platform/pcandis4]="$platform_below_pcandis4"
+  [platform/framework]="$platform_below_pcandis4"
+  [platform/forms]="platform/framework $platform_below_pcandis4"
+  [adapter]="platform/win platform/base platform/ndis platform/pcandis4"
+  [driver]="$driver_below"
+  [driver/Miniport.h]="$driver_below"
+  [driver/card]="$driver_below driver/Miniport.h driver/host"
+  [driver/host]="$driver_below driver/Miniport.h"
+  [driver/host/DefaultSetup.h]="$driver_below driver/Miniport.h driver/host driver/card driver/linux"
+  [driver/host/DefaultSetup.cpp]="$driver_below driver/Miniport.h driver/host driver/card driver/linux"
+  [driver/linux]="$driver_below driver/Miniport.h driver/card driver/host"
+  [driver/daemon]="$driver_below driver/host"
   [resources]="platform"
   [pages]="adapter platform resources"
   [engineering]="pages adapter platform resources"
   [shell]="pages engineering adapter platform resources"
   [installer]="platform"
-  [tools]="platform/win platform/ndis platform/pcandis4 driver programs/commandline engineering/EepromOperations.h
-           installer/WLAN11B_Insatll.h installer/InstallerResources.h platform/forms programs/wlanutil/Script.h
-           programs/corvel/Script.h"
+  [frontend]="platform/win platform/base resources/UtilityVersion.h driver/host/DefaultSetup.h"
+  [tools]="platform/win platform/base platform/ndis platform/pcandis4 driver frontend/commandline
+           engineering/EepromOperations.h installer/WLAN11B_Insatll.h installer/InstallerResources.h platform/forms
+           programs/wlanutil/Script.h programs/corvel/Script.h"
 )
-project_folders="adapter bench driver engineering fuzz installer pages platform programs resources shell tests tools"
+project_folders="adapter bench driver engineering frontend fuzz installer pages platform programs resources shell tests tools"
 
-# Whether the include path may be used from folder.
+# Sets rule to the one a file follows: its own, else its folder's below platform/ or driver/, else its top
+# folder's.
+rule_of() {
+  local file=${1#./} rest
+  rest=${file#*/}
+  local sub=${file%%/*}/${rest%%/*}
+  if [[ -v "allowed[$file]" ]]; then
+    rule=$file
+  elif [[ -v "allowed[$sub]" ]]; then
+    rule=$sub
+  else
+    rule=${file%%/*}
+  fi
+}
+
+# Whether the include path may be used under rule.
 permitted() {
-  local folder=$1 path=$2 top=${2%%/*} prefix
-  [ "$top" = "$folder" ] && return 0
+  local rule=$1 path=$2 top=${2%%/*} prefix
+  [[ $path == "$rule"/* ]] && return 0
   case " $project_folders " in *" $top "*) ;; *) return 0 ;; esac
-  for prefix in ${allowed[$folder]}; do
+  for prefix in ${allowed[$rule]}; do
     [[ $path == "$prefix" || $path == "$prefix"/* ]] && return 0
   done
   return 1
 }
 
-for folder in "${!allowed[@]}"; do
-  [ -d "$folder" ] || continue
+tops=$(for key in "${!allowed[@]}"; do echo "${key%%/*}"; done | sort -u)
+for top in $tops; do
+  [ -d "$top" ] || continue
   while IFS=: read -r file line text; do
     path=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"$text")
-    permitted "$folder" "$path" || fail "$file:$line: includes \"$path\", which $folder/ may not use"
-  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$folder" \
+    rule_of "$file"
+    who=$rule
+    [ -d "$rule" ] && who=$rule/
+    permitted "$rule" "$path" || fail "$file:$line: includes \"$path\", which $who may not use"
+  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$top" \
              --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.in' || true)
 done
 
@@ -69,7 +105,7 @@ done
 while IFS=: read -r file line text; do
   fail "$file:$line: includes ${text#*include}; only platform/ uses Qt and SQLite"
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(Q[A-Za-z]*|sqlite3\.h)>' \
-           adapter driver resources pages engineering shell installer tools programs \
+           adapter driver resources pages engineering shell installer frontend tools programs \
            --include='*.h' --include='*.hpp' --include='*.cpp' || true)
 
 finish "no folder includes one it may not"

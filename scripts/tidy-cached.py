@@ -25,8 +25,8 @@ import tempfile
 
 ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), ".."))
 CACHE = os.path.join(os.environ.get("XDG_CACHE_HOME", os.path.expanduser("~/.cache")), "wlan-tidy")
-OWN = ("adapter/", "bench/", "driver/", "engineering/", "fuzz/", "installer/", "pages/", "platform/", "programs/",
-       "resources/", "shell/", "tests/", "tools/")
+OWN = ("adapter/", "bench/", "driver/", "engineering/", "frontend/", "fuzz/", "installer/", "pages/", "platform/",
+       "programs/", "resources/", "shell/", "tests/", "tools/")
 BUNDLE_SIZE = 8
 # A finding of the compiler itself (an error, or a warning made one) in a bundle may come from the bundling.
 COMPILER_FINDING = re.compile(r"\[clang-diagnostic-[\w-]+\]|error: .*(redefinition|conflicting|ambiguous)")

@@ -6,7 +6,7 @@
 
 #include <new>
 
-using namespace resources::template102;
+using namespace resources::utility_template102;
 
 namespace {
 

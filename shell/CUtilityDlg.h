@@ -18,14 +18,14 @@
 #include "platform/framework/Dialog.h"
 #include "platform/framework/PropertySheet.h"
 #include "platform/win/CString.h"
-#include "resources/Template102Ids.h"
+#include "resources/UtilityTemplate102Ids.h"
 
 #include <memory>
 #include <vector>
 
 class CUtilityDlg : public CDialog, public CPageHost {
 public:
-    enum { IDD = resources::template102::IDD_UTILITY_DIALOG };
+    enum { IDD = resources::utility_template102::IDD_UTILITY_DIALOG };
 
     explicit CUtilityDlg(CWnd* pParent = nullptr);
     ~CUtilityDlg() override;

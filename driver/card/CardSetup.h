@@ -5,7 +5,7 @@
 #include "driver/card/Clock.h"
 #include "driver/card/SimulatedCard.h"
 #include "driver/host/DriverHost.h"
-#include "platform/win/Result.h"
+#include "platform/base/Result.h"
 
 #include <memory>
 #include <string>

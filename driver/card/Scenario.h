@@ -19,7 +19,7 @@
 //                card_insertion
 #pragma once
 
-#include "platform/win/Result.h"
+#include "platform/base/Result.h"
 
 #include <array>
 #include <cstdint>
@@ -122,7 +122,7 @@ constexpr std::uint32_t kLastMacRegister = 0x4FC;
 // offending value as its place ("/networks/2/channel"), and the field with what is wrong with it as its
 // problem ("field 'channel' must be between 1 and 14").
 
-// Parses scenario text; fileName only names the source in error messages.
+// Parses scenario text (ScenarioParser.cpp); fileName only names the source in error messages.
 win::Result<Scenario> ParseScenario(std::string_view text, std::string_view fileName);
 // Reads and parses a scenario file.
 win::Result<Scenario> LoadScenarioFile(const std::string& path);

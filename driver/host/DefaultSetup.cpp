@@ -3,6 +3,7 @@
 #include "driver/linux/KernelPort.h"
 #include "driver/linux/LinuxCards.h"
 #include "driver/linux/Recording.h"
+#include "driver/linux/Replay.h"
 #include "platform/win/Registry.h"
 
 #include <chrono>

@@ -2,39 +2,12 @@
 
 #include "driver/linux/RecordingLines.h"
 
-#include <linux/netlink.h>
 #include <nlohmann/json.hpp>
-
-#include <cstring>
 
 namespace driver::kernel {
 
 using nlohmann::json;
 using recording::Hex;
-
-std::string RequestKey(int protocol, const NetlinkMessage& request)
-{
-    if (request.size() < NLMSG_HDRLEN)
-        return {};
-    nlmsghdr header;
-    std::memcpy(&header, request.data(), sizeof header);
-    // A generic family's number is the kernel's choice of the day; the command names the request.
-    const std::uint16_t type = protocol == NETLINK_GENERIC ? 0 : header.nlmsg_type;
-    const std::uint16_t dump = header.nlmsg_flags & NLM_F_DUMP;
-    std::string key;
-    key.reserve(sizeof protocol + sizeof type + sizeof dump + request.size() - NLMSG_HDRLEN);
-    key.append(reinterpret_cast<const char*>(&protocol), sizeof protocol);
-    key.append(reinterpret_cast<const char*>(&type), sizeof type);
-    key.append(reinterpret_cast<const char*>(&dump), sizeof dump);
-    key.append(request.begin() + NLMSG_HDRLEN, request.end());
-    return key;
-}
-
-bool SameRequest(int protocol, const NetlinkMessage& a, const NetlinkMessage& b)
-{
-    const std::string key = RequestKey(protocol, a);
-    return !key.empty() && key == RequestKey(protocol, b);
-}
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "driver/linux/Recording.h"
+#include "driver/linux/Replay.h"
 
 #include "driver/linux/Messages.h"
 #include "driver/linux/Notifications.h"
@@ -134,6 +134,30 @@ std::string ReadDevice(const std::string& dir, const json& entry, RecordedDevice
 }
 
 } // namespace
+
+std::string RequestKey(int protocol, const NetlinkMessage& request)
+{
+    if (request.size() < NLMSG_HDRLEN)
+        return {};
+    nlmsghdr header;
+    std::memcpy(&header, request.data(), sizeof header);
+    // A generic family's number is the kernel's choice of the day; the command names the request.
+    const std::uint16_t type = protocol == NETLINK_GENERIC ? 0 : header.nlmsg_type;
+    const std::uint16_t dump = header.nlmsg_flags & NLM_F_DUMP;
+    std::string key;
+    key.reserve(sizeof protocol + sizeof type + sizeof dump + request.size() - NLMSG_HDRLEN);
+    key.append(reinterpret_cast<const char*>(&protocol), sizeof protocol);
+    key.append(reinterpret_cast<const char*>(&type), sizeof type);
+    key.append(reinterpret_cast<const char*>(&dump), sizeof dump);
+    key.append(request.begin() + NLMSG_HDRLEN, request.end());
+    return key;
+}
+
+bool SameRequest(int protocol, const NetlinkMessage& a, const NetlinkMessage& b)
+{
+    const std::string key = RequestKey(protocol, a);
+    return !key.empty() && key == RequestKey(protocol, b);
+}
 
 ReplayPort::ReplayPort(std::string name, Contents contents, std::function<void(const std::string&)> notice)
     : m_name(std::move(name)), m_contents(std::move(contents)), m_notice(std::move(notice))

@@ -15,7 +15,7 @@
 // its line.
 #pragma once
 
-#include "platform/win/Result.h"
+#include "platform/base/Result.h"
 
 #include <cstddef>
 #include <optional>

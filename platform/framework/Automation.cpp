@@ -130,6 +130,25 @@ bool UserAction(Action action)
     return done;
 }
 
+// The user acts on control id of window: it must be one the user can reach, of class Control, and one the
+// action applies to (a button that is no group frame, a row that exists); false, and nothing done, if not.
+template <typename Control, typename Applies, typename Act>
+bool ActOnControl(CWnd* window, int id, Applies applies, Act act)
+{
+    auto* control = dynamic_cast<Control*>(Reachable(window, id));
+    if (!control || !applies(*control))
+        return false;
+    return UserAction([&] {
+        act(*control);
+        return true;
+    });
+}
+
+bool InRange(int index, int count)
+{
+    return index >= 0 && index < count;
+}
+
 } // namespace
 
 std::vector<CWnd*> TopLevelWindows()
@@ -218,8 +237,8 @@ bool SelectTab(CWnd* window, int index)
 {
     CPropertySheet* sheet = FindSheet(window);
     auto* sheetWindow = sheet ? dynamic_cast<detail::SheetWindow*>(WindowOf(sheet)) : nullptr;
-    if (!sheetWindow || !sheetWindow->IsEnabled() || !sheetWindow->IsVisibleTree() || index < 0 ||
-        index >= sheetWindow->TabCount())
+    if (!sheetWindow || !sheetWindow->IsEnabled() || !sheetWindow->IsVisibleTree() ||
+        !InRange(index, sheetWindow->TabCount()))
         return false;
     return UserAction([&] {
         sheetWindow->UserSelect(index);
@@ -229,62 +248,40 @@ bool SelectTab(CWnd* window, int index)
 
 bool Click(CWnd* window, int id)
 {
-    auto* button = dynamic_cast<detail::ButtonWindow*>(Reachable(window, id));
-    if (!button || button->Kind() == ControlKind::GroupBox)
-        return false;
-    return UserAction([button] {
-        button->Click();
-        return true;
-    });
+    return ActOnControl<detail::ButtonWindow>(
+        window, id, [](detail::ButtonWindow& button) { return button.Kind() != ControlKind::GroupBox; },
+        [](detail::ButtonWindow& button) { button.Click(); });
 }
 
 bool ChooseComboIndex(CWnd* window, int id, int index)
 {
-    auto* combo = dynamic_cast<detail::ComboWindow*>(Reachable(window, id));
-    if (!combo || index < 0 || index >= combo->Count())
-        return false;
-    return UserAction([combo, index] {
-        combo->Choose(index);
-        return true;
-    });
+    return ActOnControl<detail::ComboWindow>(
+        window, id, [index](detail::ComboWindow& combo) { return InRange(index, combo.Count()); },
+        [index](detail::ComboWindow& combo) { combo.Choose(index); });
 }
 
 bool TypeText(CWnd* window, int id, const CString& text)
 {
-    Window* control = Reachable(window, id);
-    if (auto* edit = dynamic_cast<detail::EditWindow*>(control); edit && !edit->IsReadOnly())
-        return UserAction([edit, &text] {
-            edit->Type(text);
-            return true;
-        });
-    if (auto* combo = dynamic_cast<detail::ComboWindow*>(control); combo && combo->HasEdit())
-        return UserAction([combo, &text] {
-            combo->Type(text);
-            return true;
-        });
-    return false;
+    return ActOnControl<detail::EditWindow>(
+               window, id, [](detail::EditWindow& edit) { return !edit.IsReadOnly(); },
+               [&text](detail::EditWindow& edit) { edit.Type(text); }) ||
+        ActOnControl<detail::ComboWindow>(
+               window, id, [](detail::ComboWindow& combo) { return combo.HasEdit(); },
+               [&text](detail::ComboWindow& combo) { combo.Type(text); });
 }
 
 bool SelectListRow(CWnd* window, int id, int row)
 {
-    auto* list = dynamic_cast<detail::ListWindow*>(Reachable(window, id));
-    if (!list || row < 0 || row >= list->ItemCount())
-        return false;
-    return UserAction([list, row] {
-        list->UserSelect(row);
-        return true;
-    });
+    return ActOnControl<detail::ListWindow>(
+        window, id, [row](detail::ListWindow& list) { return InRange(row, list.ItemCount()); },
+        [row](detail::ListWindow& list) { list.UserSelect(row); });
 }
 
 bool DoubleClickListRow(CWnd* window, int id, int row)
 {
-    auto* list = dynamic_cast<detail::ListWindow*>(Reachable(window, id));
-    if (!list || row < 0 || row >= list->ItemCount())
-        return false;
-    return UserAction([list, row] {
-        list->UserDoubleClick(row);
-        return true;
-    });
+    return ActOnControl<detail::ListWindow>(
+        window, id, [row](detail::ListWindow& list) { return InRange(row, list.ItemCount()); },
+        [row](detail::ListWindow& list) { list.UserDoubleClick(row); });
 }
 
 bool CloseWindow(CWnd* window)

@@ -8,8 +8,8 @@
 // is refused with the reason (the error's problem), never partly used.
 #pragma once
 
+#include "platform/base/Result.h"
 #include "platform/pcandis4/Messages.h"
-#include "platform/win/Result.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The command line of corvel.
 #pragma once
 
-#include "programs/commandline/CommandLine.h"
+#include "frontend/commandline/CommandLine.h"
 
 #include <span>
 #include <string>

@@ -1,6 +1,6 @@
 #include "programs/corvel/Script.h"
 
-#include "platform/win/ScriptLines.h"
+#include "platform/base/ScriptLines.h"
 
 #include <cctype>
 #include <charconv>

@@ -10,8 +10,8 @@
 #pragma once
 
 #include "driver/daemon/DaemonLimits.h"
-#include "programs/commandline/CardOptions.h"
-#include "programs/commandline/CommandLine.h"
+#include "frontend/commandline/CardOptions.h"
+#include "frontend/commandline/CommandLine.h"
 
 #include <cstdint>
 #include <span>

@@ -1,6 +1,6 @@
 #include "programs/wlanctl/CommandLine.h"
 
-#include "programs/commandline/CommandLine.h"
+#include "frontend/commandline/CommandLine.h"
 #include "programs/wlanctl/Exit.h"
 
 #include <CLI/CLI.hpp>

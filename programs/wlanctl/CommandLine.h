@@ -2,7 +2,7 @@
 // driver is reached.
 #pragma once
 
-#include "programs/commandline/CardOptions.h"
+#include "frontend/commandline/CardOptions.h"
 #include "programs/wlanctl/Writers.h"
 
 #include <optional>

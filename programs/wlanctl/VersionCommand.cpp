@@ -1,9 +1,9 @@
 // version: the utility's and the driver's versions as the About page shows them.
 #include "programs/wlanctl/Commands.h"
 
+#include "frontend/commandline/CommandLine.h"
 #include "pages/DriverVersionText.h"
 #include "platform/win/Prompt.h"
-#include "programs/commandline/CommandLine.h"
 #include "programs/wlanctl/Writers.h"
 
 namespace wlanctl {

@@ -1,8 +1,8 @@
 // The command line of wlanutil.
 #pragma once
 
-#include "programs/commandline/CardOptions.h"
-#include "programs/commandline/CommandLine.h"
+#include "frontend/commandline/CardOptions.h"
+#include "frontend/commandline/CommandLine.h"
 
 #include <span>
 #include <string>

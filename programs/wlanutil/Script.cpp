@@ -1,6 +1,6 @@
 #include "programs/wlanutil/Script.h"
 
-#include "platform/win/ScriptLines.h"
+#include "platform/base/ScriptLines.h"
 
 #include <charconv>
 

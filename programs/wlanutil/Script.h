@@ -2,7 +2,7 @@
 // so a bad line stops the run before it has changed anything.
 #pragma once
 
-#include "platform/win/Result.h"
+#include "platform/base/Result.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 #include "EngineeringPageFixture.h"
 
 #include "platform/ndis/Oids.h"
-#include "resources/Template133Ids.h"
+#include "resources/EepromTemplate133Ids.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
 using ::testing::StartsWith;
-using namespace resources::template133;
+using namespace resources::eeprom_template133;
 
 const CString kReadFailed(u"Fail to read");
 const CString kWriteFailed(u"Fail to read write");

@@ -4,8 +4,8 @@
 #include "platform/framework/DataExchange.h"
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/Oids.h"
-#include "resources/Template131Ids.h"
-#include "resources/Template132Ids.h"
+#include "resources/BbcrTemplate131Ids.h"
+#include "resources/McrTemplate132Ids.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
-namespace template131 = resources::template131;
-namespace template132 = resources::template132;
+namespace bbcr_template131 = resources::bbcr_template131;
+namespace mcr_template132 = resources::mcr_template132;
 
 class RegisterAccessTest : public EngineeringPageTest {};
 
@@ -32,12 +32,12 @@ class BasebandReadTest : public EngineeringPageTest, public ::testing::WithParam
 TEST_P(BasebandReadTest, ReadsTheRegisterAtTheDecimalIndexAndShowsTwoHexDigits)
 {
     OpenBbcr();
-    ASSERT_TRUE(Type(template131::IDC_INDEX, GetParam().index));
-    ASSERT_TRUE(Click(template131::IDC_READ));
+    ASSERT_TRUE(Type(bbcr_template131::IDC_INDEX, GetParam().index));
+    ASSERT_TRUE(Click(bbcr_template131::IDC_READ));
 
     ASSERT_THAT(Sets(ndis::OID_PRIV_BBCR), SizeIs(1));
     EXPECT_EQ(Sets(ndis::OID_PRIV_BBCR)[0].data, (Bytes{1, GetParam().reads, 0}));
-    EXPECT_EQ(Text(template131::IDC_DATA), FormatString(u"%02x", InitialBbcr(GetParam().reads)));
+    EXPECT_EQ(Text(bbcr_template131::IDC_DATA), FormatString(u"%02x", InitialBbcr(GetParam().reads)));
     EXPECT_THAT(prompts.texts, IsEmpty());
 }
 
@@ -58,9 +58,9 @@ class BasebandSetTest : public EngineeringPageTest, public ::testing::WithParamI
 TEST_P(BasebandSetTest, WritesTheLowByteOfTheHexData)
 {
     OpenBbcr();
-    ASSERT_TRUE(Type(template131::IDC_INDEX, GetParam().index));
-    ASSERT_TRUE(Type(template131::IDC_DATA, GetParam().data));
-    ASSERT_TRUE(Click(template131::IDC_SET));
+    ASSERT_TRUE(Type(bbcr_template131::IDC_INDEX, GetParam().index));
+    ASSERT_TRUE(Type(bbcr_template131::IDC_DATA, GetParam().data));
+    ASSERT_TRUE(Click(bbcr_template131::IDC_SET));
 
     EXPECT_THAT(card->Requests(), SizeIs(1));
     ASSERT_THAT(Sets(ndis::OID_PRIV_BBCR), SizeIs(1));
@@ -77,37 +77,37 @@ INSTANTIATE_TEST_SUITE_P(Data, BasebandSetTest,
 TEST_F(RegisterAccessTest, ABasebandIndexThatIsNoNumberIsRefusedAndTheLastOneReadAgain)
 {
     OpenBbcr();
-    ASSERT_TRUE(Type(template131::IDC_INDEX, u"5"));
-    ASSERT_TRUE(Click(template131::IDC_READ));
-    ASSERT_TRUE(Type(template131::IDC_INDEX, u"abc"));
-    ASSERT_TRUE(Click(template131::IDC_READ));
+    ASSERT_TRUE(Type(bbcr_template131::IDC_INDEX, u"5"));
+    ASSERT_TRUE(Click(bbcr_template131::IDC_READ));
+    ASSERT_TRUE(Type(bbcr_template131::IDC_INDEX, u"abc"));
+    ASSERT_TRUE(Click(bbcr_template131::IDC_READ));
 
     EXPECT_THAT(prompts.texts, ElementsAre(CString(fw::kIntegerMessage)));
     std::vector<RecordedRequest> const sets = Sets(ndis::OID_PRIV_BBCR);
     ASSERT_THAT(sets, SizeIs(2));
     EXPECT_EQ(sets[1].data, (Bytes{1, 5, 0}));
-    EXPECT_EQ(Text(template131::IDC_DATA), FormatString(u"%02x", InitialBbcr(5)));
+    EXPECT_EQ(Text(bbcr_template131::IDC_DATA), FormatString(u"%02x", InitialBbcr(5)));
 }
 
 TEST_F(RegisterAccessTest, AFailedBasebandReadChangesNothingAndSaysSoAfterTheAdapter)
 {
     OpenBbcr();
-    ASSERT_TRUE(Type(template131::IDC_INDEX, u"4"));
-    ASSERT_TRUE(Type(template131::IDC_DATA, u"zz"));
+    ASSERT_TRUE(Type(bbcr_template131::IDC_INDEX, u"4"));
+    ASSERT_TRUE(Type(bbcr_template131::IDC_DATA, u"zz"));
     auto const fault = card->Fail(ndis::OID_PRIV_BBCR, ndis::NDIS_STATUS_FAILURE, 1, Kind::Query);
 
-    ASSERT_TRUE(Click(template131::IDC_READ));
+    ASSERT_TRUE(Click(bbcr_template131::IDC_READ));
 
     EXPECT_TRUE(card->Fired(fault));
     EXPECT_THAT(prompts.texts, ElementsAre(CString(u"Failed to read configuration"), CString(u"Fail to read")));
-    EXPECT_EQ(Text(template131::IDC_DATA), CString(u"zz"));
+    EXPECT_EQ(Text(bbcr_template131::IDC_DATA), CString(u"zz"));
 }
 
 TEST_F(RegisterAccessTest, AFailedBasebandWriteIsReportedByTheAdapterAlone)
 {
     OpenBbcr();
     auto const fault = card->Fail(ndis::OID_PRIV_BBCR);
-    ASSERT_TRUE(Click(template131::IDC_SET));
+    ASSERT_TRUE(Click(bbcr_template131::IDC_SET));
     EXPECT_TRUE(card->Fired(fault));
     EXPECT_THAT(prompts.texts, ElementsAre(CString(u"Failed to set configuration")));
 }
@@ -123,12 +123,12 @@ class MacReadTest : public EngineeringPageTest, public ::testing::WithParamInter
 TEST_P(MacReadTest, ReadsTheRegisterAtTheHexAddressAndShowsEightHexDigits)
 {
     OpenMcr();
-    ASSERT_TRUE(Type(template132::IDC_ADDRESS, GetParam().address));
-    ASSERT_TRUE(Click(template132::IDC_READ));
+    ASSERT_TRUE(Type(mcr_template132::IDC_ADDRESS, GetParam().address));
+    ASSERT_TRUE(Click(mcr_template132::IDC_READ));
 
     ASSERT_THAT(Sets(ndis::OID_PRIV_MCR), SizeIs(1));
     EXPECT_EQ(ndis::get_le32(Sets(ndis::OID_PRIV_MCR)[0].data, 4), GetParam().reads);
-    EXPECT_EQ(Text(template132::IDC_DATA), FormatString(u"%08x", InitialMcr(GetParam().reads)));
+    EXPECT_EQ(Text(mcr_template132::IDC_DATA), FormatString(u"%08x", InitialMcr(GetParam().reads)));
     EXPECT_THAT(prompts.texts, IsEmpty());
 }
 
@@ -140,9 +140,9 @@ INSTANTIATE_TEST_SUITE_P(Addresses, MacReadTest,
 TEST_F(RegisterAccessTest, AMacSetWritesAllThirtyTwoBitsOfTheHexData)
 {
     OpenMcr();
-    ASSERT_TRUE(Type(template132::IDC_ADDRESS, u"2f4"));
-    ASSERT_TRUE(Type(template132::IDC_DATA, u"ffffffff"));
-    ASSERT_TRUE(Click(template132::IDC_SET));
+    ASSERT_TRUE(Type(mcr_template132::IDC_ADDRESS, u"2f4"));
+    ASSERT_TRUE(Type(mcr_template132::IDC_DATA, u"ffffffff"));
+    ASSERT_TRUE(Click(mcr_template132::IDC_SET));
 
     ASSERT_THAT(card->Requests(), SizeIs(1));
     EXPECT_EQ(Sets(ndis::OID_PRIV_MCR)[0].data, (Bytes{0, 0, 0, 0, 0xF4, 0x02, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
@@ -152,15 +152,15 @@ TEST_F(RegisterAccessTest, AMacSetWritesAllThirtyTwoBitsOfTheHexData)
 TEST_F(RegisterAccessTest, AFailedMacReadSaysSoAndAFailedWriteSaysNothing)
 {
     OpenMcr();
-    ASSERT_TRUE(Type(template132::IDC_DATA, u"1234"));
+    ASSERT_TRUE(Type(mcr_template132::IDC_DATA, u"1234"));
     auto const readFault = card->Fail(ndis::OID_PRIV_MCR, ndis::NDIS_STATUS_FAILURE, 1, Kind::Query);
-    ASSERT_TRUE(Click(template132::IDC_READ));
+    ASSERT_TRUE(Click(mcr_template132::IDC_READ));
     EXPECT_TRUE(card->Fired(readFault));
     EXPECT_THAT(prompts.texts, ElementsAre(CString(u"Fail to read")));
-    EXPECT_EQ(Text(template132::IDC_DATA), CString(u"1234"));
+    EXPECT_EQ(Text(mcr_template132::IDC_DATA), CString(u"1234"));
 
     auto const writeFault = card->Fail(ndis::OID_PRIV_MCR, ndis::NDIS_STATUS_FAILURE, 2, Kind::Set);
-    ASSERT_TRUE(Click(template132::IDC_SET));
+    ASSERT_TRUE(Click(mcr_template132::IDC_SET));
     EXPECT_TRUE(card->Fired(writeFault));
     EXPECT_THAT(prompts.texts, SizeIs(1));
 }
@@ -168,9 +168,9 @@ TEST_F(RegisterAccessTest, AFailedMacReadSaysSoAndAFailedWriteSaysNothing)
 TEST_F(RegisterAccessTest, WithoutAnAdapterReadAndSetOnlyTakeTheBoxes)
 {
     OpenBbcr(false);
-    ASSERT_TRUE(Type(template131::IDC_INDEX, u"abc"));
-    ASSERT_TRUE(Click(template131::IDC_READ));
-    ASSERT_TRUE(Click(template131::IDC_SET));
+    ASSERT_TRUE(Type(bbcr_template131::IDC_INDEX, u"abc"));
+    ASSERT_TRUE(Click(bbcr_template131::IDC_READ));
+    ASSERT_TRUE(Click(bbcr_template131::IDC_SET));
     EXPECT_THAT(card->Requests(), IsEmpty());
     EXPECT_THAT(prompts.texts, ElementsAre(CString(fw::kIntegerMessage), CString(fw::kIntegerMessage)));
 }

@@ -5,8 +5,8 @@
 #include "platform/framework/Edit.h"
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/Oids.h"
-#include "resources/Template131Ids.h"
-#include "resources/Template132Ids.h"
+#include "resources/BbcrTemplate131Ids.h"
+#include "resources/McrTemplate132Ids.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,15 +17,15 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
-namespace template131 = resources::template131;
-namespace template132 = resources::template132;
+namespace bbcr_template131 = resources::bbcr_template131;
+namespace mcr_template132 = resources::mcr_template132;
 
 class RegisterDumpTest : public EngineeringPageTest {};
 
 TEST_F(RegisterDumpTest, TheBasebandDumpHoldsSixteenLinesOfEightRegisters)
 {
     OpenBbcr();
-    ASSERT_TRUE(Click(template131::IDC_READ_ALL));
+    ASSERT_TRUE(Click(bbcr_template131::IDC_READ_ALL));
 
     std::vector<std::u16string> const lines = Lines(bbcr.GetOutput());
     ASSERT_THAT(lines, SizeIs(16));
@@ -34,14 +34,14 @@ TEST_F(RegisterDumpTest, TheBasebandDumpHoldsSixteenLinesOfEightRegisters)
     EXPECT_EQ(lines[15], u"0120:\t4b 52 59 60 67 6e 75 7c");
     EXPECT_TRUE(bbcr.GetOutput().view().ends_with(u"7c\r\n"));
     // The box shows the dump in upper case.
-    EXPECT_EQ(Text(template131::IDC_OUTPUT).str(), Upper(bbcr.GetOutput().str()));
+    EXPECT_EQ(Text(bbcr_template131::IDC_OUTPUT).str(), Upper(bbcr.GetOutput().str()));
     EXPECT_THAT(prompts.texts, IsEmpty());
 }
 
 TEST_F(RegisterDumpTest, TheBasebandDumpReadsRegistersZeroTo127InOrder)
 {
     OpenBbcr();
-    ASSERT_TRUE(Click(template131::IDC_READ_ALL));
+    ASSERT_TRUE(Click(bbcr_template131::IDC_READ_ALL));
 
     std::vector<RecordedRequest> const sets = Sets(ndis::OID_PRIV_BBCR);
     ASSERT_THAT(sets, SizeIs(128));
@@ -53,7 +53,7 @@ TEST_F(RegisterDumpTest, TheBasebandDumpReadsRegistersZeroTo127InOrder)
 TEST_F(RegisterDumpTest, TheMacDumpHoldsEightyLinesOfFourRegisters)
 {
     OpenMcr();
-    ASSERT_TRUE(Click(template132::IDC_READ_ALL));
+    ASSERT_TRUE(Click(mcr_template132::IDC_READ_ALL));
 
     std::vector<std::u16string> const lines = Lines(mcr.GetOutput());
     ASSERT_THAT(lines, SizeIs(80));
@@ -61,14 +61,14 @@ TEST_F(RegisterDumpTest, TheMacDumpHoldsEightyLinesOfFourRegisters)
     EXPECT_EQ(lines[1], u"0010: 00010010 00010014 00010018 0001001c ");
     EXPECT_EQ(lines[79], u"04f0: 000104f0 000104f4 000104f8 000104fc ");
     EXPECT_FALSE(mcr.GetOutput().view().ends_with(u"\r\n"));
-    EXPECT_EQ(Text(template132::IDC_OUTPUT).str(), Upper(mcr.GetOutput().str()));
+    EXPECT_EQ(Text(mcr_template132::IDC_OUTPUT).str(), Upper(mcr.GetOutput().str()));
     EXPECT_THAT(prompts.texts, IsEmpty());
 }
 
 TEST_F(RegisterDumpTest, TheMacDumpReadsAddressesZeroTo4FCInStepsOfFour)
 {
     OpenMcr();
-    ASSERT_TRUE(Click(template132::IDC_READ_ALL));
+    ASSERT_TRUE(Click(mcr_template132::IDC_READ_ALL));
 
     std::vector<RecordedRequest> const sets = Sets(ndis::OID_PRIV_MCR);
     ASSERT_THAT(sets, SizeIs(320));
@@ -88,8 +88,11 @@ struct FailedDumpCase {
 class FailedDumpTest : public EngineeringPageTest, public ::testing::WithParamInterface<FailedDumpCase> {
 protected:
     void OpenPage() { GetParam().baseband ? OpenBbcr() : OpenMcr(); }
-    int ReadAllId() const { return GetParam().baseband ? template131::IDC_READ_ALL : template132::IDC_READ_ALL; }
-    int OutputId() const { return GetParam().baseband ? template131::IDC_OUTPUT : template132::IDC_OUTPUT; }
+    int ReadAllId() const
+    {
+        return GetParam().baseband ? bbcr_template131::IDC_READ_ALL : mcr_template132::IDC_READ_ALL;
+    }
+    int OutputId() const { return GetParam().baseband ? bbcr_template131::IDC_OUTPUT : mcr_template132::IDC_OUTPUT; }
 };
 
 // The first dump shows; the second one's fiftieth read fails: the box keeps the first dump whole and the
@@ -125,14 +128,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RegisterDumpTest, ADumpKeepsTheScrollPositionOfTheOneBefore)
 {
     OpenMcr();
-    ASSERT_TRUE(Click(template132::IDC_READ_ALL));
-    auto* box = static_cast<CEdit*>(mcr.GetDlgItem(template132::IDC_OUTPUT));
+    ASSERT_TRUE(Click(mcr_template132::IDC_READ_ALL));
+    auto* box = static_cast<CEdit*>(mcr.GetDlgItem(mcr_template132::IDC_OUTPUT));
     box->LineScroll(30);
     int const firstLine = box->GetFirstVisibleLine();
     ASSERT_GT(firstLine, 0);
 
     registers->mcr[0x100] = 0xCAFEF00D;
-    ASSERT_TRUE(Click(template132::IDC_READ_ALL));
+    ASSERT_TRUE(Click(mcr_template132::IDC_READ_ALL));
 
     EXPECT_TRUE(Lines(mcr.GetOutput())[16].starts_with(u"0100: cafef00d "));
     EXPECT_EQ(box->GetFirstVisibleLine(), firstLine);
@@ -141,23 +144,23 @@ TEST_F(RegisterDumpTest, ADumpKeepsTheScrollPositionOfTheOneBefore)
 TEST_F(RegisterDumpTest, ADumpPutsTheStoredIndexAndDataBackIntoTheirBoxes)
 {
     OpenBbcr();
-    ASSERT_TRUE(Type(template131::IDC_INDEX, u"9"));
-    ASSERT_TRUE(Click(template131::IDC_READ));
-    ASSERT_TRUE(Type(template131::IDC_INDEX, u"77"));
-    ASSERT_TRUE(Type(template131::IDC_DATA, u"ee"));
+    ASSERT_TRUE(Type(bbcr_template131::IDC_INDEX, u"9"));
+    ASSERT_TRUE(Click(bbcr_template131::IDC_READ));
+    ASSERT_TRUE(Type(bbcr_template131::IDC_INDEX, u"77"));
+    ASSERT_TRUE(Type(bbcr_template131::IDC_DATA, u"ee"));
 
-    ASSERT_TRUE(Click(template131::IDC_READ_ALL));
+    ASSERT_TRUE(Click(bbcr_template131::IDC_READ_ALL));
 
-    EXPECT_EQ(Text(template131::IDC_INDEX), CString(u"9"));
-    EXPECT_EQ(Text(template131::IDC_DATA), CString(u"42"));
+    EXPECT_EQ(Text(bbcr_template131::IDC_INDEX), CString(u"9"));
+    EXPECT_EQ(Text(bbcr_template131::IDC_DATA), CString(u"42"));
 }
 
 TEST_F(RegisterDumpTest, WithoutAnAdapterNoPageDumps)
 {
     OpenMcr(false);
-    ASSERT_TRUE(Click(template132::IDC_READ_ALL));
+    ASSERT_TRUE(Click(mcr_template132::IDC_READ_ALL));
     EXPECT_THAT(card->Requests(), IsEmpty());
-    EXPECT_TRUE(Text(template132::IDC_OUTPUT).IsEmpty());
+    EXPECT_TRUE(Text(mcr_template132::IDC_OUTPUT).IsEmpty());
     EXPECT_EQ(cursor.begins, 0);
 }
 

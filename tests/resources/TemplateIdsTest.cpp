@@ -2,18 +2,18 @@
 // identifier twice among one template's controls, and every picture on a bitmap that is there.
 #include "platform/framework/DialogTemplate.h"
 #include "platform/framework/Resources.h"
+#include "resources/AboutTemplate129Ids.h"
+#include "resources/BbcrTemplate131Ids.h"
+#include "resources/ConfigurationTemplate141Ids.h"
+#include "resources/EepromTemplate133Ids.h"
+#include "resources/McrTemplate132Ids.h"
+#include "resources/ProgressTemplate139Ids.h"
+#include "resources/RadioTemplate142Ids.h"
 #include "resources/Resources.h"
-#include "resources/Template102Ids.h"
-#include "resources/Template129Ids.h"
-#include "resources/Template130Ids.h"
-#include "resources/Template131Ids.h"
-#include "resources/Template132Ids.h"
-#include "resources/Template133Ids.h"
-#include "resources/Template134Ids.h"
-#include "resources/Template135Ids.h"
-#include "resources/Template139Ids.h"
-#include "resources/Template141Ids.h"
-#include "resources/Template142Ids.h"
+#include "resources/SiteSurveyTemplate135Ids.h"
+#include "resources/StatisticsTemplate134Ids.h"
+#include "resources/StatusTemplate130Ids.h"
+#include "resources/UtilityTemplate102Ids.h"
 
 #include <gtest/gtest.h>
 
@@ -73,20 +73,19 @@ TEST_P(TemplateIdsTest, EveryPictureShowsARegisteredBitmap)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, TemplateIdsTest,
-                         ::testing::Values(TemplateCase{resources::template102::IDD_UTILITY_DIALOG, u"SD WLAN Utility"},
-                                           TemplateCase{resources::template129::IDD_ABOUT, u"About"},
-                                           TemplateCase{resources::template130::IDD_STATUS, u"Status"},
-                                           TemplateCase{resources::template131::IDD_BBCR, u"BBCR"},
-                                           TemplateCase{resources::template132::IDD_MCR, u"MCR"},
-                                           TemplateCase{resources::template133::IDD_EEPROM, u"EEPROM"},
-                                           TemplateCase{resources::template134::IDD_STATISTICS, u"Statistics"},
-                                           TemplateCase{resources::template135::IDD_SITE_SURVEY, u"Site Survey"},
-                                           TemplateCase{resources::template139::IDD_PROGRESS_MSG, u"Processing ..."},
-                                           TemplateCase{resources::template141::IDD_CONFIGURATION, u"Configuration"},
-                                           TemplateCase{resources::template142::IDD_RADIO, u"Radio"}),
-                         [](const ::testing::TestParamInfo<TemplateCase>& tested) {
-                             return std::to_string(tested.param.id);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Templates, TemplateIdsTest,
+    ::testing::Values(TemplateCase{resources::utility_template102::IDD_UTILITY_DIALOG, u"SD WLAN Utility"},
+                      TemplateCase{resources::about_template129::IDD_ABOUT, u"About"},
+                      TemplateCase{resources::status_template130::IDD_STATUS, u"Status"},
+                      TemplateCase{resources::bbcr_template131::IDD_BBCR, u"BBCR"},
+                      TemplateCase{resources::mcr_template132::IDD_MCR, u"MCR"},
+                      TemplateCase{resources::eeprom_template133::IDD_EEPROM, u"EEPROM"},
+                      TemplateCase{resources::statistics_template134::IDD_STATISTICS, u"Statistics"},
+                      TemplateCase{resources::site_survey_template135::IDD_SITE_SURVEY, u"Site Survey"},
+                      TemplateCase{resources::progress_template139::IDD_PROGRESS_MSG, u"Processing ..."},
+                      TemplateCase{resources::configuration_template141::IDD_CONFIGURATION, u"Configuration"},
+                      TemplateCase{resources::radio_template142::IDD_RADIO, u"Radio"}),
+    [](const ::testing::TestParamInfo<TemplateCase>& tested) { return std::to_string(tested.param.id); });
 
 } // namespace

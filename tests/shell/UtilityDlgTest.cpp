@@ -1,7 +1,7 @@
 // The main dialog's start-up: choosing the adapter, the sheet over the dialog, lazy page windows, and how
 // the dialog ends when there is nothing to show.
 #include "platform/framework/Automation.h"
-#include "resources/Template102Ids.h"
+#include "resources/UtilityTemplate102Ids.h"
 #include "shell/CUtilityApp.h"
 #include "shell/CUtilityDlg.h"
 #include "tests/shell/ShellFixture.h"
@@ -15,7 +15,7 @@ namespace shelltest {
 namespace {
 
 namespace automation = fw::automation;
-using namespace resources::template102;
+using namespace resources::utility_template102;
 
 class UtilityDlgTest : public ShellTest {
 protected:

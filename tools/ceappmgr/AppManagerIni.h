@@ -12,7 +12,7 @@
 
 #include "tools/ceappmgr/IniFile.h"
 
-#include "platform/win/Result.h"
+#include "platform/base/Result.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 // read; nothing is extracted. Every offset and count comes from the file and is checked against it.
 #pragma once
 
-#include "platform/win/Result.h"
+#include "platform/base/Result.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // outside, so every bound is checked and the first fault is reported with its line.
 #pragma once
 
-#include "platform/win/Result.h"
+#include "platform/base/Result.h"
 
 #include <cstddef>
 #include <optional>

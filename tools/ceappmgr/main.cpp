@@ -1,5 +1,5 @@
 // CeAppMgr: the application manager stand-in that the installer starts on a package's INI file.
-#include "programs/commandline/CommandLine.h"
+#include "frontend/commandline/CommandLine.h"
 #include "tools/ceappmgr/Manager.h"
 
 #include <CLI/CLI.hpp>

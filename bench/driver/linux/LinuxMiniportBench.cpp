@@ -9,14 +9,14 @@
 #include "driver/card/SimulatedCard.h"
 #include "driver/linux/LinuxMiniport.h"
 #include "driver/linux/Messages.h"
-#include "driver/linux/Recording.h"
+#include "driver/linux/Replay.h"
 #include "pages/CConfig.h"
 #include "platform/framework/PropertySheet.h"
 #include "platform/framework/VirtualLoop.h"
 #include "platform/ndis/Oids.h"
 #include "platform/win/Prompt.h"
 #include "resources/Resources.h"
-#include "resources/Template130Ids.h"
+#include "resources/StatusTemplate130Ids.h"
 #include "tests/support/InProcessDriver.h"
 #include "tests/support/TempStore.h"
 
@@ -86,7 +86,7 @@ struct StatusSetup {
                 between();
         }
         CString status;
-        page.GetDlgItemText(resources::template130::IDC_STATUS, status);
+        page.GetDlgItemText(resources::status_template130::IDC_STATUS, status);
         if (status.Find(u"Connected: ") != 0)
             state.SkipWithError("the link refresh did not show a connected link");
     }

@@ -12,7 +12,7 @@
 #include "platform/framework/VirtualLoop.h"
 #include "platform/win/Prompt.h"
 #include "resources/Resources.h"
-#include "resources/Template130Ids.h"
+#include "resources/StatusTemplate130Ids.h"
 #include "tests/support/CardRecords.h"
 #include "tests/support/InProcessDriver.h"
 #include "tests/support/ScriptedMiniport.h"
@@ -32,7 +32,7 @@ const std::map<std::string, double> kAimSeconds = {
 };
 
 using bench::ReportAim;
-using namespace resources::template130;
+using namespace resources::status_template130;
 
 // A connected card, its in-process driver, a temporary store and the Status page active in a sheet.
 struct StatusSetup {

@@ -13,7 +13,7 @@
 #include "platform/ndis/Oids.h"
 #include "platform/win/Prompt.h"
 #include "resources/Resources.h"
-#include "resources/Template135Ids.h"
+#include "resources/SiteSurveyTemplate135Ids.h"
 #include "tests/support/InProcessDriver.h"
 #include "tests/support/ScriptedMiniport.h"
 #include "tests/support/TempStore.h"
@@ -28,7 +28,7 @@ namespace {
 
 constexpr double kAimMs = 5.0;
 constexpr char16_t kBinding[] = u"WLAN1";
-using namespace resources::template135;
+using namespace resources::site_survey_template135;
 
 // 32 networks with full-length names and eight rates each: the widest rows the list can get.
 test::Bytes FullScanList()

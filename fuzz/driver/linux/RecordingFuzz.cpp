@@ -1,6 +1,6 @@
 // The replayer over a recording from outside: whatever the text, it is refused with a file and line or
 // loaded, and a loaded one answers every kind of exchange without reading past what it holds.
-#include "driver/linux/Recording.h"
+#include "driver/linux/Replay.h"
 
 #include <linux/netlink.h>
 

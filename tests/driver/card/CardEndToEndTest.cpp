@@ -1,6 +1,6 @@
 // The card as the utility reaches it: raw OIDs through the protocol driver's client library, with the
 // driver hosted in this process on a virtual clock, and in the wlan-driverd daemon.
-#include "DaemonProcess.h"
+#include "tests/support/DaemonProcess.h"
 
 #include "driver/card/CardParameters.h"
 #include "driver/card/CardSetup.h"

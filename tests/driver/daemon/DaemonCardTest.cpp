@@ -1,7 +1,7 @@
 // The card taken out of its slot and put back while wlan-driverd serves it: the daemon serves it again,
 // to the connections that saw it go and to new ones, and its active-driver entry is back in the store.
-#include "DaemonProcess.h"
-#include "RawClient.h"
+#include "tests/support/DaemonProcess.h"
+#include "tests/support/RawClient.h"
 
 #include "driver/card/Scenario.h"
 #include "platform/ndis/NdisStatus.h"

@@ -1,7 +1,7 @@
 // What one client of wlan-driverd may hold, against the real daemon on its socket: open adapters per
 // connection, connections, idle connections and frames left unfinished; and a log a runaway cannot fill.
-#include "DaemonProcess.h"
-#include "RawClient.h"
+#include "tests/support/DaemonProcess.h"
+#include "tests/support/RawClient.h"
 
 #include "platform/ndis/Oids.h"
 #include "platform/pcandis4/Frames.h"

@@ -1,7 +1,7 @@
 // A WEP key block sent through wlan-driverd leaves no copy in the daemon's memory once the call is done.
 // The key goes to the wired adapter, which refuses it, so no miniport keeps it legitimately either.
-#include "DaemonProcess.h"
-#include "RawClient.h"
+#include "tests/support/DaemonProcess.h"
+#include "tests/support/RawClient.h"
 
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"

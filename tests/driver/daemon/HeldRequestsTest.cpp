@@ -1,6 +1,6 @@
 // Requests the driver keeps belong to the client that made them: when it closes the adapter or goes,
 // they are answered (if it is still there to hear) and freed, so nothing of it piles up in the host.
-#include "RawClient.h"
+#include "tests/support/RawClient.h"
 #include "tests/support/ThreadDaemon.h"
 
 #include "driver/host/StandInMiniport.h"

@@ -1,9 +1,9 @@
 // Who may use the daemon: the decision on a peer's credentials, the modes and group of the socket and its
 // folder, and the built daemon given a group.
 #include "driver/daemon/PeerAccess.h"
-#include "DaemonProcess.h"
 #include "driver/daemon/ListeningSocket.h"
 #include "platform/pcandis4/UnixSocket.h"
+#include "tests/support/DaemonProcess.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "driver/linux/Recording.h"
+#include "driver/linux/Replay.h"
 
 #include "KernelMessages.h"
 #include "SceneRecording.h"

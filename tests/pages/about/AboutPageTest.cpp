@@ -7,9 +7,9 @@
 #include "platform/framework/VirtualLoop.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
+#include "resources/AboutTemplate129Ids.h"
 #include "resources/Bitmap136Ids.h"
 #include "resources/Resources.h"
-#include "resources/Template129Ids.h"
 #include "tests/support/AdapterTest.h"
 
 #include <gmock/gmock.h>
@@ -23,7 +23,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using namespace resources::template129;
+using namespace resources::about_template129;
 
 class AboutPageTest : public AdapterTest {
 protected:

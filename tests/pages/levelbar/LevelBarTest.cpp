@@ -4,7 +4,7 @@
 #include "platform/framework/Dialog.h"
 #include "platform/framework/DialogTemplate.h"
 #include "platform/framework/VirtualLoop.h"
-#include "resources/Template130Ids.h"
+#include "resources/StatusTemplate130Ids.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace {
 
 constexpr UINT kHostTemplate = 60002;
 // The bar sits in a host of its own, under the Status page's identifier for it.
-using resources::template130::IDC_SIGNAL_BAR;
+using resources::status_template130::IDC_SIGNAL_BAR;
 constexpr COLORREF kStatusStart = RGB(175, 238, 238);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kWhite = RGB(255, 255, 255);

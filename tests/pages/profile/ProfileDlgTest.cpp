@@ -6,8 +6,8 @@
 #include "platform/framework/VirtualLoop.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
+#include "resources/ConfigurationTemplate141Ids.h"
 #include "resources/Resources.h"
-#include "resources/Template141Ids.h"
 #include "tests/support/AdapterTest.h"
 #include "tests/support/CardRecords.h"
 
@@ -22,7 +22,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 namespace automation = fw::automation;
-using namespace resources::template141;
+using namespace resources::configuration_template141;
 
 constexpr std::uint32_t kChannel6 = 2437000;
 constexpr std::uint32_t kChannel36 = 5180000;

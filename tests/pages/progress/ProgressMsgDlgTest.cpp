@@ -4,8 +4,8 @@
 #include "platform/framework/Automation.h"
 #include "platform/framework/EventLoop.h"
 #include "platform/framework/VirtualLoop.h"
+#include "resources/ProgressTemplate139Ids.h"
 #include "resources/Resources.h"
-#include "resources/Template139Ids.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 namespace {
 
 namespace automation = fw::automation;
-using namespace resources::template139;
+using namespace resources::progress_template139;
 
 class ProgressMsgDlgTest : public ::testing::Test {
 protected:

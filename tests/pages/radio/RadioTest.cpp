@@ -8,9 +8,9 @@
 #include "platform/framework/VirtualLoop.h"
 #include "platform/ndis/Oids.h"
 #include "platform/win/IpHelper.h"
+#include "resources/AboutTemplate129Ids.h"
+#include "resources/RadioTemplate142Ids.h"
 #include "resources/Resources.h"
-#include "resources/Template129Ids.h"
-#include "resources/Template142Ids.h"
 #include "tests/support/AdapterTest.h"
 
 #include <gmock/gmock.h>
@@ -26,7 +26,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using test::Bytes;
-using namespace resources::template142;
+using namespace resources::radio_template142;
 
 // ---- The stored channel text --------------------------------------------------------------------------
 
@@ -110,7 +110,7 @@ protected:
 
     fw::VirtualLoop loop;
     CRadio page;
-    CPropertyPage other{resources::template129::IDD_ABOUT};
+    CPropertyPage other{resources::about_template129::IDD_ABOUT};
     CPropertySheet sheet;
 
 private:

@@ -7,9 +7,9 @@
 #include "platform/framework/VirtualLoop.h"
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/Oids.h"
+#include "resources/AboutTemplate129Ids.h"
 #include "resources/Resources.h"
-#include "resources/Template129Ids.h"
-#include "resources/Template134Ids.h"
+#include "resources/StatisticsTemplate134Ids.h"
 #include "tests/support/AdapterTest.h"
 
 #include <gmock/gmock.h>
@@ -22,7 +22,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using test::Bytes;
-using namespace resources::template134;
+using namespace resources::statistics_template134;
 
 // ---- The throughput arithmetic ---------------------------------------------------------------------
 
@@ -110,7 +110,7 @@ protected:
 
     fw::VirtualLoop loop;
     CStatistics page;
-    CPropertyPage other{resources::template129::IDD_ABOUT};
+    CPropertyPage other{resources::about_template129::IDD_ABOUT};
     CPropertySheet sheet;
 };
 

@@ -3,15 +3,15 @@
 #include "platform/framework/Automation.h"
 #include "platform/ndis/Oids.h"
 #include "platform/win/IpHelper.h"
+#include "resources/AboutTemplate129Ids.h"
 #include "resources/Resources.h"
-#include "resources/Template129Ids.h"
 
 namespace test {
 
 namespace {
 
 // The About page's template: any page will do as the other page of the sheet.
-constexpr UINT kOtherTemplate = resources::template129::IDD_ABOUT;
+constexpr UINT kOtherTemplate = resources::about_template129::IDD_ABOUT;
 
 } // namespace
 

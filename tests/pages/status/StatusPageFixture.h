@@ -7,7 +7,7 @@
 #include "pages/CConfig.h"
 #include "platform/framework/PropertySheet.h"
 #include "platform/framework/VirtualLoop.h"
-#include "resources/Template130Ids.h"
+#include "resources/StatusTemplate130Ids.h"
 #include "tests/support/AdapterTest.h"
 #include "tests/support/CardRecords.h"
 
@@ -23,7 +23,7 @@ inline constexpr char16_t kMacText[] = u"00-11-22-33-44-55";
 inline constexpr char kCardIp[] = "192.168.7.20";
 
 // The page's controls, by their names in its template.
-using namespace resources::template130;
+using namespace resources::status_template130;
 
 class StatusPageTest : public AdapterTest {
 protected:

@@ -8,9 +8,9 @@
 #include "platform/framework/VirtualLoop.h"
 #include "platform/framework/WaitCursor.h"
 #include "platform/ndis/Oids.h"
+#include "resources/AboutTemplate129Ids.h"
 #include "resources/Resources.h"
-#include "resources/Template129Ids.h"
-#include "resources/Template135Ids.h"
+#include "resources/SiteSurveyTemplate135Ids.h"
 #include "tests/support/AdapterTest.h"
 #include "tests/support/CardRecords.h"
 
@@ -27,7 +27,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using test::Bytes;
-using namespace resources::template135;
+using namespace resources::site_survey_template135;
 
 using Network = test::SurveyNetwork;
 
@@ -74,7 +74,7 @@ protected:
     fw::VirtualLoop loop;
     fw::WaitCursorRecorder cursor;
     CScanResult page;
-    CPropertyPage other{resources::template129::IDD_ABOUT};
+    CPropertyPage other{resources::about_template129::IDD_ABOUT};
     CPropertySheet sheet;
 };
 

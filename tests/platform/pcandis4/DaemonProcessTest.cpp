@@ -1,6 +1,6 @@
 // The real wlan-driverd as a separate process: its socket, its clean stop, and the faults a client must
 // survive (a daemon killed or stopped under a pending request) and the daemon must survive (bad frames).
-#include "DaemonProcess.h"
+#include "tests/support/DaemonProcess.h"
 
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/NdisStatus.h"

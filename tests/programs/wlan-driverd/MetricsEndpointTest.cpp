@@ -1,10 +1,10 @@
 // The built daemon's /metrics on a loopback port: the exposition read back by a strict parser, the
 // requests it refuses, and a scrape while the card is out.
-#include "DaemonProcess.h"
-#include "RawClient.h"
 #include "driver/host/DefaultSetup.h"
 #include "platform/win/DeviceNotify.h"
+#include "tests/support/DaemonProcess.h"
 #include "tests/support/Exposition.h"
+#include "tests/support/RawClient.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

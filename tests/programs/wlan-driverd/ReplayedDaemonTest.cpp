@@ -1,9 +1,9 @@
 // wlan-driverd serving the kernel's card from a recording: the utility and wlanctl on its socket see what
 // they see when they host the same recording themselves.
-#include "DaemonProcess.h"
+#include "tests/support/DaemonProcess.h"
 
-#include "resources/Template130Ids.h"
-#include "resources/Template135Ids.h"
+#include "resources/SiteSurveyTemplate135Ids.h"
+#include "resources/StatusTemplate130Ids.h"
 #include "tests/support/ScriptSteps.h"
 #include "tests/support/WlanutilRun.h"
 
@@ -18,8 +18,8 @@
 namespace test {
 namespace {
 
-using namespace resources::template130;
-using namespace resources::template135;
+using namespace resources::status_template130;
+using namespace resources::site_survey_template135;
 
 using testing_support::DaemonProcess;
 using ::testing::HasSubstr;

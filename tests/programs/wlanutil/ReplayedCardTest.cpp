@@ -3,10 +3,10 @@
 #include "adapter/CWlanAdapter.h"
 #include "driver/linux/RecordingLines.h"
 #include "platform/win/Registry.h"
-#include "resources/Template102Ids.h"
-#include "resources/Template130Ids.h"
-#include "resources/Template135Ids.h"
-#include "resources/Template142Ids.h"
+#include "resources/RadioTemplate142Ids.h"
+#include "resources/SiteSurveyTemplate135Ids.h"
+#include "resources/StatusTemplate130Ids.h"
+#include "resources/UtilityTemplate102Ids.h"
 #include "tests/support/ScriptSteps.h"
 #include "tests/support/TempStore.h"
 #include "tests/support/WlanutilRun.h"
@@ -28,9 +28,9 @@
 namespace test {
 namespace {
 
-using namespace resources::template102;
-using namespace resources::template130;
-using namespace resources::template135;
+using namespace resources::utility_template102;
+using namespace resources::status_template130;
+using namespace resources::site_survey_template135;
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -198,7 +198,7 @@ TEST_F(ReplayedCardTest, ADisconnectedInterfaceShowsNoneOfTheCardsStoredSettings
     EXPECT_EQ(MainControlOf(run.dumps[0], IDC_SSID)["text"], "");
     // The radio the kernel has switched off, whatever the card's stored switch says.
     EXPECT_EQ(ActivePage(run.dumps[1]), "Radio");
-    EXPECT_EQ(MainControlOf(run.dumps[1], resources::template142::IDC_RADIO_OFF)["checked"], 1);
+    EXPECT_EQ(MainControlOf(run.dumps[1], resources::radio_template142::IDC_RADIO_OFF)["checked"], 1);
 }
 
 // Only the simulated card has a slot the script can take it out of; the kernel's card, replayed here, has none.

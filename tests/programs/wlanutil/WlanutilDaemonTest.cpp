@@ -1,10 +1,10 @@
 // wlanutil on a real wlan-driverd: the options that only make sense without one, the store the daemon's
 // card reads, and a headless script that waits as long as the daemon's card takes.
-#include "DaemonProcess.h"
+#include "tests/support/DaemonProcess.h"
 
-#include "resources/Template130Ids.h"
-#include "resources/Template135Ids.h"
-#include "resources/Template142Ids.h"
+#include "resources/RadioTemplate142Ids.h"
+#include "resources/SiteSurveyTemplate135Ids.h"
+#include "resources/StatusTemplate130Ids.h"
 #include "tests/support/ScriptSteps.h"
 #include "tests/support/WlanutilRun.h"
 
@@ -21,8 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::DaemonProcess;
-using resources::template135::IDC_NETWORKS;
-using resources::template135::IDC_RESCAN;
+using resources::site_survey_template135::IDC_NETWORKS;
+using resources::site_survey_template135::IDC_RESCAN;
 
 class WlanutilDaemonTest : public testing::Test {
 protected:
@@ -64,7 +64,7 @@ TEST_F(WlanutilDaemonTest, TheStatusPageShowsTheDaemonsCardAddress)
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 1u) << run.out;
     EXPECT_EQ(ActivePage(run.dumps[0]), "Status");
-    EXPECT_EQ(MainControlOf(run.dumps[0], resources::template130::IDC_IP)["text"], "192.168.1.23");
+    EXPECT_EQ(MainControlOf(run.dumps[0], resources::status_template130::IDC_IP)["text"], "192.168.1.23");
 }
 
 // The daemon's survey runs in real time; the script's wait gives it that time.
@@ -83,7 +83,7 @@ TEST_F(WlanutilDaemonTest, AHeadlessRescanThroughTheDaemonListsTheNetworksFound)
 TEST_F(WlanutilDaemonTest, SettingsGoToTheDaemonsStoreAndSurviveItsRestart)
 {
     ASSERT_TRUE(daemon.Start({"--store", DaemonStore()})) << daemon.Log();
-    const ProgramRun off = Run("tab 3\n" + step::Click(resources::template142::IDC_RADIO_OFF));
+    const ProgramRun off = Run("tab 3\n" + step::Click(resources::radio_template142::IDC_RADIO_OFF));
     ASSERT_EQ(off.status, 0) << off.err;
     EXPECT_EQ(off.err.find("warning"), std::string::npos) << off.err;
 

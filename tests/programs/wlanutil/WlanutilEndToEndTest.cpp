@@ -1,8 +1,8 @@
 // wlanutil as a user runs it: the built program, headless on a script, read back through its dumps.
-#include "resources/Template102Ids.h"
-#include "resources/Template130Ids.h"
-#include "resources/Template135Ids.h"
-#include "resources/Template139Ids.h"
+#include "resources/ProgressTemplate139Ids.h"
+#include "resources/SiteSurveyTemplate135Ids.h"
+#include "resources/StatusTemplate130Ids.h"
+#include "resources/UtilityTemplate102Ids.h"
 #include "tests/support/FileFixtures.h"
 #include "tests/support/ScriptSteps.h"
 #include "tests/support/WlanutilRun.h"
@@ -19,7 +19,7 @@ namespace {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
-namespace template135 = resources::template135;
+namespace site_survey_template135 = resources::site_survey_template135;
 
 class WlanutilTest : public testing::Test {
 protected:
@@ -44,10 +44,10 @@ TEST_F(WlanutilTest, ScriptDrivesTheUtilityThroughARescanAndTheCardsRemoval)
                                      "wait 1500\n"
                                      "dump\n"
                                      "click " +
-                                     std::to_string(resources::template130::IDC_CONFIG) +
+                                     std::to_string(resources::status_template130::IDC_CONFIG) +
                                      "   # the hidden Config button: nothing happens\n"
                                      "tab 2\n" +
-                                     step::Click(template135::IDC_RESCAN) +
+                                     step::Click(site_survey_template135::IDC_RESCAN) +
                                      "wait 1000\n"
                                      "dump\n"
                                      "shot " +
@@ -67,7 +67,7 @@ TEST_F(WlanutilTest, ScriptDrivesTheUtilityThroughARescanAndTheCardsRemoval)
     ASSERT_EQ(start["windows"].size(), 1u);
     EXPECT_EQ(start["windows"][0]["caption"], "SD WLAN Utility");
     EXPECT_EQ(start["windows"][0]["active_page"], "Status");
-    json const adapters = ControlOf(start["windows"][0], resources::template102::IDC_ADAPTER_LIST);
+    json const adapters = ControlOf(start["windows"][0], resources::utility_template102::IDC_ADAPTER_LIST);
     ASSERT_FALSE(adapters.empty());
     EXPECT_EQ(adapters["items"], json::array({"WRX50401"}));
     EXPECT_EQ(adapters["selection"], 0);
@@ -79,7 +79,7 @@ TEST_F(WlanutilTest, ScriptDrivesTheUtilityThroughARescanAndTheCardsRemoval)
     json const& progress = scanning["windows"][1];
     EXPECT_EQ(progress["caption"], "Processing ...");
     EXPECT_FALSE(progress.contains("active_page"));
-    json const bar = ControlOf(progress, resources::template139::IDC_PROGRESS_BAR);
+    json const bar = ControlOf(progress, resources::progress_template139::IDC_PROGRESS_BAR);
     ASSERT_FALSE(bar.empty());
     EXPECT_EQ(bar["kind"], "progress");
     EXPECT_EQ(bar["position"], 30);
@@ -87,7 +87,7 @@ TEST_F(WlanutilTest, ScriptDrivesTheUtilityThroughARescanAndTheCardsRemoval)
     json const& scanned = run.dumps[2];
     ASSERT_EQ(scanned["windows"].size(), 1u);
     EXPECT_EQ(scanned["windows"][0]["active_page"], "Site Survey");
-    json const list = ControlOf(scanned["windows"][0], template135::IDC_NETWORKS);
+    json const list = ControlOf(scanned["windows"][0], site_survey_template135::IDC_NETWORKS);
     ASSERT_FALSE(list.empty());
     EXPECT_FALSE(list["rows"].empty());
 
