@@ -1,6 +1,6 @@
 // What Prometheus's own tools make of the metrics: promtool's check of the exposition of both cards, and a
 // real Prometheus server on loopback that scrapes the built daemon and answers queries of what it stored.
-#include "DaemonProcess.h"
+#include "tests/support/DaemonProcess.h"
 #include "tests/support/WlanutilRun.h"
 
 #include <gtest/gtest.h>
