@@ -4,6 +4,8 @@
 
 #include "adapter/CWlanAdapter.h"
 
+#include <optional>
+
 class CCardAdapter : public CWlanAdapter {
 public:
     // Opens a request channel for the binding adapterName (as the protocol driver lists it).
@@ -27,9 +29,19 @@ public:
     BOOL GetLinkQuality(int* quality) override;
     // The driver's signal reading in dBm, from which GetSignalStrength computes its percentage.
     BOOL GetRssiDbm(int* dbm);
+    // What a monitor asks of the station beyond the Status page's figures; each is empty where the driver
+    // does not know it.
+    struct StationFigures {
+        std::optional<DWORD> receiveRate; // the rate of the last frame received, units of 100 bit/s
+        std::optional<DWORD> beaconsLost; // since the association
+        std::optional<DWORD> associatedSeconds;
+    };
+    BOOL GetStationFigures(StationFigures* figures);
 
     // ---- Site survey and association ------------------------------------------------------------------
     int GetNetworkType(int* type) override;
+    // How long the last survey that ended took; *ms is left empty before the first.
+    BOOL GetLastSurveyDuration(std::optional<DWORD>* ms);
     BOOL SetNetworkType(int type) override;
     BOOL Disassociate() override;
     BOOL GetBssidList(BYTE* list) override;

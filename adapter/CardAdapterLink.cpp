@@ -7,6 +7,7 @@
 #include "platform/ndis/Oids.h"
 #include "platform/ndis/RecordOffsets.h"
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 
@@ -204,6 +205,21 @@ BOOL CCardAdapter::GetRssiDbm(int* dbm)
     if (!QueryWord(ndis::OID_PRIV_RSSI, &word))
         return FALSE;
     *dbm = static_cast<std::int32_t>(word);
+    return TRUE;
+}
+
+BOOL CCardAdapter::GetStationFigures(StationFigures* figures)
+{
+    std::array<BYTE, ndis::STATION_FIGURES_LENGTH> reply{};
+    if (!QueryBuffer(ndis::OID_PRIV_STATION_FIGURES, reply))
+        return FALSE;
+    const std::uint32_t known = ndis::get_le32(reply, ndis::STATION_KNOWN_AT);
+    const auto figure = [&](std::uint32_t bit, std::size_t at) {
+        return (known & bit) != 0 ? std::optional<DWORD>(ndis::get_le32(reply, at)) : std::nullopt;
+    };
+    figures->receiveRate = figure(ndis::STATION_KNOWS_RECEIVE_RATE, ndis::STATION_RECEIVE_RATE_AT);
+    figures->beaconsLost = figure(ndis::STATION_KNOWS_BEACONS_LOST, ndis::STATION_BEACONS_LOST_AT);
+    figures->associatedSeconds = figure(ndis::STATION_KNOWS_SECONDS, ndis::STATION_SECONDS_AT);
     return TRUE;
 }
 

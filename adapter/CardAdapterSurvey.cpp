@@ -207,6 +207,15 @@ BOOL CCardAdapter::StartScan()
     return SendCommand(ndis::OID_PRIV_BSSID_LIST_SCAN);
 }
 
+BOOL CCardAdapter::GetLastSurveyDuration(std::optional<DWORD>* ms)
+{
+    DWORD word = 0;
+    if (!QueryWord(ndis::OID_PRIV_SURVEY_DURATION, &word, true))
+        return FALSE;
+    *ms = word == ndis::SURVEY_DURATION_NONE ? std::nullopt : std::optional<DWORD>(word);
+    return TRUE;
+}
+
 BOOL CCardAdapter::GetBssidList(BYTE* list)
 {
     std::span<BYTE> buffer(list, ndis::BSSID_LIST_LENGTH);

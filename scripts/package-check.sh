@@ -28,7 +28,8 @@ for package in "${packages[@]}"; do
   # Only errors fail; the warnings kept are listed with their reasons in packaging/README.md.
   lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian found errors in $package"
 
-  dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $6 }' | sort >"$work/$package.files"
+  # The mode and the whole path (a name may hold blanks), and where a symbolic link points.
+  dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { line = $1; for (i = 6; i <= NF; i++) line = line " " $i; print line }' | sort >"$work/$package.files"
   diff -u "$expected/$package.files" "$work/$package.files" || fail "$package does not hold the expected files"
 
   depends=$(dpkg-deb -f "$deb" Depends)

@@ -197,9 +197,18 @@ void CardModel::Associate()
         Leave(kLinkScanning);
         return;
     }
+    if (!m_associated || m_network != found)
+        m_joinedAtMs = m_now;
     m_associated = true;
     m_network = found;
     m_linkState = kLinkAssociated;
+}
+
+std::optional<std::uint64_t> CardModel::AssociatedForMs() const
+{
+    if (!m_associated)
+        return std::nullopt;
+    return m_now - m_joinedAtMs;
 }
 
 void CardModel::Leave(std::int32_t code)
@@ -306,6 +315,7 @@ void CardModel::StartSurvey()
     if (m_surveyDueMs)
         return;
     m_surveyDueMs = m_now + m_scenario.card.surveyMs;
+    m_surveyStartedMs = m_now;
     if (m_scenario.card.surveyMs == 0)
         CompleteSurvey();
 }
@@ -313,6 +323,7 @@ void CardModel::StartSurvey()
 void CardModel::CompleteSurvey()
 {
     m_surveyDueMs.reset();
+    m_lastSurveyMs = m_now - m_surveyStartedMs;
     m_survey.clear();
     if (!m_inserted || !m_settings.radioOn)
         return;

@@ -98,6 +98,8 @@ public:
     std::uint8_t LinkQuality() const;
     std::uint32_t LinkSpeed() const; // units of 100 bit/s
     std::uint32_t FrequencyKhz() const;
+    // How long the card has been associated with its network; nothing while it is not.
+    std::optional<std::uint64_t> AssociatedForMs() const;
     void JoinSsid(std::string ssid);
     void Disassociate();
     void SetInfrastructureMode(std::uint32_t mode);
@@ -107,6 +109,8 @@ public:
     void StartSurvey();
     bool Surveying() const { return m_surveyDueMs.has_value(); }
     const std::vector<SurveyEntry>& SurveyResult() const { return m_survey; }
+    // How long the last survey that ran to its end took; nothing before the first.
+    std::optional<std::uint64_t> LastSurveyMs() const { return m_lastSurveyMs; }
 
     TrafficCounters Counters() const { return m_traffic.At(m_associatedMs); }
 
@@ -157,9 +161,12 @@ private:
     std::optional<std::size_t> m_network; // joined, or (code 8) the one that refused the card
     std::int32_t m_linkState = kLinkScanning;
     std::uint64_t m_associatedMs = 0;
+    std::uint64_t m_joinedAtMs = 0; // when the current association began
     std::uint64_t m_countedToMs = 0;
 
     std::optional<std::uint64_t> m_surveyDueMs;
+    std::uint64_t m_surveyStartedMs = 0;
+    std::optional<std::uint64_t> m_lastSurveyMs;
     std::vector<SurveyEntry> m_survey;
 };
 

@@ -6,6 +6,8 @@
 #include "platform/ndis/Oids.h"
 #include "platform/ndis/RecordOffsets.h"
 
+#include <optional>
+
 namespace driver {
 
 namespace {
@@ -72,6 +74,17 @@ std::uint32_t QueryRxErrorCounts(CardModel& card, In, Out out)
     return NDIS_STATUS_SUCCESS;
 }
 
+// Of what a monitor asks of the station, the card knows only how long it has been associated.
+std::uint32_t QueryStationFigures(CardModel& card, In, Out out)
+{
+    const std::optional<std::uint64_t> associatedMs = card.AssociatedForMs();
+    if (associatedMs) {
+        put_le32(out, ndis::STATION_KNOWN_AT, ndis::STATION_KNOWS_SECONDS);
+        put_le32(out, ndis::STATION_SECONDS_AT, static_cast<std::uint32_t>(*associatedMs / 1000));
+    }
+    return NDIS_STATUS_SUCCESS;
+}
+
 // Bit 0: the card is ready; bit 1: radio on; bit 2: associated; bit 3: a survey runs.
 std::uint32_t QueryStatusWord(CardModel& card, In, Out out)
 {
@@ -98,6 +111,7 @@ void AddStatisticsOids(std::vector<OidHandler>& table)
                      {ndis::OID_PRIV_STATISTICS, QueryStatistics, nullptr},
                      {ndis::OID_PRIV_RX_ERROR_COUNTS, QueryRxErrorCounts, nullptr},
                      {ndis::OID_PRIV_STATUS_WORD, QueryStatusWord, nullptr},
+                     {ndis::OID_PRIV_STATION_FIGURES, QueryStationFigures, nullptr},
                  });
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ndis/RecordOffsets.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace driver {
 
@@ -34,6 +35,15 @@ std::uint32_t SetInfrastructureMode(CardModel& card, In in, std::uint32_t)
 std::uint32_t Disassociate(CardModel& card, In, std::uint32_t)
 {
     card.Disassociate();
+    return NDIS_STATUS_SUCCESS;
+}
+
+std::uint32_t QuerySurveyDuration(CardModel& card, In, Out out)
+{
+    const std::optional<std::uint64_t> ms = card.LastSurveyMs();
+    put_le32(out, 0,
+             ms ? static_cast<std::uint32_t>(std::min<std::uint64_t>(*ms, ndis::SURVEY_DURATION_NONE - 1))
+                : ndis::SURVEY_DURATION_NONE);
     return NDIS_STATUS_SUCCESS;
 }
 
@@ -175,6 +185,7 @@ void AddSurveyOids(std::vector<OidHandler>& table)
                      {ndis::OID_PRIV_DISASSOCIATE, nullptr, Disassociate},
                      {ndis::OID_PRIV_BSSID_LIST_SCAN, nullptr, StartSurvey},
                      {ndis::OID_PRIV_BSSID_LIST, QueryBssidList, nullptr},
+                     {ndis::OID_PRIV_SURVEY_DURATION, QuerySurveyDuration, nullptr},
                      {ndis::OID_PRIV_AUTH_MODE, QuerySettingsWord<&CardSettings::authMode>,
                       SetSettingsWord<&CardSettings::authMode, 0, 2>},
                      {ndis::OID_PRIV_WEP_STATUS, QueryWepStatus, nullptr},

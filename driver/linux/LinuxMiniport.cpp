@@ -127,6 +127,9 @@ void LinuxMiniport::Removed()
 void LinuxMiniport::ScanEnded()
 {
     std::lock_guard lock(m_mutex);
+    if (m_timingScan)
+        m_lastScanMs = m_clock->NowMs() - m_scanStartedMs;
+    m_timingScan = false;
     m_scanning = false;
 }
 
@@ -313,6 +316,10 @@ MiniportReply LinuxMiniport::Query(const MiniportRequest& request)
     case ndis::OID_PRIV_STATISTICS:
     case ndis::OID_PRIV_RX_ERROR_COUNTS:
         return Counters(request);
+    case ndis::OID_PRIV_STATION_FIGURES:
+        return StationFigures(request);
+    case ndis::OID_PRIV_SURVEY_DURATION:
+        return SurveyDuration(request);
     default:
         return NotSupported();
     }
@@ -367,6 +374,45 @@ MiniportReply LinuxMiniport::Counters(const MiniportRequest& request)
     return AnswerQuery(request, record);
 }
 
+// The access point's station entry: the receive rate, the beacons lost and the time since association,
+// each where the kernel's driver counts it. No link, or no entry, knows none of them.
+MiniportReply LinuxMiniport::StationFigures(const MiniportRequest& request)
+{
+    Link link;
+    std::uint32_t status = ndis::NDIS_STATUS_SUCCESS;
+    if (!ReadLink(link, status))
+        return Status(status);
+    std::uint8_t record[ndis::STATION_FIGURES_LENGTH] = {};
+    if (link.bss && Joined(link.bss->status)) {
+        const auto answer = m_snapshot.Station(link.bss->bssid);
+        const StationInfo& station = answer.value;
+        std::uint32_t known = 0;
+        if (answer.error == 0 && station.rxBitrate != 0) {
+            known |= ndis::STATION_KNOWS_RECEIVE_RATE;
+            put_le32(record, ndis::STATION_RECEIVE_RATE_AT, station.rxBitrate * kBitrateScale);
+        }
+        if (answer.error == 0 && station.beaconLoss) {
+            known |= ndis::STATION_KNOWS_BEACONS_LOST;
+            put_le32(record, ndis::STATION_BEACONS_LOST_AT, *station.beaconLoss);
+        }
+        if (answer.error == 0 && station.connectedSeconds) {
+            known |= ndis::STATION_KNOWS_SECONDS;
+            put_le32(record, ndis::STATION_SECONDS_AT, *station.connectedSeconds);
+        }
+        put_le32(record, ndis::STATION_KNOWN_AT, known);
+    }
+    return AnswerQuery(request, record);
+}
+
+// Only a scan asked for here has a beginning to measure from; another program's has none.
+MiniportReply LinuxMiniport::SurveyDuration(const MiniportRequest& request)
+{
+    std::lock_guard lock(m_mutex);
+    const std::uint64_t limit = ndis::SURVEY_DURATION_NONE - 1;
+    return Word(request,
+                m_lastScanMs ? static_cast<std::uint32_t>(std::min(*m_lastScanMs, limit)) : ndis::SURVEY_DURATION_NONE);
+}
+
 MiniportReply LinuxMiniport::Set(const MiniportRequest& request)
 {
     switch (request.oid) {
@@ -378,6 +424,7 @@ MiniportReply LinuxMiniport::Set(const MiniportRequest& request)
             return Status(failed);
         std::lock_guard lock(m_mutex);
         m_scanning = true;
+        m_timingScan = true;
         m_scanStartedMs = m_clock->NowMs();
         return MiniportReply{};
     }

@@ -49,6 +49,9 @@ private:
     MiniportReply Query(const MiniportRequest& request);
     MiniportReply Set(const MiniportRequest& request);
     MiniportReply Counters(const MiniportRequest& request);
+    // What a monitor reads beyond the card's own figures.
+    MiniportReply StationFigures(const MiniportRequest& request);
+    MiniportReply SurveyDuration(const MiniportRequest& request);
     // The interface and its associated BSS; false when the kernel did not answer (status set).
     bool ReadLink(Link& link, std::uint32_t& status);
     // What a request refused for lack of rights needed, and how to run the daemon to have it.
@@ -86,7 +89,10 @@ private:
     bool m_wasAssociated = false;
     bool m_scanning = false;
     std::uint64_t m_scanStartedMs = 0;
-    std::optional<bool> m_upBeforeBlock; // what our own block of the radio found; nothing: not blocked by us
+    // Our scan is timed to the kernel's word of its end, even one heard after the wait for it gave up.
+    bool m_timingScan = false;
+    std::optional<std::uint64_t> m_lastScanMs; // how long our last scan took, from our request to its end
+    std::optional<bool> m_upBeforeBlock;       // what our own block of the radio found; nothing: not blocked by us
     std::uint32_t m_powerWord = 2;
     std::set<std::string> m_told;
     std::atomic<bool> m_removed{false};

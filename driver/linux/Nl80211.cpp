@@ -139,6 +139,9 @@ Answer<StationInfo> Nl80211::Station(int ifindex, const Mac& peer)
     answer.value.txBitrate = ReadBitrate(station[NL80211_STA_INFO_TX_BITRATE]);
     answer.value.txFailed = Value<std::uint32_t>(station[NL80211_STA_INFO_TX_FAILED]).value_or(0);
     answer.value.txRetries = Value<std::uint32_t>(station[NL80211_STA_INFO_TX_RETRIES]).value_or(0);
+    answer.value.rxBitrate = ReadBitrate(station[NL80211_STA_INFO_RX_BITRATE]);
+    answer.value.beaconLoss = Value<std::uint32_t>(station[NL80211_STA_INFO_BEACON_LOSS]);
+    answer.value.connectedSeconds = Value<std::uint32_t>(station[NL80211_STA_INFO_CONNECTED_TIME]);
     return answer;
 }
 

@@ -35,6 +35,9 @@ struct StationInfo {
     std::uint32_t txBitrate = 0; // units of 100 kbit/s; 0 when not known
     std::uint32_t txFailed = 0;
     std::uint32_t txRetries = 0;
+    std::uint32_t rxBitrate = 0; // units of 100 kbit/s; 0 when not known
+    std::optional<std::uint32_t> beaconLoss;
+    std::optional<std::uint32_t> connectedSeconds;
 };
 
 struct LinkCounters {

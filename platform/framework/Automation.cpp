@@ -105,6 +105,8 @@ ControlState StateOf(Window* control)
     if (QWidget* widget = control->Widget()) {
         QRect g = widget->geometry();
         state.rect = CRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
+        const QPoint origin = widget->mapTo(widget->window(), QPoint(0, 0));
+        state.windowRect = CRect(origin.x(), origin.y(), origin.x() + g.width(), origin.y() + g.height());
     }
     if (auto* combo = dynamic_cast<detail::ComboWindow*>(control))
         FillCombo(combo, state);

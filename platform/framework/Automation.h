@@ -27,6 +27,7 @@ struct ControlState {
     int checked = -1;                       // check box and radio button: 0 or 1; -1 for other kinds
     int position = -1;                      // progress bar position; -1 for other kinds
     CRect rect;                             // pixels in the parent's client area
+    CRect windowRect;                       // pixels in the top-level window's client area
     std::vector<CString> columns;           // list view header texts
     std::vector<std::vector<CString>> rows; // list view cell texts
 };

@@ -78,6 +78,10 @@ constexpr std::uint32_t OID_PRIV_DIAG_PARAMETERS = 0xFFA0C80E; // two u32 parame
 constexpr std::uint32_t OID_PRIV_DIAG_COMMAND_F = 0xFFA0C901;  // command, no data
 constexpr std::uint32_t OID_PRIV_DIAG_COMMAND_E = 0xFFA0C906;  // command, no data
 
+// ---- Figures a monitor reads beyond the card's own set (both cards answer them) -----------------------
+constexpr std::uint32_t OID_PRIV_STATION_FIGURES = 0xFFA0CA01; // known-bits, receive rate, beacons lost, time
+constexpr std::uint32_t OID_PRIV_SURVEY_DURATION = 0xFFA0CA02; // u32 ms of the last survey, 0xFFFFFFFF none
+
 // ---- Fixed buffer lengths used in more than one place -----------------------------------------------
 constexpr std::size_t MAC_ADDRESS_LENGTH = 6;
 // The client library's own address query on adapter open offers 8 bytes, more than the 6 the adapter asks.
@@ -104,6 +108,7 @@ constexpr std::size_t FRAME_BLOCK_LENGTH = 2360;
 constexpr std::size_t FRAME_BLOCK_MAX_DATA = 2348;
 constexpr std::size_t INFO_BLOCK_LENGTH = 724;
 constexpr std::size_t DIAG_RESULT_LENGTH = 48;
+constexpr std::size_t STATION_FIGURES_LENGTH = 16;
 
 // ---- The table ------------------------------------------------------------------------------------------
 enum class OidKind : std::uint8_t {
@@ -195,6 +200,10 @@ inline constexpr OidInfo OID_TABLE[] = {
     {OID_PRIV_DIAG_PARAMETERS, OidKind::Set, WORD_PAIR_LENGTH, "two u32 parameters"},
     {OID_PRIV_DIAG_COMMAND_F, OidKind::Set, 0, "diagnostic command without data"},
     {OID_PRIV_DIAG_COMMAND_E, OidKind::Set, 0, "diagnostic command without data"},
+
+    {OID_PRIV_STATION_FIGURES, OidKind::Query, STATION_FIGURES_LENGTH,
+     "u32 known bits, u32 receive rate (100 bit/s), u32 beacons lost, u32 seconds associated"},
+    {OID_PRIV_SURVEY_DURATION, OidKind::Query, 4, "u32 milliseconds the last survey took; 0xFFFFFFFF before one"},
 };
 
 // The table's entry for oid, or null for an OID this system never sends.

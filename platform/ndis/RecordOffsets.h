@@ -43,6 +43,22 @@ constexpr std::size_t AP_INFO_BEACON_AT = 12;
 constexpr std::size_t AP_INFO_STATIONS_AT = 16;
 static_assert(AP_INFO_STATIONS_AT + 4 == AP_INFO_LENGTH);
 
+// ---- Station figures (STATION_FIGURES_LENGTH bytes): four u32 --------------------------------------------
+// The first word says which of the others the driver knows; a figure whose bit is clear reads 0 and means
+// nothing.
+constexpr std::size_t STATION_KNOWN_AT = 0;
+constexpr std::size_t STATION_RECEIVE_RATE_AT = 4; // the rate of the last frame received, units of 100 bit/s
+constexpr std::size_t STATION_BEACONS_LOST_AT = 8; // beacons of the access point missed since association
+constexpr std::size_t STATION_SECONDS_AT = 12;     // seconds since the station associated
+static_assert(STATION_SECONDS_AT + 4 == STATION_FIGURES_LENGTH);
+enum StationKnown : std::uint32_t {
+    STATION_KNOWS_RECEIVE_RATE = 0x1,
+    STATION_KNOWS_BEACONS_LOST = 0x2,
+    STATION_KNOWS_SECONDS = 0x4,
+};
+// OID_PRIV_SURVEY_DURATION's answer before any survey has ended, or when the one that ran was not timed.
+constexpr std::uint32_t SURVEY_DURATION_NONE = 0xFFFFFFFF;
+
 // ---- NDIS_802_11_CONFIGURATION (CONFIGURATION_LENGTH bytes) -----------------------------------------
 // u32 length, u32 beacon period, u32 ATIM window, u32 frequency in kHz, then the frequency-hopping
 // record, which starts with its own u32 length.

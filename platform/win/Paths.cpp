@@ -2,6 +2,7 @@
 
 #include "platform/win/CString.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <pwd.h>
 #include <system_error>
@@ -193,6 +194,41 @@ std::optional<fs::path> MapHandheldPath(std::u16string_view path)
     if (text.find('\0') != std::string::npos)
         return std::nullopt;
     return UnderRoot(HandheldRootFolder(), text);
+}
+
+std::vector<fs::path> SharedHandheldFolders()
+{
+    const char* chosen = std::getenv("WLAN_HANDHELD_ROOT");
+    if (!g_handheldFolder.empty() || (chosen && *chosen))
+        return {};
+    const char* dirs = std::getenv("XDG_DATA_DIRS");
+    const std::string list = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
+    std::vector<fs::path> folders;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t end = std::min(list.find(':', start), list.size());
+        const std::string folder = list.substr(start, end - start);
+        // As with XDG_DATA_HOME, the base directory convention ignores relative entries.
+        if (!folder.empty() && folder[0] == '/')
+            folders.push_back(fs::path(folder) / "sdwlan" / "handheld");
+        start = end + 1;
+    }
+    return folders;
+}
+
+std::optional<fs::path> FindHandheldFile(std::u16string_view path)
+{
+    const std::optional<fs::path> own = MapHandheldPath(path);
+    std::error_code error;
+    if (!own || fs::exists(*own, error))
+        return own;
+    const std::string text = CString(path).ToUtf8();
+    for (const fs::path& folder : SharedHandheldFolders()) {
+        const std::optional<fs::path> shared = UnderRoot(folder, text);
+        if (shared && fs::exists(*shared, error))
+            return shared;
+    }
+    return own;
 }
 
 std::optional<fs::path> MapChosenFilePath(std::u16string_view path)

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace win {
 
@@ -35,6 +36,16 @@ std::optional<std::filesystem::path> MapDesktopPath(std::string_view path);
 // Maps a handheld path (UTF-16): the handheld has one root and no current directory, so every path
 // lies under the handheld root folder.
 std::optional<std::filesystem::path> MapHandheldPath(std::u16string_view path);
+
+// The folders where installed packages keep handheld files for every user (a shortcut and what it starts):
+// sdwlan/handheld in each folder of $XDG_DATA_DIRS (/usr/local/share and /usr/share when it is unset), in
+// that order. None when the handheld root was chosen (SetHandheldRootFolder, WLAN_HANDHELD_ROOT): a chosen
+// root stands alone.
+std::vector<std::filesystem::path> SharedHandheldFolders();
+
+// An existing handheld file: under the handheld root, else under the first shared folder that holds it;
+// the mapping under the root when none does.
+std::optional<std::filesystem::path> FindHandheldFile(std::u16string_view path);
 
 // A file name as a file dialog or an automation script gives it: rooted in a backslash, a handheld path;
 // anything else, a path of this host (UTF-16, kept as UTF-8 on the host).

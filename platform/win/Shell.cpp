@@ -133,7 +133,8 @@ bool HasShortcutName(const fs::path& path)
     return EqualsNoCase(path.extension().string(), ".lnk");
 }
 
-// The program of a shortcut's command, mapped under the handheld root.
+// The program of a shortcut's command, under the handheld root or, where the user has none of that name, the
+// first shared handheld folder that has it.
 std::optional<win::LaunchRequest> ShortcutRequest(const CString& command, const std::vector<std::string>& extra)
 {
     std::vector<std::string> words = win::SplitProgramCommandLine(command.ToUtf8());
@@ -142,7 +143,7 @@ std::optional<win::LaunchRequest> ShortcutRequest(const CString& command, const 
     std::string program = words[0];
     if (program.find('\\') == std::string::npos)
         program = "\\Windows\\" + program;
-    const std::optional<fs::path> host = win::MapHandheldPath(CString::FromUtf8(program).view());
+    const std::optional<fs::path> host = win::FindHandheldFile(CString::FromUtf8(program).view());
     if (!host)
         return std::nullopt;
     win::LaunchRequest request{host->string(), {host->string()}, {}};
@@ -219,7 +220,7 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO* info)
     std::optional<win::LaunchRequest> request;
     if (IsOpenableAddress(info->lpFile)) {
         request = win::LaunchRequest{kOpener, {kOpener, CString(info->lpFile).ToUtf8()}, {}};
-    } else if (const std::optional<fs::path> host = win::MapHandheldPath(info->lpFile)) {
+    } else if (const std::optional<fs::path> host = win::FindHandheldFile(info->lpFile)) {
         request = HandheldRequest(*host, extra);
     }
     if (!request)

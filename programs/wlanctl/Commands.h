@@ -2,6 +2,7 @@
 // operations and store writes as the page it stands for, and hands its values to the output format.
 #pragma once
 
+#include "pages/StationTypeText.h"
 #include "programs/wlanctl/CardSession.h"
 #include "programs/wlanctl/CommandLine.h"
 #include "programs/wlanctl/Exit.h"
@@ -35,7 +36,27 @@ Outcome RunMcr(CommandContext& context);
 Outcome RunEeprom(CommandContext& context);
 Outcome RunMetrics(CommandContext& context);
 
+// The link as the Status page reads it when it opens.
+struct LinkReading {
+    static constexpr int kConnected = 0;
+    int status = -1; // the connect status: 0 connected, 1 disconnected, 2 scanning
+    pages::StationType stationType;
+    CString typeText;
+    CString ssid;
+    CString bssid; // empty while not connected
+    CString mac;
+    CString rate;                     // the Status page's text, e.g. "11 Mbps"
+    std::optional<int> channel;       // where the card gives its configuration
+    std::uint32_t frequencyKhz = 0;   // the configuration's; 0 when not given
+    std::optional<int> signalPercent; // these three only while connected, where the card gives them
+    std::optional<int> signalDbm;
+    std::optional<int> quality;
+    bool Connected() const { return status == kConnected; }
+    std::optional<double> RateMbps() const; // the rate's number; nothing while the card names none
+};
+
 // What the commands share with metrics.
+std::optional<LinkReading> ReadLink(CardSession& session, std::string& error);
 std::optional<Record> ReadStatus(CardSession& session, std::string& error);
 // The networks of the last survey; nothing, with the reason, when the list cannot be shown.
 std::optional<std::vector<Record>> ReadSurvey(CCardAdapter& adapter, std::string& error);

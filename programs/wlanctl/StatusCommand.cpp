@@ -12,14 +12,13 @@ namespace wlanctl {
 
 namespace {
 
-constexpr int kConnected = 0;
 constexpr int kDisconnected = 1;
 constexpr int kScanning = 2;
 
 const char* StateName(int status)
 {
     switch (status) {
-    case kConnected:
+    case LinkReading::kConnected:
         return "connected";
     case kDisconnected:
         return "disconnected";
@@ -28,15 +27,6 @@ const char* StateName(int status)
     default:
         return "unknown";
     }
-}
-
-// The adapter gives the rate as text ("5.5 Mbps"); scripts want the number.
-Value RateMbps(const CString& text)
-{
-    const std::string utf8 = text.ToUtf8();
-    if (utf8.empty())
-        return {};
-    return std::strtod(utf8.c_str(), nullptr);
 }
 
 Value Text(const CString& text)
@@ -49,75 +39,86 @@ Value Number(int n)
     return static_cast<std::int64_t>(n);
 }
 
-struct Link {
-    CString rate;
-    Value signalPercent;
-    Value signalDbm;
-    Value quality;
-};
-
-Link ReadLink(CCardAdapter& adapter)
+Value Optional(const std::optional<int>& n)
 {
-    Link link;
+    return n ? Number(*n) : Value{};
+}
+
+void ReadLinkFigures(CCardAdapter& adapter, LinkReading& link)
+{
     adapter.GetLinkSpeedText(&link.rate);
     int percent = 0;
     if (adapter.GetSignalStrength(&percent))
-        link.signalPercent = Number(percent);
+        link.signalPercent = percent;
     int dbm = 0;
     if (adapter.GetRssiDbm(&dbm))
-        link.signalDbm = Number(dbm);
+        link.signalDbm = dbm;
     int quality = 0;
     if (adapter.GetLinkQuality(&quality))
-        link.quality = Number(quality);
-    return link;
+        link.quality = quality;
 }
 
 } // namespace
 
-std::optional<Record> ReadStatus(CardSession& session, std::string& error)
+// The adapter gives the rate as text ("5.5 Mbps"); scripts want the number.
+std::optional<double> LinkReading::RateMbps() const
+{
+    const std::string utf8 = rate.ToUtf8();
+    if (utf8.empty())
+        return std::nullopt;
+    return std::strtod(utf8.c_str(), nullptr);
+}
+
+std::optional<LinkReading> ReadLink(CardSession& session, std::string& error)
 {
     CCardAdapter& adapter = session.Adapter();
-    CString mac;
-    adapter.GetMacAddressText(&mac);
-    pages::StationType stationType;
-    const CString type = pages::ReadInitialStationType(adapter, stationType);
-    CString ssid;
-    adapter.GetSsid(&ssid);
-    CString bssid;
-    adapter.GetBssidText(&bssid);
-    int status = -1;
-    if (!adapter.GetConnectStatus(&status)) {
+    LinkReading link;
+    adapter.GetMacAddressText(&link.mac);
+    link.typeText = pages::ReadInitialStationType(adapter, link.stationType);
+    adapter.GetSsid(&link.ssid);
+    adapter.GetBssidText(&link.bssid);
+    if (!adapter.GetConnectStatus(&link.status)) {
         error = "cannot read the connect status";
         return std::nullopt;
     }
-    Link link;
-    if (status == kConnected) {
-        if (bssid.IsEmpty())
-            adapter.GetBssidText(&bssid);
-        link = ReadLink(adapter);
+    if (link.Connected()) {
+        if (link.bssid.IsEmpty())
+            adapter.GetBssidText(&link.bssid);
+        ReadLinkFigures(adapter, link);
     } else {
         // Not associated: the driver reports no SSID, so the configured one is shown, and no BSSID.
-        if (status == kDisconnected && ssid.IsEmpty())
-            adapter.ReadParameter(CString(u"Ssid"), &ssid, FALSE);
-        bssid.Empty();
+        if (link.status == kDisconnected && link.ssid.IsEmpty())
+            adapter.ReadParameter(CString(u"Ssid"), &link.ssid, FALSE);
+        link.bssid.Empty();
     }
     NDIS_802_11_CONFIGURATION config{};
     int channel = 0;
-    const Value channelValue = adapter.GetChannel(&config, &channel) ? Number(channel) : Value{};
+    if (adapter.GetChannel(&config, &channel)) {
+        link.channel = channel;
+        link.frequencyKhz = config.DSConfig;
+    }
+    return link;
+}
+
+std::optional<Record> ReadStatus(CardSession& session, std::string& error)
+{
+    const std::optional<LinkReading> link = ReadLink(session, error);
+    if (!link)
+        return std::nullopt;
     return Record{
         {"adapter", "Adapter", session.AdapterName()},
-        {"state", "State", std::string(StateName(status))},
-        {"connected", "Connected", status == kConnected},
-        {"ssid", "SSID", Text(ssid)},
-        {"bssid", "BSSID", Text(bssid)},
-        {"type", "Type", Text(type)},
-        {"channel", "Channel", channelValue},
-        {"rate", "Tx Rate", Text(link.rate)},
-        {"rate_mbps", "Rate (Mbps)", RateMbps(link.rate)},
-        {"signal_percent", "Signal (%)", link.signalPercent},
-        {"signal_dbm", "Signal (dBm)", link.signalDbm},
-        {"quality", "Quality", link.quality},
-        {"mac", "MAC", Text(mac)},
+        {"state", "State", std::string(StateName(link->status))},
+        {"connected", "Connected", link->Connected()},
+        {"ssid", "SSID", Text(link->ssid)},
+        {"bssid", "BSSID", Text(link->bssid)},
+        {"type", "Type", Text(link->typeText)},
+        {"channel", "Channel", Optional(link->channel)},
+        {"rate", "Tx Rate", Text(link->rate)},
+        {"rate_mbps", "Rate (Mbps)", link->RateMbps() ? Value{*link->RateMbps()} : Value{}},
+        {"signal_percent", "Signal (%)", Optional(link->signalPercent)},
+        {"signal_dbm", "Signal (dBm)", Optional(link->signalDbm)},
+        {"quality", "Quality", Optional(link->quality)},
+        {"mac", "MAC", Text(link->mac)},
     };
 }
 

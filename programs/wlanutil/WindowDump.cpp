@@ -34,7 +34,9 @@ json ControlJson(const automation::ControlState& state)
               {"kind", Text(state.kind)},
               {"text", Text(state.text)},
               {"enabled", state.enabled},
-              {"visible", state.visible}};
+              {"visible", state.visible},
+              {"rect",
+               {state.windowRect.left, state.windowRect.top, state.windowRect.Width(), state.windowRect.Height()}}};
     if (state.kind == u"combobox") {
         c["items"] = TextList(state.items);
         c["selection"] = state.selection;

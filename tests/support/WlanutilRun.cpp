@@ -1,6 +1,7 @@
 #include "tests/support/WlanutilRun.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -61,12 +62,14 @@ std::vector<std::string> ProgramEnvironment(const fs::path& folder)
     return env;
 }
 
-ProgramRun RunProgram(std::vector<std::string> argv, std::vector<std::string> env, const fs::path& folder)
+ProgramRun RunProgram(std::vector<std::string> argv, std::vector<std::string> env, const fs::path& folder,
+                      const fs::path& input)
 {
     const fs::path out = folder / "out.txt";
     const fs::path err = folder / "err.txt";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<char*> args = Pointers(argv);
@@ -92,6 +95,32 @@ ProgramRun RunProgram(std::vector<std::string> argv, std::vector<std::string> en
             run.dumps.push_back(std::move(dump));
     }
     return run;
+}
+
+pid_t StartProgram(std::vector<std::string> argv, std::vector<std::string> env, const fs::path& log, int handOver)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (handOver != -1)
+        posix_spawn_file_actions_adddup2(&actions, handOver, 3);
+    std::vector<char*> args = Pointers(argv);
+    std::vector<char*> envp = Pointers(env);
+    pid_t child = -1;
+    const int error = ::posix_spawn(&child, args[0], &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return error != 0 ? -1 : child;
+}
+
+void EndProgram(pid_t& pid)
+{
+    if (pid > 0) {
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+    }
+    pid = -1;
 }
 
 ProgramRun RunWlanutil(const std::string& program, const fs::path& folder, const WlanutilArgs& args)

@@ -5,6 +5,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <nlohmann/json.hpp>
+#include <sys/types.h>
 
 #include <filesystem>
 #include <map>
@@ -25,8 +26,16 @@ struct ProgramRun {
 std::vector<std::string> ProgramEnvironment(const std::filesystem::path& folder);
 
 // Runs argv (argv[0] the program's path) with env, its output and errors in files of folder, and waits for
-// it to end.
-ProgramRun RunProgram(std::vector<std::string> argv, std::vector<std::string> env, const std::filesystem::path& folder);
+// it to end; its standard input is the file input, or nothing.
+ProgramRun RunProgram(std::vector<std::string> argv, std::vector<std::string> env, const std::filesystem::path& folder,
+                      const std::filesystem::path& input = "/dev/null");
+
+// Starts argv with env, its output and errors both in the file log, without waiting for it; the process, or
+// -1. A descriptor handOver (when not -1) becomes its descriptor 3.
+pid_t StartProgram(std::vector<std::string> argv, std::vector<std::string> env, const std::filesystem::path& log,
+                   int handOver = -1);
+// Ends a program that StartProgram started (SIGTERM) and reaps it; pid is -1 after.
+void EndProgram(pid_t& pid);
 
 struct WlanutilArgs {
     std::string script;               // the script's text

@@ -175,13 +175,20 @@ NetlinkMessage StationReply(const Station& station, const Mac& peer, int ifindex
     nlattr* info = nla_nest_start(m, NL80211_ATTR_STA_INFO);
     if (station.signalDbm)
         nla_put_u8(m, NL80211_STA_INFO_SIGNAL, static_cast<std::uint8_t>(*station.signalDbm));
-    if (station.txBitrate != 0) {
-        nlattr* rate = nla_nest_start(m, NL80211_STA_INFO_TX_BITRATE);
-        nla_put_u32(m, NL80211_RATE_INFO_BITRATE32, station.txBitrate);
+    for (const auto& [attribute, bitrate] : {std::pair{NL80211_STA_INFO_TX_BITRATE, station.txBitrate},
+                                             std::pair{NL80211_STA_INFO_RX_BITRATE, station.rxBitrate}}) {
+        if (bitrate == 0)
+            continue;
+        nlattr* rate = nla_nest_start(m, attribute);
+        nla_put_u32(m, NL80211_RATE_INFO_BITRATE32, bitrate);
         nla_nest_end(m, rate);
     }
     nla_put_u32(m, NL80211_STA_INFO_TX_FAILED, station.txFailed);
     nla_put_u32(m, NL80211_STA_INFO_TX_RETRIES, station.txRetries);
+    if (station.beaconLoss)
+        nla_put_u32(m, NL80211_STA_INFO_BEACON_LOSS, *station.beaconLoss);
+    if (station.connectedSeconds)
+        nla_put_u32(m, NL80211_STA_INFO_CONNECTED_TIME, *station.connectedSeconds);
     nla_nest_end(m, info);
     return driver::kernel::BytesOf(m);
 }

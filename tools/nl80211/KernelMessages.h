@@ -60,6 +60,9 @@ struct Station {
     std::uint32_t txBitrate = 0; // 100 kbit/s; 0: no rate attribute
     std::uint32_t txFailed = 0;
     std::uint32_t txRetries = 0;
+    std::uint32_t rxBitrate = 0; // 100 kbit/s; 0: no rate attribute
+    std::optional<std::uint32_t> beaconLoss;
+    std::optional<std::uint32_t> connectedSeconds;
 };
 
 struct Counters {

@@ -70,6 +70,9 @@ void AnswerAssociatedLaptop(StandInKernel& kernel)
     station.txBitrate = 540;
     station.txFailed = 3;
     station.txRetries = 17;
+    station.rxBitrate = 650;
+    station.beaconLoss = 2;
+    station.connectedSeconds = 1834;
     kernel.Answer(NETLINK_GENERIC, NL80211_CMD_GET_STATION, {0, {StationReply(station, kAccessPoint)}});
     kernel.Answer(NETLINK_GENERIC, NL80211_CMD_TRIGGER_SCAN, {0, {}});
     Counters counters;

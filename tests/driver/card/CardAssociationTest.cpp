@@ -1,6 +1,10 @@
 // Association, link state, signal and the scenario's link events, on a virtual clock.
 #include "CardFixture.h"
 
+#include "platform/ndis/RecordOffsets.h"
+
+#include <utility>
+
 namespace {
 
 using cardtest::Bytes;
@@ -87,6 +91,23 @@ TEST_F(CardAssociationTest, TheRadioSwitchDisconnectsAndReconnects)
     EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 0u); // not scanning: the radio is off
     SetOk(ndis::OID_PRIV_RADIO_SWITCH, cardtest::Word(1));
     EXPECT_EQ(Query(ndis::OID_PRIV_BSSID).data, kHomeAp);
+}
+
+TEST_F(CardAssociationTest, TheStationFiguresKnowOnlyTheTimeSinceTheAssociation)
+{
+    Start();
+    const auto figures = [this] {
+        const Bytes record = Query(ndis::OID_PRIV_STATION_FIGURES).data;
+        return std::pair{ndis::get_le32(record, ndis::STATION_KNOWN_AT),
+                         ndis::get_le32(record, ndis::STATION_SECONDS_AT)};
+    };
+    Advance(61500);
+    EXPECT_EQ(figures(), std::pair(std::uint32_t{ndis::STATION_KNOWS_SECONDS}, 61u));
+    SetOk(ndis::OID_PRIV_RADIO_SWITCH, cardtest::Word(0));
+    EXPECT_EQ(figures(), std::pair(0u, 0u));
+    SetOk(ndis::OID_PRIV_RADIO_SWITCH, cardtest::Word(1));
+    Advance(2000);
+    EXPECT_EQ(figures(), std::pair(std::uint32_t{ndis::STATION_KNOWS_SECONDS}, 2u));
 }
 
 TEST_F(CardAssociationTest, DisassociateLeavesUntilANewSsid)

@@ -2,6 +2,10 @@
 // layout and count follow the published BSSID list.
 #include "CardFixture.h"
 
+#include "platform/ndis/RecordOffsets.h"
+
+#include <utility>
+
 namespace {
 
 using cardtest::Bytes;
@@ -35,6 +39,22 @@ TEST_F(CardSurveyTest, ASecondSurveyShowsThePreviousListUntilItEnds)
     EXPECT_EQ(Query(ndis::OID_PRIV_BSSID_LIST).data, first);
     Advance(1000);
     EXPECT_EQ(ListCount(), 6u);
+}
+
+TEST_F(CardSurveyTest, TheLastSurveyThatRanToItsEndIsTimed)
+{
+    Start();
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_SURVEY_DURATION), ndis::SURVEY_DURATION_NONE);
+    Scan();
+    Advance(1000);
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_SURVEY_DURATION), ndis::SURVEY_DURATION_NONE);
+    Advance(1500);
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_SURVEY_DURATION), 2000u);
+    // A survey cut short by the radio going off is no measure of one.
+    Scan();
+    SetOk(ndis::OID_PRIV_RADIO_SWITCH, cardtest::Word(0));
+    Advance(5000);
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_SURVEY_DURATION), 2000u);
 }
 
 TEST_F(CardSurveyTest, ARecordCarriesTheNetworkInThePublishedLayout)

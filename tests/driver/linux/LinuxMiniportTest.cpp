@@ -5,6 +5,7 @@
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
+#include "platform/ndis/RecordOffsets.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <linux/rtnetlink.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 
 namespace {
@@ -290,6 +292,73 @@ TEST_F(LinuxMiniportTest, SurveyRunsUntilTheKernelSaysItEnded)
     EXPECT_EQ(QueryWord(ndis::OID_PRIV_BSSID_LIST_SCAN), 1u);
     miniport->ScanEnded();
     EXPECT_EQ(QueryWord(ndis::OID_PRIV_BSSID_LIST_SCAN), 0u);
+}
+
+TEST_F(LinuxMiniportTest, OurSurveyIsTimedFromItsRequestToItsEndAndAnotherIsNot)
+{
+    Start(nlbuild::AnswerIdleInterface);
+    kernel->Answer(NETLINK_GENERIC, NL80211_CMD_TRIGGER_SCAN, {0, {}});
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_SURVEY_DURATION), ndis::SURVEY_DURATION_NONE);
+    // A scan of another program ends unasked: it has no beginning here.
+    miniport->ScanEnded();
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_SURVEY_DURATION), ndis::SURVEY_DURATION_NONE);
+    ASSERT_EQ(Send(ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_BSSID_LIST_SCAN, {}).status, ndis::NDIS_STATUS_SUCCESS);
+    clock->Advance(8300);
+    miniport->ScanEnded();
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_SURVEY_DURATION), 8300u);
+    // One that outlasts the wait for it still ends, and is timed then: a scan while associated takes the
+    // emulated bench's kernel some 22 s.
+    ASSERT_EQ(Send(ndis::NDIS_REQUEST_SET, ndis::OID_PRIV_BSSID_LIST_SCAN, {}).status, ndis::NDIS_STATUS_SUCCESS);
+    clock->Advance(20000);
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_BSSID_LIST_SCAN), 0u);
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_SURVEY_DURATION), 8300u);
+    clock->Advance(2100);
+    miniport->ScanEnded();
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_SURVEY_DURATION), 22100u);
+}
+
+struct StationFiguresCase {
+    const char* name;
+    nlbuild::Station station;
+    std::uint32_t known;
+    std::array<std::uint32_t, 3> figures; // receive rate (100 bit/s), beacons lost, seconds
+};
+
+TEST_F(LinuxMiniportTest, StationFiguresAreTheAccessPointsEntryWhereTheKernelCountsThem)
+{
+    nlbuild::Station full;
+    full.rxBitrate = 650;
+    full.beaconLoss = 0;
+    full.connectedSeconds = 1834;
+    nlbuild::Station rateOnly;
+    rateOnly.rxBitrate = 10;
+    const StationFiguresCase cases[] = {
+        {"all three",
+         full,
+         ndis::STATION_KNOWS_RECEIVE_RATE | ndis::STATION_KNOWS_BEACONS_LOST | ndis::STATION_KNOWS_SECONDS,
+         {650000, 0, 1834}},
+        {"a driver that counts no beacons", rateOnly, ndis::STATION_KNOWS_RECEIVE_RATE, {10000, 0, 0}},
+        {"an entry without figures", nlbuild::Station{}, 0, {0, 0, 0}},
+    };
+    Start(nlbuild::AnswerAssociatedLaptop);
+    for (const StationFiguresCase& c : cases) {
+        kernel->Answer(NETLINK_GENERIC, NL80211_CMD_GET_STATION, {0, {nlbuild::StationReply(c.station, {})}});
+        LetTheAnswersGoStale();
+        const MiniportReply reply = Query(ndis::OID_PRIV_STATION_FIGURES, ndis::STATION_FIGURES_LENGTH);
+        ASSERT_EQ(reply.status, ndis::NDIS_STATUS_SUCCESS) << c.name;
+        ASSERT_EQ(reply.data.size(), ndis::STATION_FIGURES_LENGTH) << c.name;
+        EXPECT_EQ(ndis::get_le32(reply.data, ndis::STATION_KNOWN_AT), c.known) << c.name;
+        EXPECT_EQ(ndis::get_le32(reply.data, ndis::STATION_RECEIVE_RATE_AT), c.figures[0]) << c.name;
+        EXPECT_EQ(ndis::get_le32(reply.data, ndis::STATION_BEACONS_LOST_AT), c.figures[1]) << c.name;
+        EXPECT_EQ(ndis::get_le32(reply.data, ndis::STATION_SECONDS_AT), c.figures[2]) << c.name;
+    }
+    // An interface on no network has no access point to ask.
+    kernel = std::make_shared<nlbuild::StandInKernel>();
+    Start(nlbuild::AnswerIdleInterface);
+    const MiniportReply idle = Query(ndis::OID_PRIV_STATION_FIGURES, ndis::STATION_FIGURES_LENGTH);
+    ASSERT_EQ(idle.status, ndis::NDIS_STATUS_SUCCESS);
+    EXPECT_EQ(ndis::get_le32(idle.data, ndis::STATION_KNOWN_AT), 0u);
+    EXPECT_EQ(Asked(NL80211_CMD_GET_STATION), 0u);
 }
 
 TEST_F(LinuxMiniportTest, ScanAlreadyRunningServesAsOurs)

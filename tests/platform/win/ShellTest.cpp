@@ -197,3 +197,53 @@ TEST_F(ShellExecuteExTest, FailuresAreSilent)
 }
 
 } // namespace
+
+// The handheld files a package installs for every user, found as the XDG base directories find data: the
+// user's own first, then each shared data folder.
+class SharedHandheldTest : public ShellExecuteExTest {
+protected:
+    void SetUp() override { win::SetHandheldRootFolder({}); }
+
+    fs::path Shared(int n) const { return folders.temp.File("share" + std::to_string(n)) / "sdwlan" / "handheld"; }
+    fs::path Own() const { return folders.temp.File("data") / "sdwlan" / "handheld"; }
+
+    test::ScopedEnv dataHome{"XDG_DATA_HOME", folders.temp.File("data").c_str()};
+    test::ScopedEnv noRoot{"WLAN_HANDHELD_ROOT", nullptr};
+    const std::string dirs = "relative/share:" + folders.temp.File("share1").string() + ":" +
+        folders.temp.File("share2").string();
+    test::ScopedEnv dataDirs{"XDG_DATA_DIRS", dirs.c_str()};
+};
+
+TEST_F(SharedHandheldTest, AnInstalledShortcutStartsItsInstalledProgram)
+{
+    test::WriteFile(Shared(2) / "My Documents" / "CVWLAN_11B Utility" / "callnetwork.lnk",
+                    "25#\\Windows\\network-settings\r\n");
+    MakeExecutable(Shared(2) / "Windows" / "network-settings");
+    EXPECT_TRUE(Open(kSetAp));
+    ASSERT_THAT(launches.launches, SizeIs(1));
+    const std::string program = (Shared(2) / "Windows" / "network-settings").string();
+    EXPECT_EQ(launches.launches[0], (win::LaunchRequest{program, {program}, {}}));
+    EXPECT_THAT(win::SharedHandheldFolders(), ElementsAre(Shared(1), Shared(2)));
+}
+
+TEST_F(SharedHandheldTest, TheUsersOwnFilesComeFirstAndAChosenRootStandsAlone)
+{
+    test::WriteFile(Shared(1) / "My Documents" / "CVWLAN_11B Utility" / "callnetwork.lnk", "9#netui.exe");
+    test::WriteFile(Own() / "My Documents" / "CVWLAN_11B Utility" / "callnetwork.lnk", "9#mine.exe");
+    EXPECT_TRUE(Open(kSetAp));
+    ASSERT_THAT(launches.launches, SizeIs(1));
+    EXPECT_EQ(launches.launches[0].program, (Own() / "Windows" / "mine.exe").string());
+
+    win::SetHandheldRootFolder(folders.handheld());
+    EXPECT_THAT(win::SharedHandheldFolders(), IsEmpty());
+    EXPECT_FALSE(Open(kSetAp));
+    EXPECT_EQ(Code(info.hInstApp), SE_ERR_FNF);
+    EXPECT_THAT(launches.launches, SizeIs(1));
+}
+
+TEST_F(SharedHandheldTest, WithoutDataFoldersTheSystemsAreSearched)
+{
+    test::ScopedEnv unset{"XDG_DATA_DIRS", nullptr};
+    EXPECT_THAT(win::SharedHandheldFolders(),
+                ElementsAre(fs::path("/usr/local/share/sdwlan/handheld"), fs::path("/usr/share/sdwlan/handheld")));
+}
