@@ -1,5 +1,7 @@
-// The commands, one family a source file. Each reads or changes the card through the same adapter
-// operations and store writes as the page it stands for, and hands its values to the output format.
+// What the commands share: the context they run in, and the readings more than one of them takes. Each
+// command reads or changes the card through the same adapter operations and store writes as the page it
+// stands for, and hands its values to the output format; each is declared in its family's source file
+// (Command.h).
 #pragma once
 
 #include "pages/StationTypeText.h"
@@ -24,17 +26,6 @@ struct CommandContext {
     std::ostream& notes; // warnings that do not fail the command
     Pause& pause;
 };
-
-Outcome RunStatus(CommandContext& context);
-Outcome RunScan(CommandContext& context);
-Outcome RunStats(CommandContext& context);
-Outcome RunRadio(CommandContext& context);
-Outcome RunPower(CommandContext& context);
-Outcome RunVersion(CommandContext& context);
-Outcome RunBbcr(CommandContext& context);
-Outcome RunMcr(CommandContext& context);
-Outcome RunEeprom(CommandContext& context);
-Outcome RunMetrics(CommandContext& context);
 
 // The link as the Status page reads it when it opens.
 struct LinkReading {

@@ -1,7 +1,7 @@
 // The card's figures as metric families, from the same reads as status, stats and scan --cached.
 #include "programs/wlanctl/MetricsCollect.h"
 
-#include "programs/wlanctl/Commands.h"
+#include "programs/wlanctl/Command.h"
 
 #include <cctype>
 #include <cmath>
@@ -240,7 +240,7 @@ std::vector<MetricFamily> NoCardMetrics()
     return families;
 }
 
-Outcome RunMetrics(CommandContext& context)
+static Outcome RunMetrics(CommandContext& context)
 {
     std::string error;
     const std::optional<std::vector<MetricFamily>> families = CollectMetrics(context.session, error);
@@ -249,5 +249,12 @@ Outcome RunMetrics(CommandContext& context)
     WriteMetrics(*families, context.out);
     return {};
 }
+
+extern const Command kMetricsCommand{
+    .name = "metrics",
+    .help = "Print the card's figures in the Prometheus text format",
+    .formats = {Format::Table},
+    .run = RunMetrics,
+};
 
 } // namespace wlanctl

@@ -1,5 +1,5 @@
 // scan: a site survey as the Site Survey page runs it, and the networks it found.
-#include "programs/wlanctl/Commands.h"
+#include "programs/wlanctl/Command.h"
 
 #include "adapter/SignalPercent.h"
 #include "pages/ScanListText.h"
@@ -105,7 +105,7 @@ void WaitForSurvey(CCardAdapter& adapter, Pause& pause)
 
 } // namespace
 
-Outcome RunScan(CommandContext& context)
+static Outcome RunScan(CommandContext& context)
 {
     CCardAdapter& adapter = context.session.Adapter();
     if (!context.invocation.cached) {
@@ -126,5 +126,13 @@ Outcome RunScan(CommandContext& context)
     WriteReport(context.invocation.format, report, context.out);
     return {};
 }
+
+extern const Command kScanCommand{
+    .name = "scan",
+    .help = "Run a site survey, wait for it and list the networks",
+    .options = {Flag("--cached", &Invocation::cached, "List the last survey's networks without scanning")},
+    .formats = kRowFormats,
+    .run = RunScan,
+};
 
 } // namespace wlanctl

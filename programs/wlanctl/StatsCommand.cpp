@@ -1,11 +1,12 @@
 // stats: the frame counters at once; the throughput, as the Statistics page computes it, needs two readings
 // and so a period: --watch's, or --interval's for one reading.
-#include "programs/wlanctl/Commands.h"
+#include "programs/wlanctl/Command.h"
 
 #include "pages/Throughput.h"
 #include "programs/wlanctl/Writers.h"
 
 #include <cmath>
+#include <limits>
 
 namespace wlanctl {
 
@@ -60,7 +61,7 @@ Record TrafficRecord(const TrafficSample& previous, const TrafficSample& sample,
     };
 }
 
-Outcome RunStats(CommandContext& context)
+static Outcome RunStats(CommandContext& context)
 {
     CCardAdapter& adapter = context.session.Adapter();
     const Invocation& invocation = context.invocation;
@@ -89,5 +90,37 @@ Outcome RunStats(CommandContext& context)
     }
     return {};
 }
+
+namespace {
+
+// A watch or measuring interval beyond a day is a mistake, not a plan.
+constexpr unsigned kMaxWatchSeconds = 86400;
+
+std::optional<std::string> CheckStats(const Invocation& invocation)
+{
+    if (invocation.count != 0 && invocation.watchSeconds == 0)
+        return "--count goes with --watch";
+    if (invocation.intervalSeconds != 0 && invocation.watchSeconds != 0)
+        return "--interval is for one reading; --watch measures over its own period";
+    return std::nullopt;
+}
+
+} // namespace
+
+extern const Command kStatsCommand{
+    .name = "stats",
+    .help = "Show the frame counters and the throughput",
+    .options =
+        {
+            Number("--watch", &Invocation::watchSeconds, 1, kMaxWatchSeconds, "Print a line every SECONDS"),
+            Number("--count", &Invocation::count, 1, std::numeric_limits<unsigned>::max(),
+                   "Stop after N lines of --watch"),
+            Number("--interval", &Invocation::intervalSeconds, 1, kMaxWatchSeconds,
+                   "Measure the throughput over SECONDS, then print"),
+        },
+    .formats = kRowFormats,
+    .check = CheckStats,
+    .run = RunStats,
+};
 
 } // namespace wlanctl

@@ -1,5 +1,5 @@
 // status: the link as the Status page reads it when it opens.
-#include "programs/wlanctl/Commands.h"
+#include "programs/wlanctl/Command.h"
 
 #include "adapter/Ndis80211Configuration.h"
 #include "pages/StationTypeText.h"
@@ -122,7 +122,7 @@ std::optional<Record> ReadStatus(CardSession& session, std::string& error)
     };
 }
 
-Outcome RunStatus(CommandContext& context)
+static Outcome RunStatus(CommandContext& context)
 {
     std::string error;
     const std::optional<Record> record = ReadStatus(context.session, error);
@@ -131,6 +131,12 @@ Outcome RunStatus(CommandContext& context)
     WriteReport(context.invocation.format, SingleReport(*record), context.out);
     return {};
 }
+
+extern const Command kStatusCommand{
+    .name = "status",
+    .help = "Show the link: SSID, BSSID, signal, quality, rate, channel",
+    .run = RunStatus,
+};
 
 std::string WithMessages(std::string what, const std::vector<CString>& messages)
 {
