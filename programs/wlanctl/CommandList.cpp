@@ -27,36 +27,22 @@ const Command* FindCommand(std::string_view name)
 
 CommandOption Flag(const char* name, bool Invocation::*field, const char* help)
 {
-    CommandOption option;
-    option.kind = CommandOption::Kind::Flag;
-    option.name = name;
-    option.help = help;
-    option.flag = field;
-    return option;
+    return {.kind = CommandOption::Kind::Flag, .name = name, .help = help, .flag = field};
 }
 
 CommandOption Number(const char* name, unsigned Invocation::*field, unsigned low, unsigned high, const char* help)
 {
-    CommandOption option;
-    option.kind = CommandOption::Kind::Number;
-    option.name = name;
-    option.help = help;
-    option.number = field;
-    option.low = low;
-    option.high = high;
-    return option;
+    return {.kind = CommandOption::Kind::Number, .name = name, .help = help, .number = field, .low = low, .high = high};
 }
 
 CommandOption Words(const char* name, int fewest, int most, const char* help, std::vector<std::string> choices)
 {
-    CommandOption option;
-    option.kind = CommandOption::Kind::Words;
-    option.name = name;
-    option.help = help;
-    option.fewest = fewest;
-    option.most = most;
-    option.choices = std::move(choices);
-    return option;
+    return {.kind = CommandOption::Kind::Words,
+            .name = name,
+            .help = help,
+            .choices = std::move(choices),
+            .fewest = fewest,
+            .most = most};
 }
 
 } // namespace wlanctl
