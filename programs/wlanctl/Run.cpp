@@ -1,6 +1,5 @@
 #include "programs/wlanctl/Run.h"
 
-#include "programs/wlanctl/CardSession.h"
 #include "programs/wlanctl/Command.h"
 #include "programs/wlanctl/Writers.h"
 
@@ -9,7 +8,7 @@ namespace wlanctl {
 Outcome Run(const Invocation& invocation, std::ostream& out, std::ostream& notes, Pause& pause)
 {
     std::string error;
-    std::unique_ptr<CardSession> session = CardSession::Open(error);
+    std::unique_ptr<readings::CardSession> session = readings::CardSession::Open(error);
     if (!session)
         return Outcome{kExitNoAdapter, error};
     const Command* command = FindCommand(invocation.command);

@@ -2,6 +2,7 @@
 // and so a period: --watch's, or --interval's for one reading.
 #include "programs/wlanctl/Command.h"
 
+#include "frontend/readings/TrafficReading.h"
 #include "pages/Throughput.h"
 #include "programs/wlanctl/Writers.h"
 
@@ -11,6 +12,9 @@
 namespace wlanctl {
 
 namespace {
+
+using readings::ReadTraffic;
+using readings::TrafficSample;
 
 // The driver's frame counters are unsigned 32-bit words that the adapter hands out as int.
 Value Counter(int value)
@@ -40,13 +44,8 @@ void WriteOneReading(const Invocation& invocation, const Record& record, std::os
 
 } // namespace
 
-bool ReadTraffic(CCardAdapter& adapter, TrafficSample& sample)
-{
-    return adapter.GetTrafficStatistics(&sample.bytesSent, &sample.bytesReceived, &sample.sentOk, &sample.sendErrors,
-                                        &sample.receivedOk, &sample.receivedGood, &sample.receiveErrors) != FALSE;
-}
-
-Record TrafficRecord(const TrafficSample& previous, const TrafficSample& sample, unsigned periodSeconds)
+// The counters of sample, and the throughput since previous over periodSeconds (none when zero).
+static Record TrafficRecord(const TrafficSample& previous, const TrafficSample& sample, unsigned periodSeconds)
 {
     return Record{
         {"tx_success", "Tx Success", Counter(sample.sentOk)},
