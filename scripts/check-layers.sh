@@ -28,9 +28,9 @@ if [ "${1:-}" = "--cycles" ]; then
   finish "no library cycle"
 fi
 
-# The project folders each source folder may include, besides its own. A folder of platform/ and driver/ has
-# a rule of its own, and a file may have one; a file follows its own rule, else its folder's, else its top
-# folder's. programs/ is where the layers are put together and may include any of them; tests/, bench/ and
+# The project folders each source folder may include, besides its own. A folder of platform/, driver/ and
+# frontend/ has a rule of its own, and a file may have one; a file follows its own rule, else its folder's,
+# else its top folder's. programs/ is where the layers are put together and may include any of them; tests/, bench/ and
 # fuzz/ may too.
 platform_below_pcandis4="platform/ndis platform/win platform/base"
 driver_below="platform/win platform/base platform/ndis platform/pcandis4"
@@ -56,6 +56,8 @@ declare -A allowed=(
   [shell]="pages engineering adapter platform resources"
   [installer]="platform"
   [frontend]="platform/win platform/base resources/UtilityVersion.h driver/host/DefaultSetup.h"
+  [frontend/readings]="adapter platform/win platform/base platform/ndis pages/StationTypeText.h pages/ScanListText.h"
+  [frontend/metrics]="frontend/readings adapter platform/win platform/base"
   [tools]="platform/win platform/base platform/ndis platform/pcandis4 driver frontend/commandline
            engineering/EepromOperations.h installer/WLAN11B_Insatll.h installer/InstallerResources.h platform/forms
            programs/wlanutil/Script.h programs/corvel/Script.h"

@@ -1,6 +1,6 @@
 #include "programs/wlan-driverd/MetricsScrape.h"
 
-#include "programs/wlanctl/MetricsCollect.h"
+#include "frontend/metrics/MetricsCollect.h"
 
 #include <sstream>
 
@@ -9,15 +9,15 @@ namespace driverd {
 Scraped ScrapeCard()
 {
     std::string error;
-    const std::unique_ptr<wlanctl::CardSession> session = wlanctl::CardSession::Open(error);
+    const std::unique_ptr<readings::CardSession> session = readings::CardSession::Open(error);
     if (!session)
         return {503, error + "\n"};
     // A card taken out, or taken out between two reads, leaves no figure of its own behind.
-    std::optional<std::vector<wlanctl::MetricFamily>> families;
+    std::optional<std::vector<metrics::MetricFamily>> families;
     if (session->Choose(std::string(), error))
-        families = wlanctl::CollectMetrics(*session, error);
+        families = metrics::CollectMetrics(*session, error);
     std::ostringstream text;
-    wlanctl::WriteMetrics(families ? *families : wlanctl::NoCardMetrics(), text);
+    metrics::WriteMetrics(families ? *families : metrics::NoCardMetrics(), text);
     return {200, text.str()};
 }
 

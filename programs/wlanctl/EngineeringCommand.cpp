@@ -1,6 +1,6 @@
 // bbcr, mcr and eeprom: the engineering pages' reads, and the EEPROM page's load from a word file, with
 // the pages' parsing, limits and messages.
-#include "programs/wlanctl/Commands.h"
+#include "programs/wlanctl/Command.h"
 
 #include "engineering/EepromOperations.h"
 #include "engineering/HexNumber.h"
@@ -77,7 +77,7 @@ bool ReadMcr(CCardAdapter& adapter, DWORD address, std::vector<Record>& records,
 
 } // namespace
 
-Outcome RunBbcr(CommandContext& context)
+static Outcome RunBbcr(CommandContext& context)
 {
     const auto& args = context.invocation.arguments;
     std::vector<Record> records;
@@ -97,7 +97,7 @@ Outcome RunBbcr(CommandContext& context)
     return {};
 }
 
-Outcome RunMcr(CommandContext& context)
+static Outcome RunMcr(CommandContext& context)
 {
     const auto& args = context.invocation.arguments;
     std::vector<Record> records;
@@ -157,11 +157,45 @@ Outcome LoadEeprom(CommandContext& context)
 
 } // namespace
 
-Outcome RunEeprom(CommandContext& context)
+static Outcome RunEeprom(CommandContext& context)
 {
     if (context.invocation.arguments[0] == "dump")
         return DumpEeprom(context);
     return LoadEeprom(context);
 }
+
+namespace {
+
+std::optional<std::string> CheckEeprom(const Invocation& invocation)
+{
+    const auto& args = invocation.arguments;
+    if ((args[0] == "dump" && args.size() == 1) || (args[0] == "load" && args.size() == 2))
+        return std::nullopt;
+    return "eeprom takes \"dump\" or \"load FILE\"";
+}
+
+} // namespace
+
+extern const Command kBbcrCommand{
+    .name = "bbcr",
+    .help = "Read a baseband register (decimal index), or all 128",
+    .options = {Words("index", 0, 1, "register index, decimal")},
+    .run = RunBbcr,
+};
+
+extern const Command kMcrCommand{
+    .name = "mcr",
+    .help = "Read a MAC register (hexadecimal address), or 0x000 to 0x4fc",
+    .options = {Words("address", 0, 1, "register address, hexadecimal")},
+    .run = RunMcr,
+};
+
+extern const Command kEepromCommand{
+    .name = "eeprom",
+    .help = "Dump the EEPROM, or write it from a file of hex words",
+    .options = {Words("action", 1, 2, "dump, or load FILE")},
+    .check = CheckEeprom,
+    .run = RunEeprom,
+};
 
 } // namespace wlanctl

@@ -1,7 +1,7 @@
 // radio and power: the Radio page's software switch and power-saving choice, read and changed as the page
 // does (pages/RadioSettings.h): the stored values on the card's own driver, the card's state on a
 // kernel's card.
-#include "programs/wlanctl/Commands.h"
+#include "programs/wlanctl/Command.h"
 
 #include "pages/RadioSettings.h"
 #include "programs/wlanctl/Writers.h"
@@ -26,7 +26,7 @@ void ShowSettings(CommandContext& context, Record record)
 } // namespace
 
 // Off stores the choice before switching, on switches first: the order the page keeps.
-Outcome RunRadio(CommandContext& context)
+static Outcome RunRadio(CommandContext& context)
 {
     CCardAdapter& adapter = context.session.Adapter();
     const auto& args = context.invocation.arguments;
@@ -49,7 +49,7 @@ Outcome RunRadio(CommandContext& context)
 
 // The card's own driver applies the stored choice when it starts; a kernel's card takes it at once, or
 // the command fails.
-Outcome RunPower(CommandContext& context)
+static Outcome RunPower(CommandContext& context)
 {
     CCardAdapter& adapter = context.session.Adapter();
     const auto& args = context.invocation.arguments;
@@ -67,5 +67,19 @@ Outcome RunPower(CommandContext& context)
     }
     return {};
 }
+
+extern const Command kRadioCommand{
+    .name = "radio",
+    .help = "Show the stored radio switch, or switch the radio on or off",
+    .options = {Words("state", 0, 1, "on or off", {"on", "off"})},
+    .run = RunRadio,
+};
+
+extern const Command kPowerCommand{
+    .name = "power",
+    .help = "Show or store the power-saving mode",
+    .options = {Words("mode", 0, 1, "off, fast or max", {"off", "fast", "max"})},
+    .run = RunPower,
+};
 
 } // namespace wlanctl

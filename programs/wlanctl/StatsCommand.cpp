@@ -1,15 +1,20 @@
 // stats: the frame counters at once; the throughput, as the Statistics page computes it, needs two readings
 // and so a period: --watch's, or --interval's for one reading.
-#include "programs/wlanctl/Commands.h"
+#include "programs/wlanctl/Command.h"
 
+#include "frontend/readings/TrafficReading.h"
 #include "pages/Throughput.h"
 #include "programs/wlanctl/Writers.h"
 
 #include <cmath>
+#include <limits>
 
 namespace wlanctl {
 
 namespace {
+
+using readings::ReadTraffic;
+using readings::TrafficSample;
 
 // The driver's frame counters are unsigned 32-bit words that the adapter hands out as int.
 Value Counter(int value)
@@ -39,13 +44,8 @@ void WriteOneReading(const Invocation& invocation, const Record& record, std::os
 
 } // namespace
 
-bool ReadTraffic(CCardAdapter& adapter, TrafficSample& sample)
-{
-    return adapter.GetTrafficStatistics(&sample.bytesSent, &sample.bytesReceived, &sample.sentOk, &sample.sendErrors,
-                                        &sample.receivedOk, &sample.receivedGood, &sample.receiveErrors) != FALSE;
-}
-
-Record TrafficRecord(const TrafficSample& previous, const TrafficSample& sample, unsigned periodSeconds)
+// The counters of sample, and the throughput since previous over periodSeconds (none when zero).
+static Record TrafficRecord(const TrafficSample& previous, const TrafficSample& sample, unsigned periodSeconds)
 {
     return Record{
         {"tx_success", "Tx Success", Counter(sample.sentOk)},
@@ -60,7 +60,7 @@ Record TrafficRecord(const TrafficSample& previous, const TrafficSample& sample,
     };
 }
 
-Outcome RunStats(CommandContext& context)
+static Outcome RunStats(CommandContext& context)
 {
     CCardAdapter& adapter = context.session.Adapter();
     const Invocation& invocation = context.invocation;
@@ -89,5 +89,37 @@ Outcome RunStats(CommandContext& context)
     }
     return {};
 }
+
+namespace {
+
+// A watch or measuring interval beyond a day is a mistake, not a plan.
+constexpr unsigned kMaxWatchSeconds = 86400;
+
+std::optional<std::string> CheckStats(const Invocation& invocation)
+{
+    if (invocation.count != 0 && invocation.watchSeconds == 0)
+        return "--count goes with --watch";
+    if (invocation.intervalSeconds != 0 && invocation.watchSeconds != 0)
+        return "--interval is for one reading; --watch measures over its own period";
+    return std::nullopt;
+}
+
+} // namespace
+
+extern const Command kStatsCommand{
+    .name = "stats",
+    .help = "Show the frame counters and the throughput",
+    .options =
+        {
+            Number("--watch", &Invocation::watchSeconds, 1, kMaxWatchSeconds, "Print a line every SECONDS"),
+            Number("--count", &Invocation::count, 1, std::numeric_limits<unsigned>::max(),
+                   "Stop after N lines of --watch"),
+            Number("--interval", &Invocation::intervalSeconds, 1, kMaxWatchSeconds,
+                   "Measure the throughput over SECONDS, then print"),
+        },
+    .formats = kRowFormats,
+    .check = CheckStats,
+    .run = RunStats,
+};
 
 } // namespace wlanctl

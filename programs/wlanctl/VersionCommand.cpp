@@ -1,5 +1,5 @@
 // version: the utility's and the driver's versions as the About page shows them.
-#include "programs/wlanctl/Commands.h"
+#include "programs/wlanctl/Command.h"
 
 #include "frontend/commandline/CommandLine.h"
 #include "pages/DriverVersionText.h"
@@ -8,7 +8,7 @@
 
 namespace wlanctl {
 
-Outcome RunVersion(CommandContext& context)
+static Outcome RunVersion(CommandContext& context)
 {
     CCardAdapter& adapter = context.session.Adapter();
     CString driver;
@@ -26,5 +26,11 @@ Outcome RunVersion(CommandContext& context)
     WriteReport(context.invocation.format, SingleReport(record), context.out);
     return {};
 }
+
+extern const Command kVersionCommand{
+    .name = "version",
+    .help = "Show the utility's and the driver's versions",
+    .run = RunVersion,
+};
 
 } // namespace wlanctl

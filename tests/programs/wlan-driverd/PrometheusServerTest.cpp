@@ -130,6 +130,7 @@ private:
     int m_scrapes = 0;
 };
 
+// A loopback port that no one listens on now; -1 when none could be had.
 int FreeLoopbackPort()
 {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -137,10 +138,10 @@ int FreeLoopbackPort()
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
     close(fd);
-    return ntohs(address.sin_port);
+    return bound ? ntohs(address.sin_port) : -1;
 }
 
 // A Prometheus server with the storage and configuration of its own folder, scraping one target each second.
@@ -161,7 +162,7 @@ public:
     }
     ~PrometheusServer() { test::EndProgram(m_pid); }
 
-    bool Started() const { return m_pid > 0; }
+    bool Started() const { return m_pid > 0 && port > 0; }
     std::string Log() const
     {
         std::ifstream in(m_log);

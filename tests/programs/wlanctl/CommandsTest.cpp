@@ -4,6 +4,7 @@
 #include "adapter/CCardAdapter.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
+#include "programs/wlanctl/Command.h"
 #include "programs/wlanctl/Writers.h"
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 
@@ -326,6 +328,22 @@ TEST_F(WlanctlTest, HelpAndVersionEndTheRunSuccessfully)
     const CommandResult version = Run({"--version"});
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.out, "wlanctl 1.05.00.2005\n");
+}
+
+// The bash completion keeps its own list of the commands: it must name the ones declared, no more.
+TEST(WlanctlCommandsTest, TheCompletionOffersEveryDeclaredCommand)
+{
+    std::ifstream completion(std::string(WLAN_SOURCE_DIR) + "/packaging/completions/wlanctl");
+    std::string line;
+    std::string words;
+    while (std::getline(completion, line))
+        if (line.find("compgen -W 'list ") != std::string::npos)
+            words = line.substr(line.find('\'') + 1, line.rfind('\'') - line.find('\'') - 1);
+    std::vector<std::string> declared;
+    for (const wlanctl::Command* command : wlanctl::AllCommands())
+        declared.emplace_back(command->name);
+    std::istringstream offered(words);
+    EXPECT_EQ(std::vector<std::string>(std::istream_iterator<std::string>(offered), {}), declared) << words;
 }
 
 TEST(WlanctlTableTest, ColumnsAlignByCharactersNotBytes)

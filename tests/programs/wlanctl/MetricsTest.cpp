@@ -3,7 +3,7 @@
 #include "WlanctlFixture.h"
 #include "tests/support/Exposition.h"
 
-#include "programs/wlanctl/MetricsWriter.h"
+#include "frontend/metrics/MetricsWriter.h"
 #include "programs/wlanctl/Writers.h"
 
 #include <gmock/gmock.h>
@@ -37,7 +37,7 @@ TEST(MetricsWriterTest, EscapesLabelValues)
         {"two\nlines", "two\\nlines"},
     };
     for (const auto& [text, escaped] : cases)
-        EXPECT_EQ(wlanctl::EscapeLabelValue(text), escaped) << text;
+        EXPECT_EQ(metrics::EscapeLabelValue(text), escaped) << text;
 }
 
 TEST(TerseWriterTest, EscapesColonsAndBackslashes)

@@ -1,9 +1,9 @@
-#include "programs/wlanctl/MetricsWriter.h"
+#include "frontend/metrics/MetricsWriter.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace wlanctl {
+namespace metrics {
 
 namespace {
 
@@ -68,4 +68,4 @@ void WriteMetrics(const std::vector<MetricFamily>& families, std::ostream& out)
     }
 }
 
-} // namespace wlanctl
+} // namespace metrics

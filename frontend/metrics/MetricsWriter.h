@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-namespace wlanctl {
+namespace metrics {
 
 struct MetricSample {
     std::vector<std::pair<std::string, std::string>> labels;
@@ -31,4 +31,4 @@ std::string EscapeLabelValue(std::string_view text);
 // A HELP text with backslash and line feed escaped.
 std::string EscapeHelp(std::string_view text);
 
-} // namespace wlanctl
+} // namespace metrics

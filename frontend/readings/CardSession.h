@@ -1,5 +1,5 @@
-// The adapter a command works on: the protocol driver's control channel, the bindings that answer an
-// 802.11 query, and one CCardAdapter for the chosen binding, as the main dialog opens them.
+// The adapter a front end reads: the protocol driver's control channel, the bindings that answer an 802.11
+// query, and one CCardAdapter for the chosen binding, as the main dialog opens them.
 #pragma once
 
 #include "adapter/CCardAdapter.h"
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace wlanctl {
+namespace readings {
 
 class CardSession {
 public:
@@ -39,4 +39,4 @@ private:
     std::string m_name;
 };
 
-} // namespace wlanctl
+} // namespace readings

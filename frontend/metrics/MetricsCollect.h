@@ -2,20 +2,20 @@
 // serves at /metrics, collected the same way for both.
 #pragma once
 
-#include "programs/wlanctl/CardSession.h"
-#include "programs/wlanctl/MetricsWriter.h"
+#include "frontend/metrics/MetricsWriter.h"
+#include "frontend/readings/CardSession.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace wlanctl {
+namespace metrics {
 
 // The link, the traffic counters and the last survey of the session's adapter; nothing, with the
 // reason, when a read fails.
-std::optional<std::vector<MetricFamily>> CollectMetrics(CardSession& session, std::string& error);
+std::optional<std::vector<MetricFamily>> CollectMetrics(readings::CardSession& session, std::string& error);
 
 // What there is to say with no card in the slot: not connected, and no figure of a card that is gone.
 std::vector<MetricFamily> NoCardMetrics();
 
-} // namespace wlanctl
+} // namespace metrics

@@ -1,11 +1,11 @@
-#include "programs/wlanctl/CardSession.h"
+#include "frontend/readings/CardSession.h"
 
 #include "platform/win/ComboList.h"
 #include "platform/win/Prompt.h"
 
 #include <algorithm>
 
-namespace wlanctl {
+namespace readings {
 
 namespace {
 
@@ -74,4 +74,4 @@ bool CardSession::Choose(const std::string& name, std::string& error)
     return true;
 }
 
-} // namespace wlanctl
+} // namespace readings

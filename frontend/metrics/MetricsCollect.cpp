@@ -1,35 +1,25 @@
 // The card's figures as metric families, from the same reads as status, stats and scan --cached.
-#include "programs/wlanctl/MetricsCollect.h"
+#include "frontend/metrics/MetricsCollect.h"
 
-#include "programs/wlanctl/Commands.h"
+#include "frontend/readings/LinkReading.h"
+#include "frontend/readings/SurveyReading.h"
+#include "frontend/readings/TrafficReading.h"
 
 #include <cctype>
 #include <cmath>
 
-namespace wlanctl {
+namespace metrics {
 
 namespace {
 
 using Labels = std::vector<std::pair<std::string, std::string>>;
+using readings::LinkReading;
+using readings::SurveyEntry;
 
 // The exposition format counts in base units: rates go out in bytes per second, durations in seconds.
 constexpr double kBytesPerSecondPerMegabit = 1e6 / 8;
 constexpr double kBytesPerSecondPerRateUnit = 100.0 / 8; // the driver's rates count 100 bit/s
 constexpr std::int64_t kHertzPerKilohertz = 1000;
-
-const Value* FieldValue(const Record& record, std::string_view name)
-{
-    for (const Field& field : record)
-        if (field.name == name)
-            return &field.value;
-    return nullptr;
-}
-
-std::string FieldText(const Record& record, std::string_view name)
-{
-    const Value* value = FieldValue(record, name);
-    return value != nullptr ? ValueText(*value) : std::string();
-}
 
 std::variant<std::int64_t, double> WholeIfExact(double value)
 {
@@ -91,19 +81,19 @@ std::string LowerCase(std::string text)
 }
 
 // The survey's record of the network the card is joined to, for what only the survey says of it.
-const Record* JoinedNetwork(const std::vector<Record>& networks, const std::string& bssid)
+const SurveyEntry* JoinedNetwork(const std::vector<SurveyEntry>& networks, const std::string& bssid)
 {
-    for (const Record& network : networks)
-        if (!bssid.empty() && FieldText(network, "bssid") == bssid)
+    for (const SurveyEntry& network : networks)
+        if (!bssid.empty() && network.bssid == bssid)
             return &network;
     return nullptr;
 }
 
 // The survey's words for the joined network; without it in the list, what the card's WEP switch says.
-std::string LinkSecurity(CCardAdapter& adapter, const std::vector<Record>& networks, const std::string& bssid)
+std::string LinkSecurity(CCardAdapter& adapter, const std::vector<SurveyEntry>& networks, const std::string& bssid)
 {
-    if (const Record* joined = JoinedNetwork(networks, bssid))
-        return FieldText(*joined, "security");
+    if (const SurveyEntry* joined = JoinedNetwork(networks, bssid))
+        return joined->security;
     int wep = -1;
     if (adapter.IsWepEnabled(&wep) && wep >= 0)
         return wep == 1 ? "WEP" : "open";
@@ -111,7 +101,7 @@ std::string LinkSecurity(CCardAdapter& adapter, const std::vector<Record>& netwo
 }
 
 void AddLink(std::vector<MetricFamily>& families, CCardAdapter& adapter, const LinkReading& link,
-             const std::vector<Record>& networks, const Labels& labels)
+             const std::vector<SurveyEntry>& networks, const Labels& labels)
 {
     Add(families, Gauge("wlan_connected", "1 when the card is associated, else 0."), labels,
         std::optional<int>(link.Connected() ? 1 : 0));
@@ -154,7 +144,7 @@ void AddStation(std::vector<MetricFamily>& families, CCardAdapter& adapter, bool
                station.beaconsLost ? std::optional<std::int64_t>(*station.beaconsLost) : std::nullopt);
 }
 
-void AddTraffic(std::vector<MetricFamily>& families, const TrafficSample& t, const Labels& labels)
+void AddTraffic(std::vector<MetricFamily>& families, const readings::TrafficSample& t, const Labels& labels)
 {
     AddCounter(families, "wlan_transmit_frames_total", "Frames sent without error.", labels, Unsigned32(t.sentOk));
     AddCounter(families, "wlan_receive_frames_total", "Frames received without error.", labels,
@@ -183,7 +173,7 @@ void AddRetries(std::vector<MetricFamily>& families, CCardAdapter& adapter, cons
                counter(failed));
 }
 
-void AddSurvey(std::vector<MetricFamily>& families, CCardAdapter& adapter, const std::vector<Record>& networks,
+void AddSurvey(std::vector<MetricFamily>& families, CCardAdapter& adapter, const std::vector<SurveyEntry>& networks,
                const Labels& labels)
 {
     Add(families, Gauge("wlan_survey_networks", "Networks found by the last site survey."), labels,
@@ -195,32 +185,30 @@ void AddSurvey(std::vector<MetricFamily>& families, CCardAdapter& adapter, const
         surveyMs ? std::optional<double>(*surveyMs / 1000.0) : std::nullopt);
     // The survey list holds at most 32 networks, so these series stay as few.
     MetricFamily signal = Gauge("wlan_survey_signal_dbm", "Signal of each network of the last site survey in dBm.");
-    for (const Record& network : networks) {
+    for (const SurveyEntry& network : networks) {
         Labels networkLabels = labels;
-        networkLabels.emplace_back("bssid", FieldText(network, "bssid"));
-        networkLabels.emplace_back("ssid", FieldText(network, "ssid"));
-        networkLabels.emplace_back("channel", FieldText(network, "channel"));
-        const Value* dbm = FieldValue(network, "signal_dbm");
-        if (dbm != nullptr && std::holds_alternative<std::int64_t>(*dbm))
-            signal.samples.push_back({networkLabels, std::get<std::int64_t>(*dbm)});
+        networkLabels.emplace_back("bssid", network.bssid);
+        networkLabels.emplace_back("ssid", network.ssid);
+        networkLabels.emplace_back("channel", network.channel ? std::to_string(*network.channel) : "");
+        signal.samples.push_back({networkLabels, std::int64_t{network.signalDbm}});
     }
     families.push_back(std::move(signal));
 }
 
 } // namespace
 
-std::optional<std::vector<MetricFamily>> CollectMetrics(CardSession& session, std::string& error)
+std::optional<std::vector<MetricFamily>> CollectMetrics(readings::CardSession& session, std::string& error)
 {
-    const std::optional<LinkReading> link = ReadLink(session, error);
+    const std::optional<LinkReading> link = readings::ReadLink(session, error);
     if (!link)
         return std::nullopt;
     CCardAdapter& adapter = session.Adapter();
-    TrafficSample traffic;
-    if (!ReadTraffic(adapter, traffic)) {
+    readings::TrafficSample traffic;
+    if (!readings::ReadTraffic(adapter, traffic)) {
         error = "cannot read the traffic statistics";
         return std::nullopt;
     }
-    const std::optional<std::vector<Record>> networks = ReadSurvey(adapter, error);
+    const std::optional<std::vector<SurveyEntry>> networks = readings::ReadSurvey(adapter, error);
     if (!networks)
         return std::nullopt;
     const Labels labels{{"adapter", session.AdapterName()}};
@@ -240,14 +228,4 @@ std::vector<MetricFamily> NoCardMetrics()
     return families;
 }
 
-Outcome RunMetrics(CommandContext& context)
-{
-    std::string error;
-    const std::optional<std::vector<MetricFamily>> families = CollectMetrics(context.session, error);
-    if (!families)
-        return Failed(error);
-    WriteMetrics(*families, context.out);
-    return {};
-}
-
-} // namespace wlanctl
+} // namespace metrics

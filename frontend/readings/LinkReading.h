@@ -1,0 +1,40 @@
+// The link as the Status page reads it when it opens, for the front ends that show or serve it.
+#pragma once
+
+#include "frontend/readings/CardSession.h"
+#include "pages/StationTypeText.h"
+#include "platform/win/CString.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace readings {
+
+struct LinkReading {
+    // The connect status's values.
+    static constexpr int kConnected = 0;
+    static constexpr int kDisconnected = 1;
+    static constexpr int kScanning = 2;
+
+    int status = -1;
+    pages::StationType stationType;
+    CString typeText; // the Status page's station type
+    CString ssid;     // while not connected, the configured one
+    CString bssid;    // empty while not connected
+    CString mac;
+    CString rate;                     // the Status page's text, e.g. "11 Mbps"
+    std::optional<int> channel;       // where the card gives its configuration
+    std::uint32_t frequencyKhz = 0;   // the configuration's; 0 when not given
+    std::optional<int> signalPercent; // these three only while connected, where the card gives them
+    std::optional<int> signalDbm;
+    std::optional<int> quality;
+
+    bool Connected() const { return status == kConnected; }
+    std::optional<double> RateMbps() const; // the rate's number; nothing while the card names none
+};
+
+// The session's adapter's link; nothing, with the reason, when the card gives no connect status.
+std::optional<LinkReading> ReadLink(CardSession& session, std::string& error);
+
+} // namespace readings

@@ -1,0 +1,81 @@
+#include "frontend/readings/SurveyReading.h"
+
+#include "adapter/SignalPercent.h"
+#include "pages/ScanListText.h"
+#include "platform/ndis/RecordOffsets.h"
+
+#include <array>
+#include <utility>
+
+namespace readings {
+
+namespace {
+
+// The survey list's records, as the page takes them.
+constexpr DWORD kMaxNetworks = 32;
+
+// The security's words, in nmcli's order and spelling, so that a user reads them as nmcli shows them.
+constexpr std::pair<std::uint8_t, const char*> kSecurityWords[] = {
+    {ndis::BSS_SECURITY_WEP, "WEP"},   {ndis::BSS_SECURITY_WPA1, "WPA1"}, {ndis::BSS_SECURITY_WPA2, "WPA2"},
+    {ndis::BSS_SECURITY_WPA3, "WPA3"}, {ndis::BSS_SECURITY_OWE, "OWE"},   {ndis::BSS_SECURITY_8021X, "802.1X"},
+};
+
+// The words of the record's security byte, one space apart ("WPA2 WPA3"); "open" where it names none. A
+// card that does not tell (the simulated card's byte is 0) has only its privacy bit: WEP or open.
+std::string SecurityText(std::uint8_t security, bool privacy)
+{
+    if ((security & ndis::BSS_SECURITY_TOLD) == 0)
+        return privacy ? "WEP" : "open";
+    std::string text;
+    for (const auto& [bit, word] : kSecurityWords) {
+        if ((security & bit) == 0)
+            continue;
+        if (!text.empty())
+            text += ' ';
+        text += word;
+    }
+    return text.empty() ? "open" : text;
+}
+
+SurveyEntry Entry(pages::BssidRecordBytes bytes, const pages::SurveyChannelTable& channels)
+{
+    const pages::SurveyRow row = pages::FormatSurveyRecord(bytes, channels);
+    const std::int32_t rssi = pages::SurveyRssi(bytes);
+    const int channel = pages::SurveyChannel(pages::SurveyFrequency(bytes), channels);
+    SurveyEntry entry;
+    entry.ssid = row[pages::COL_SSID].ToUtf8();
+    entry.bssid = row[pages::COL_BSSID].ToUtf8();
+    entry.mode = row[pages::COL_MODE].ToUtf8();
+    entry.privacy = row[pages::COL_WEP] == CString(u"On");
+    entry.security = SecurityText(bytes[ndis::BSS_SECURITY_AT], entry.privacy);
+    if (channel != 0)
+        entry.channel = channel;
+    entry.signalPercent = adapter::SignalPercentFromDbm(rssi);
+    entry.signalDbm = rssi;
+    entry.rates = row[pages::COL_RATES].ToUtf8();
+    return entry;
+}
+
+} // namespace
+
+std::optional<std::vector<SurveyEntry>> ReadSurvey(CCardAdapter& adapter, std::string& error)
+{
+    std::array<BYTE, ndis::BSSID_LIST_LENGTH> list{};
+    if (!adapter.GetBssidList(list.data())) {
+        error = "cannot read the survey list";
+        return std::nullopt;
+    }
+    const pages::ScanListBytes bytes(list);
+    const DWORD count = pages::ScanListCount(bytes);
+    if (count > kMaxNetworks) {
+        error = "listBssid.NumberOfItems > MAX_NUM_SCAN_LIST";
+        return std::nullopt;
+    }
+    const pages::SurveyChannelTable channels = pages::MakeSurveyChannelTable();
+    std::vector<SurveyEntry> networks;
+    for (DWORD k = 0; k < count; ++k)
+        networks.push_back(Entry(pages::ScanListRecord(bytes, k), channels));
+    return networks;
+}
+
+} // namespace readings

@@ -1,0 +1,11 @@
+#include "frontend/readings/TrafficReading.h"
+
+namespace readings {
+
+bool ReadTraffic(CCardAdapter& adapter, TrafficSample& sample)
+{
+    return adapter.GetTrafficStatistics(&sample.bytesSent, &sample.bytesReceived, &sample.sentOk, &sample.sendErrors,
+                                        &sample.receivedOk, &sample.receivedGood, &sample.receiveErrors) != FALSE;
+}
+
+} // namespace readings
