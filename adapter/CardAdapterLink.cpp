@@ -3,6 +3,8 @@
 #include "adapter/SignalPercent.h"
 
 #include "platform/ndis/ByteOrder.h"
+#include "platform/ndis/CardValues.h"
+#include "platform/ndis/DriverParameters.h"
 #include "platform/ndis/Oids.h"
 #include "platform/ndis/RecordOffsets.h"
 #include "platform/win/SsidText.h"
@@ -13,7 +15,6 @@
 namespace {
 
 constexpr int ADAPTER_KIND_CARD = 2;
-constexpr int LINK_STATE_SCANNING = 1;
 
 // Rate codes are in units of 500 kbit/s; the rate bit set names 1, 2, 5.5 and 11 Mbps as bits 0 to 3.
 constexpr BYTE RATE_CODES[4] = {2, 4, 11, 22};
@@ -57,7 +58,7 @@ BOOL CCardAdapter::GetLinkState(CString* text, int* state)
     if (!QueryWord(ndis::OID_PRIV_LINK_STATE, &code))
         return FALSE;
     *state = static_cast<int>(code);
-    *text = *state == LINK_STATE_SCANNING ? u"Disconnected. Scanning..." : u"Disconnected.";
+    *text = *state == static_cast<int>(ndis::LinkState::Scanning) ? u"Disconnected. Scanning..." : u"Disconnected.";
     return TRUE;
 }
 
@@ -185,7 +186,7 @@ BOOL CCardAdapter::SetDesiredRate(int rate)
     if (!SetBuffer(ndis::OID_PRIV_DESIRED_RATES, list))
         return FALSE;
     const int bits = rate == 0 ? ALL_RATES : 1 << (rate - 1);
-    WriteParameter(CString(u"Rate"), FormatString(u"%d", bits), FALSE);
+    WriteParameter(ndis::parameter::RATE, FormatString(u"%d", bits), FALSE);
     return TRUE;
 }
 

@@ -3,6 +3,8 @@
 #include "adapter/CCardAdapter.h"
 #include "adapter/CNdisChannel.h"
 #include "platform/ndis/ByteOrder.h"
+#include "platform/ndis/CardValues.h"
+#include "platform/ndis/DriverParameters.h"
 #include "platform/ndis/Oids.h"
 #include "platform/ndis/RecordOffsets.h"
 #include "platform/win/Prompt.h"
@@ -22,10 +24,10 @@ constexpr int kInfrastructure = 0;
 constexpr int kAdHoc = 1;
 constexpr int kAccessPoint = 2;
 
-constexpr DWORD kRoleStation = 1;
-constexpr DWORD kRoleAccessPoint = 2;
-constexpr DWORD kModeAdHoc = 0;
-constexpr DWORD kModeInfrastructure = 1;
+constexpr DWORD kRoleStation = ndis::WordOf(ndis::DeviceRole::Station);
+constexpr DWORD kRoleAccessPoint = ndis::WordOf(ndis::DeviceRole::AccessPoint);
+constexpr DWORD kModeAdHoc = ndis::WordOf(ndis::InfrastructureMode::AdHoc);
+constexpr DWORD kModeInfrastructure = ndis::WordOf(ndis::InfrastructureMode::Infrastructure);
 
 constexpr BYTE kKeyModeWrite = 0;
 constexpr BYTE kKeyModeRead = 1;
@@ -124,7 +126,7 @@ BOOL CWlanAdapter::SetSsid(const CString& ssid, BOOL persist)
     // What is kept is what the card was sent, one byte a unit: every reader of the stored text takes the
     // low byte of each unit, so the next start of the driver joins the same network.
     if (persist == TRUE)
-        WriteParameter(u"Ssid", BytesAsUnits(std::string_view(bytes).substr(0, length)), TRUE);
+        WriteParameter(ndis::parameter::SSID, BytesAsUnits(std::string_view(bytes).substr(0, length)), TRUE);
     return TRUE;
 }
 
@@ -192,8 +194,8 @@ BOOL CCardAdapter::SetNetworkType(int type)
     int kind = 0;
     GetAdapterKind(&kind);
     int bssType = kind == 1 ? type + 1 : (type == kAdHoc ? 2 : 1);
-    WriteParameter(u"BssType", FormatString(u"%d", bssType), TRUE);
-    WriteParameter(u"DeviceType", type == kAccessPoint ? u"2" : u"1", TRUE);
+    WriteParameter(ndis::parameter::BSS_TYPE, FormatString(u"%d", bssType), TRUE);
+    WriteParameter(ndis::parameter::DEVICE_TYPE, type == kAccessPoint ? u"2" : u"1", TRUE);
     return TRUE;
 }
 
@@ -229,7 +231,7 @@ BOOL CCardAdapter::SetAuthMode(int mode)
         return FALSE;
     if (!SetWord(ndis::OID_PRIV_AUTH_MODE, static_cast<DWORD>(mode)))
         return FALSE;
-    WriteParameter(u"AuthType", FormatString(u"%d", mode), FALSE);
+    WriteParameter(ndis::parameter::AUTH_TYPE, FormatString(u"%d", mode), FALSE);
     return TRUE;
 }
 

@@ -20,8 +20,6 @@ using ndis::NDIS_STATUS_SUCCESS;
 using ndis::put_le16;
 using ndis::put_le32;
 using ndis::put_le64;
-using In = std::span<const std::uint8_t>;
-using Out = std::span<std::uint8_t>;
 
 constexpr std::string_view kDescription = "SDIO 802.11b WLAN card driver";
 constexpr std::size_t kDescriptionBytes = 64;

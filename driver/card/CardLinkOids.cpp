@@ -2,6 +2,7 @@
 #include "driver/card/CardOids.h"
 
 #include "platform/ndis/ByteOrder.h"
+#include "platform/ndis/CardValues.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
 #include "platform/ndis/RecordOffsets.h"
@@ -15,19 +16,8 @@ namespace {
 using ndis::NDIS_STATUS_INVALID_DATA;
 using ndis::NDIS_STATUS_SUCCESS;
 using ndis::put_le32;
-using In = std::span<const std::uint8_t>;
-using Out = std::span<std::uint8_t>;
 
-constexpr std::uint32_t kMaximumTotalSize = 1514;
-// The card speaks direct-sequence 802.11b.
-constexpr std::uint32_t kNetworkTypeDs = 1;
 constexpr std::uint8_t kSupportedRates[] = {2, 4, 11, 22};
-
-std::uint32_t Word(Out out, std::uint32_t value)
-{
-    put_le32(out, 0, value);
-    return NDIS_STATUS_SUCCESS;
-}
 
 std::uint32_t Mac(Out out, const MacAddress& mac)
 {
@@ -45,11 +35,12 @@ std::uint32_t QueryLinkSpeed(CardModel& card, In, Out out)
 }
 std::uint32_t QueryMaximumTotalSize(CardModel&, In, Out out)
 {
-    return Word(out, kMaximumTotalSize);
+    return Word(out, ndis::MAXIMUM_TOTAL_SIZE);
 }
+// The card speaks direct-sequence 802.11b.
 std::uint32_t QueryNetworkTypeInUse(CardModel&, In, Out out)
 {
-    return Word(out, kNetworkTypeDs);
+    return Word(out, ndis::WordOf(ndis::NetworkType::DirectSequence));
 }
 std::uint32_t QueryAddress(CardModel& card, In, Out out)
 {
@@ -130,7 +121,7 @@ std::uint32_t SetDesiredRates(CardModel& card, In in, std::uint32_t)
 std::uint32_t QueryApInfo(CardModel& card, In, Out out)
 {
     put_le32(out, ndis::AP_INFO_ROLE_AT, card.settings().role);
-    put_le32(out, ndis::AP_INFO_MODE_AT, 0);
+    put_le32(out, ndis::AP_INFO_MODE_AT, ndis::WordOf(ndis::AccessPointMode::Only11b));
     put_le32(out, ndis::AP_INFO_CHANNEL_AT, static_cast<std::uint32_t>(card.settings().channel));
     put_le32(out, ndis::AP_INFO_BEACON_AT, card.beaconPeriod);
     put_le32(out, ndis::AP_INFO_STATIONS_AT, 0);

@@ -3,6 +3,7 @@
 #include "driver/card/CardOids.h"
 
 #include "platform/ndis/ByteOrder.h"
+#include "platform/ndis/CardValues.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
 #include "platform/ndis/RecordOffsets.h"
@@ -15,26 +16,18 @@ using ndis::get_le32;
 using ndis::NDIS_STATUS_INVALID_DATA;
 using ndis::NDIS_STATUS_SUCCESS;
 using ndis::put_le32;
-using In = std::span<const std::uint8_t>;
-using Out = std::span<std::uint8_t>;
 
 // The 802.11 limits of the two thresholds.
 constexpr std::uint32_t kMinFragThreshold = 256;
 constexpr std::uint32_t kMaxFragThreshold = 2346;
 constexpr std::uint32_t kMaxRtsThreshold = 2347;
 
-std::uint32_t Word(Out out, std::uint32_t value)
-{
-    put_le32(out, 0, value);
-    return NDIS_STATUS_SUCCESS;
-}
-
 std::uint32_t SetRadio(CardModel& card, In in, std::uint32_t)
 {
     const std::uint32_t on = get_le32(in, 0);
-    if (on > 1)
+    if (on > ndis::WordOf(ndis::RadioSwitch::On))
         return NDIS_STATUS_INVALID_DATA;
-    card.SetRadio(on == 1);
+    card.SetRadio(on == ndis::WordOf(ndis::RadioSwitch::On));
     return NDIS_STATUS_SUCCESS;
 }
 
@@ -100,7 +93,7 @@ void AddRadioOids(std::vector<OidHandler>& table)
                      {ndis::OID_PRIV_RADIO_SWITCH, nullptr, SetRadio},
                      {ndis::OID_PRIV_CONFIGURATION, QueryConfiguration, SetConfiguration},
                      {ndis::OID_PRIV_POWER_MODE, QuerySettingsWord<&CardSettings::powerWord>,
-                      SetSettingsWord<&CardSettings::powerWord, 0, 2>},
+                      SetSettingsWord<&CardSettings::powerWord, 0, ndis::WordOf(ndis::PowerMode::MaximumSaving)>},
                      {ndis::OID_PRIV_PREAMBLE_TYPE, QuerySettingsWord<&CardSettings::preamble>,
                       SetSettingsWord<&CardSettings::preamble>},
                      {ndis::OID_PRIV_FRAG_THRESHOLD, QuerySettingsWord<&CardSettings::fragThreshold>,

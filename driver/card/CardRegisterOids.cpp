@@ -17,8 +17,6 @@ using ndis::NDIS_STATUS_INVALID_DATA;
 using ndis::NDIS_STATUS_SUCCESS;
 using ndis::put_le16;
 using ndis::put_le32;
-using In = std::span<const std::uint8_t>;
-using Out = std::span<std::uint8_t>;
 
 std::uint32_t SetBaseband(CardModel& card, In in, std::uint32_t)
 {

@@ -13,45 +13,19 @@ namespace {
 using ndis::NDIS_STATUS_SUCCESS;
 using ndis::put_le32;
 using ndis::put_le64;
-using In = std::span<const std::uint8_t>;
-using Out = std::span<std::uint8_t>;
 
-// The generic counters are 32 bits wide and wrap.
-std::uint32_t Low32(Out out, std::uint64_t value)
+// One of the traffic counters: the generic ones are 32 bits wide and wrap, the byte counts are 64 bits.
+template <std::uint64_t TrafficCounters::*Counter>
+std::uint32_t QueryCounter32(CardModel& card, In, Out out)
 {
-    put_le32(out, 0, static_cast<std::uint32_t>(value));
+    return Word(out, static_cast<std::uint32_t>(card.Counters().*Counter));
+}
+
+template <std::uint64_t TrafficCounters::*Counter>
+std::uint32_t QueryCounter64(CardModel& card, In, Out out)
+{
+    put_le64(out, 0, card.Counters().*Counter);
     return NDIS_STATUS_SUCCESS;
-}
-
-std::uint32_t Wide(Out out, std::uint64_t value)
-{
-    put_le64(out, 0, value);
-    return NDIS_STATUS_SUCCESS;
-}
-
-std::uint32_t QueryBytesSent(CardModel& card, In, Out out)
-{
-    return Wide(out, card.Counters().bytesSent);
-}
-std::uint32_t QueryBytesReceived(CardModel& card, In, Out out)
-{
-    return Wide(out, card.Counters().bytesReceived);
-}
-std::uint32_t QueryXmitOk(CardModel& card, In, Out out)
-{
-    return Low32(out, card.Counters().framesSentOk);
-}
-std::uint32_t QueryXmitError(CardModel& card, In, Out out)
-{
-    return Low32(out, card.Counters().sendErrors);
-}
-std::uint32_t QueryRcvOk(CardModel& card, In, Out out)
-{
-    return Low32(out, card.Counters().framesReceivedOk);
-}
-std::uint32_t QueryRcvError(CardModel& card, In, Out out)
-{
-    return Low32(out, card.Counters().receiveErrors);
 }
 
 std::uint32_t QueryStatistics(CardModel& card, In, Out out)
@@ -89,12 +63,12 @@ void AddStatisticsOids(std::vector<OidHandler>& table)
 {
     table.insert(table.end(),
                  {
-                     {ndis::OID_PRIV_BYTES_SENT, QueryBytesSent, nullptr},
-                     {ndis::OID_PRIV_BYTES_RECEIVED, QueryBytesReceived, nullptr},
-                     {ndis::OID_GEN_XMIT_OK, QueryXmitOk, nullptr},
-                     {ndis::OID_GEN_XMIT_ERROR, QueryXmitError, nullptr},
-                     {ndis::OID_GEN_RCV_OK, QueryRcvOk, nullptr},
-                     {ndis::OID_GEN_RCV_ERROR, QueryRcvError, nullptr},
+                     {ndis::OID_PRIV_BYTES_SENT, QueryCounter64<&TrafficCounters::bytesSent>, nullptr},
+                     {ndis::OID_PRIV_BYTES_RECEIVED, QueryCounter64<&TrafficCounters::bytesReceived>, nullptr},
+                     {ndis::OID_GEN_XMIT_OK, QueryCounter32<&TrafficCounters::framesSentOk>, nullptr},
+                     {ndis::OID_GEN_XMIT_ERROR, QueryCounter32<&TrafficCounters::sendErrors>, nullptr},
+                     {ndis::OID_GEN_RCV_OK, QueryCounter32<&TrafficCounters::framesReceivedOk>, nullptr},
+                     {ndis::OID_GEN_RCV_ERROR, QueryCounter32<&TrafficCounters::receiveErrors>, nullptr},
                      {ndis::OID_PRIV_STATISTICS, QueryStatistics, nullptr},
                      {ndis::OID_PRIV_RX_ERROR_COUNTS, QueryRxErrorCounts, nullptr},
                      {ndis::OID_PRIV_STATUS_WORD, QueryStatusWord, nullptr},

@@ -3,6 +3,7 @@
 #include "driver/card/CardOids.h"
 
 #include "platform/ndis/ByteOrder.h"
+#include "platform/ndis/CardValues.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
 #include "platform/ndis/RecordOffsets.h"
@@ -17,15 +18,11 @@ using ndis::get_le32;
 using ndis::NDIS_STATUS_INVALID_DATA;
 using ndis::NDIS_STATUS_SUCCESS;
 using ndis::put_le32;
-using In = std::span<const std::uint8_t>;
-using Out = std::span<std::uint8_t>;
-
-constexpr std::uint32_t kNetworkTypeDs = 1;
 
 std::uint32_t SetInfrastructureMode(CardModel& card, In in, std::uint32_t)
 {
     const std::uint32_t mode = get_le32(in, 0);
-    if (mode > 1)
+    if (mode > ndis::WordOf(ndis::InfrastructureMode::Infrastructure))
         return NDIS_STATUS_INVALID_DATA;
     card.SetInfrastructureMode(mode);
     return NDIS_STATUS_SUCCESS;
@@ -52,7 +49,7 @@ void PutRecord(Out record, const ScenarioNetwork& network, int rssi)
     std::copy(network.ssid.begin(), network.ssid.end(), ssid.begin() + ndis::SSID_BYTES_AT);
     put_le32(record, ndis::BSS_PRIVACY_AT, network.privacy ? 1 : 0);
     put_le32(record, ndis::BSS_RSSI_AT, static_cast<std::uint32_t>(rssi));
-    put_le32(record, ndis::BSS_NETWORK_TYPE_AT, kNetworkTypeDs);
+    put_le32(record, ndis::BSS_NETWORK_TYPE_AT, ndis::WordOf(ndis::NetworkType::DirectSequence));
     Out configuration = record.subspan(ndis::BSS_CONFIGURATION_AT, ndis::CONFIGURATION_LENGTH);
     put_le32(configuration, 0, static_cast<std::uint32_t>(ndis::CONFIGURATION_LENGTH));
     put_le32(configuration, ndis::CONFIG_BEACON_AT, CardModel::kBeaconPeriod);
@@ -171,7 +168,8 @@ void AddSurveyOids(std::vector<OidHandler>& table)
                      {ndis::OID_PRIV_INFRASTRUCTURE_MODE, QuerySettingsWord<&CardSettings::infrastructureMode>,
                       SetInfrastructureMode},
                      {ndis::OID_PRIV_DEVICE_ROLE, QuerySettingsWord<&CardSettings::role>,
-                      SetSettingsWord<&CardSettings::role, 1, 2>},
+                      SetSettingsWord<&CardSettings::role, ndis::WordOf(ndis::DeviceRole::Station),
+                                      ndis::WordOf(ndis::DeviceRole::AccessPoint)>},
                      {ndis::OID_PRIV_DISASSOCIATE, nullptr, Disassociate},
                      {ndis::OID_PRIV_BSSID_LIST_SCAN, nullptr, StartSurvey},
                      {ndis::OID_PRIV_BSSID_LIST, QueryBssidList, nullptr},

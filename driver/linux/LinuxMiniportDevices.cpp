@@ -4,6 +4,7 @@
 
 #include "driver/linux/DriverVersion.h"
 #include "driver/linux/MiniportReplies.h"
+#include "platform/ndis/CardValues.h"
 #include "platform/ndis/NdisStatus.h"
 
 #include <cerrno>
@@ -13,8 +14,8 @@ namespace driver::kernel {
 
 namespace {
 
-constexpr std::uint32_t kRadioOff = 0;
-constexpr std::uint32_t kRadioOn = 1;
+constexpr std::uint32_t kRadioOff = ndis::WordOf(ndis::RadioSwitch::Off);
+constexpr std::uint32_t kRadioOn = ndis::WordOf(ndis::RadioSwitch::On);
 
 } // namespace
 

@@ -3,6 +3,8 @@
 
 #include "adapter/Ndis80211Configuration.h"
 #include "pages/StationTypeText.h"
+#include "platform/ndis/CardValues.h"
+#include "platform/ndis/DriverParameters.h"
 #include "platform/win/Prompt.h"
 #include "programs/wlanctl/Writers.h"
 
@@ -12,9 +14,9 @@ namespace wlanctl {
 
 namespace {
 
-constexpr int kConnected = 0;
-constexpr int kDisconnected = 1;
-constexpr int kScanning = 2;
+constexpr int kConnected = ndis::IntOf(ndis::ConnectStatus::Connected);
+constexpr int kDisconnected = ndis::IntOf(ndis::ConnectStatus::Disconnected);
+constexpr int kScanning = ndis::IntOf(ndis::ConnectStatus::Scanning);
 
 const char* StateName(int status)
 {
@@ -98,7 +100,7 @@ std::optional<Record> ReadStatus(CardSession& session, std::string& error)
     } else {
         // Not associated: the driver reports no SSID, so the configured one is shown, and no BSSID.
         if (status == kDisconnected && ssid.IsEmpty())
-            adapter.ReadParameter(CString(u"Ssid"), &ssid, FALSE);
+            adapter.ReadParameter(CString(ndis::parameter::SSID), &ssid, FALSE);
         bssid.Empty();
     }
     NDIS_802_11_CONFIGURATION config{};
