@@ -6,6 +6,7 @@
 #include "driver/linux/MiniportReplies.h"
 #include "platform/ndis/CardValues.h"
 #include "platform/ndis/NdisStatus.h"
+#include "platform/ndis/Oids.h"
 
 #include <cerrno>
 #include <utility>
@@ -123,6 +124,15 @@ MiniportReply LinuxMiniport::QueryDriverVersion(const MiniportRequest& request)
     // A version text the card's word cannot hold reads as 0.
     const std::string version = info.records.empty() ? std::string() : DriverInfoVersion(info.records.front());
     return Word(request, VendorVersionWord(version));
+}
+
+void LinuxMiniport::AddDeviceOids(std::vector<OidHandler>& table)
+{
+    table.insert(table.end(),
+                 {
+                     {ndis::OID_PRIV_RADIO_SWITCH, &LinuxMiniport::QueryRadio, &LinuxMiniport::SetRadio},
+                     {ndis::OID_GEN_VENDOR_DRIVER_VERSION, &LinuxMiniport::QueryDriverVersion, nullptr},
+                 });
 }
 
 } // namespace driver::kernel
