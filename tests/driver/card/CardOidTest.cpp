@@ -1,6 +1,7 @@
 // The card's request contract: every OID of the table is answered in its direction, buffer lengths are
 // checked before anything is read, unknown requests are refused, and faults can be injected.
 #include "CardFixture.h"
+#include "tests/support/MiniportConformance.h"
 
 namespace {
 
@@ -12,56 +13,30 @@ protected:
     void SetUp() override { Start(); }
 };
 
+// The card answers every OID of the table in each of its directions.
+bool AnswersAll(const ndis::OidInfo&, std::uint32_t)
+{
+    return true;
+}
+
 TEST_F(CardOidTest, AnswersEveryQueryOfTheTableWithItsFixedLength)
 {
-    for (const ndis::OidInfo& info : ndis::OID_TABLE) {
-        if (!ndis::IsQueryKind(info.kind))
-            continue;
-        const driver::MiniportReply reply = Query(info.oid, info.length);
-        EXPECT_EQ(reply.status, ndis::NDIS_STATUS_SUCCESS) << info.comment;
-        EXPECT_EQ(reply.bytesDone, info.length) << info.comment;
-        EXPECT_EQ(reply.data.size(), info.length) << info.comment;
-    }
+    test::conformance::EveryQueryGetsItsFixedLength(*card, AnswersAll);
 }
 
 TEST_F(CardOidTest, KnowsEverySetOfTheTable)
 {
-    for (const ndis::OidInfo& info : ndis::OID_TABLE) {
-        if (!ndis::IsSetKind(info.kind))
-            continue;
-        // Zeros may be out of range for some settings; the card must still know the request.
-        const driver::MiniportReply reply = Set(info.oid, Bytes(info.length, 0));
-        EXPECT_NE(reply.status, ndis::NDIS_STATUS_NOT_SUPPORTED) << info.comment;
-        EXPECT_NE(reply.status, ndis::NDIS_STATUS_INVALID_LENGTH) << info.comment;
-    }
+    test::conformance::EverySetIsKnown(*card, AnswersAll);
 }
 
 TEST_F(CardOidTest, AShortQueryBufferGetsInvalidLengthWithTheBytesNeeded)
 {
-    for (const ndis::OidInfo& info : ndis::OID_TABLE) {
-        if (!ndis::IsQueryKind(info.kind) || info.length == 0)
-            continue;
-        const driver::MiniportReply reply = Query(info.oid, info.length - 1);
-        EXPECT_EQ(reply.status, ndis::NDIS_STATUS_INVALID_LENGTH) << info.comment;
-        EXPECT_EQ(reply.bytesNeeded, info.length) << info.comment;
-        EXPECT_EQ(reply.bytesDone, 0u) << info.comment;
-        EXPECT_TRUE(reply.data.empty()) << info.comment;
-    }
+    test::conformance::AShortQueryBufferGetsInvalidLength(*card, AnswersAll);
 }
 
 TEST_F(CardOidTest, ASetOfAnotherLengthGetsInvalidLengthAndChangesNothing)
 {
-    for (const ndis::OidInfo& info : ndis::OID_TABLE) {
-        if (!ndis::IsSetKind(info.kind))
-            continue;
-        for (std::uint32_t length : {info.length + 1, info.length == 0 ? 0xFFFFFFFFu : info.length - 1}) {
-            if (length == 0xFFFFFFFFu)
-                continue;
-            const driver::MiniportReply reply = Set(info.oid, Bytes(length, 0xFF));
-            EXPECT_EQ(reply.status, ndis::NDIS_STATUS_INVALID_LENGTH) << info.comment << " length " << length;
-            EXPECT_EQ(reply.bytesNeeded, info.length) << info.comment;
-        }
-    }
+    test::conformance::ASetOfAnotherLengthGetsInvalidLength(*card, AnswersAll);
     // The radio and the association are untouched by all those refused requests.
     EXPECT_EQ(QueryWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS), 0u);
 }
