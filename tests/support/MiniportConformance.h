@@ -2,6 +2,9 @@
 // direction answers with the table's fixed length, and any other length gets NDIS_STATUS_INVALID_LENGTH
 // with the bytes needed before anything is done; an OID it does not answer gets NDIS_STATUS_NOT_SUPPORTED,
 // whatever its length.
+//
+// One source file of a test executable includes it and instantiates MiniportConformanceTest with its
+// cards: INSTANTIATE_TEST_SUITE_P(Name, MiniportConformanceTest, testing::Values(test::conformance::Card{...})).
 #pragma once
 
 #include "driver/Miniport.h"
@@ -12,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -117,6 +121,52 @@ inline void ASetOfAnotherLengthGetsInvalidLength(driver::Miniport& miniport, con
             EXPECT_EQ(reply.bytesNeeded, info.length);
         }
     }
+}
+
+// A miniport under test, what it answers, and after the refused sets of another length a check that it
+// left everything as it was.
+struct Subject {
+    std::shared_ptr<driver::Miniport> miniport;
+    Answers answers;
+    std::function<void()> expectUnchanged;
+};
+
+struct Card {
+    const char* name;
+    Subject (*make)();
+};
+
+class MiniportConformanceTest : public testing::TestWithParam<Card> {
+protected:
+    void SetUp() override { subject = GetParam().make(); }
+
+    Subject subject;
+};
+
+TEST_P(MiniportConformanceTest, AnswersEveryQueryItKnowsWithItsFixedLength)
+{
+    EveryQueryGetsItsFixedLength(*subject.miniport, subject.answers);
+}
+
+TEST_P(MiniportConformanceTest, KnowsEverySetItAnswers)
+{
+    EverySetIsKnown(*subject.miniport, subject.answers);
+}
+
+TEST_P(MiniportConformanceTest, AShortQueryBufferGetsInvalidLengthWithTheBytesNeeded)
+{
+    AShortQueryBufferGetsInvalidLength(*subject.miniport, subject.answers);
+}
+
+TEST_P(MiniportConformanceTest, ASetOfAnotherLengthGetsInvalidLengthAndChangesNothing)
+{
+    ASetOfAnotherLengthGetsInvalidLength(*subject.miniport, subject.answers);
+    subject.expectUnchanged();
+}
+
+inline std::string CardName(const testing::TestParamInfo<Card>& info)
+{
+    return info.param.name;
 }
 
 } // namespace test::conformance

@@ -7,39 +7,36 @@ namespace {
 
 using cardtest::Bytes;
 using cardtest::CardFixture;
+using test::conformance::MiniportConformanceTest;
 
 class CardOidTest : public CardFixture {
 protected:
     void SetUp() override { Start(); }
 };
 
-// The card answers every OID of the table in each of its directions.
-bool AnswersAll(const ndis::OidInfo&, std::uint32_t)
+// The card answers every OID of the table in each of its directions; the refused requests leave the
+// radio and the association as they were.
+test::conformance::Subject SimulatedCardSubject()
 {
-    return true;
+    auto clock = std::make_shared<driver::ManualClock>(1000);
+    driver::SimulatedCardOptions options;
+    options.useStore = false;
+    options.announcePresence = false;
+    auto card = std::make_shared<driver::SimulatedCard>(driver::DefaultScenario().value(), clock, std::move(options));
+    card->Poll();
+    return {card, [](const ndis::OidInfo&, std::uint32_t) { return true; },
+            [card] {
+                const driver::MiniportReply reply = test::conformance::Send(*card, ndis::NDIS_REQUEST_QUERY,
+                                                                            ndis::OID_GEN_MEDIA_CONNECT_STATUS,
+                                                                            Bytes(4));
+                EXPECT_EQ(reply.status, ndis::NDIS_STATUS_SUCCESS);
+                EXPECT_EQ(ndis::get_le32(reply.data, 0), 0u);
+            }};
 }
 
-TEST_F(CardOidTest, AnswersEveryQueryOfTheTableWithItsFixedLength)
-{
-    test::conformance::EveryQueryGetsItsFixedLength(*card, AnswersAll);
-}
-
-TEST_F(CardOidTest, KnowsEverySetOfTheTable)
-{
-    test::conformance::EverySetIsKnown(*card, AnswersAll);
-}
-
-TEST_F(CardOidTest, AShortQueryBufferGetsInvalidLengthWithTheBytesNeeded)
-{
-    test::conformance::AShortQueryBufferGetsInvalidLength(*card, AnswersAll);
-}
-
-TEST_F(CardOidTest, ASetOfAnotherLengthGetsInvalidLengthAndChangesNothing)
-{
-    test::conformance::ASetOfAnotherLengthGetsInvalidLength(*card, AnswersAll);
-    // The radio and the association are untouched by all those refused requests.
-    EXPECT_EQ(QueryWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS), 0u);
-}
+INSTANTIATE_TEST_SUITE_P(OidTable, MiniportConformanceTest,
+                         testing::Values(test::conformance::Card{"SimulatedCard", SimulatedCardSubject}),
+                         test::conformance::CardName);
 
 TEST_F(CardOidTest, ALargerQueryBufferGetsTheFixedLength)
 {

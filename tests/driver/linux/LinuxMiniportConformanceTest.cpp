@@ -16,6 +16,8 @@
 
 namespace {
 
+using test::conformance::MiniportConformanceTest;
+
 struct Answered {
     std::uint32_t oid;
     bool query;
@@ -62,65 +64,44 @@ bool KernelAnswers(const ndis::OidInfo& info, std::uint32_t type)
     return type == ndis::NDIS_REQUEST_QUERY ? found->query : found->set;
 }
 
-class LinuxMiniportConformanceTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        nlbuild::AnswerAssociatedLaptop(*kernel);
-        auto nl80211 = std::make_shared<driver::kernel::Nl80211>(kernel);
-        const auto interfaces = nl80211->Interfaces();
-        ASSERT_EQ(interfaces.value.size(), 1u);
-        driver::kernel::LinuxMiniportHooks hooks;
-        hooks.notice = [](const std::string&) {};
-        hooks.clock = std::make_shared<driver::ManualClock>();
-        miniport = std::make_shared<driver::kernel::LinuxMiniport>(nl80211, interfaces.value.front(), hooks);
-    }
-
-    std::size_t Asked(int command) const
-    {
-        const auto commands = kernel->Commands();
-        return static_cast<std::size_t>(std::count(commands.begin(), commands.end(), command));
-    }
-
-    std::shared_ptr<nlbuild::StandInKernel> kernel = std::make_shared<nlbuild::StandInKernel>();
-    std::shared_ptr<driver::kernel::LinuxMiniport> miniport;
-};
-
-TEST_F(LinuxMiniportConformanceTest, AnswersEveryQueryItListsWithItsFixedLength)
+// The kernel's card on the stand-in kernel of an associated laptop. The refused requests never reach the
+// kernel: no scan, no change of power saving, no write to the radio switch.
+test::conformance::Subject KernelCardSubject()
 {
-    test::conformance::EveryQueryGetsItsFixedLength(*miniport, KernelAnswers);
+    auto kernel = std::make_shared<nlbuild::StandInKernel>();
+    nlbuild::AnswerAssociatedLaptop(*kernel);
+    auto nl80211 = std::make_shared<driver::kernel::Nl80211>(kernel);
+    const auto interfaces = nl80211->Interfaces();
+    EXPECT_EQ(interfaces.value.size(), 1u);
+    driver::kernel::LinuxMiniportHooks hooks;
+    hooks.notice = [](const std::string&) {};
+    hooks.clock = std::make_shared<driver::ManualClock>();
+    auto miniport = std::make_shared<driver::kernel::LinuxMiniport>(nl80211, interfaces.value.at(0), hooks);
+    return {miniport, KernelAnswers, [kernel] {
+                const auto commands = kernel->Commands();
+                EXPECT_EQ(std::count(commands.begin(), commands.end(), NL80211_CMD_TRIGGER_SCAN), 0);
+                EXPECT_EQ(std::count(commands.begin(), commands.end(), NL80211_CMD_SET_POWER_SAVE), 0);
+                EXPECT_TRUE(kernel->rfkillWrites.empty());
+            }};
 }
 
-TEST_F(LinuxMiniportConformanceTest, KnowsEverySetItLists)
-{
-    test::conformance::EverySetIsKnown(*miniport, KernelAnswers);
-}
-
-TEST_F(LinuxMiniportConformanceTest, AShortQueryBufferGetsInvalidLengthWithTheBytesNeeded)
-{
-    test::conformance::AShortQueryBufferGetsInvalidLength(*miniport, KernelAnswers);
-}
-
-TEST_F(LinuxMiniportConformanceTest, ASetOfAnotherLengthGetsInvalidLengthAndChangesNothing)
-{
-    test::conformance::ASetOfAnotherLengthGetsInvalidLength(*miniport, KernelAnswers);
-    // None of the refused requests reached the kernel.
-    EXPECT_EQ(Asked(NL80211_CMD_TRIGGER_SCAN), 0u);
-    EXPECT_EQ(Asked(NL80211_CMD_SET_POWER_SAVE), 0u);
-    EXPECT_TRUE(kernel->rfkillWrites.empty());
-}
+INSTANTIATE_TEST_SUITE_P(OidTable, MiniportConformanceTest,
+                         testing::Values(test::conformance::Card{"KernelCard", KernelCardSubject}),
+                         test::conformance::CardName);
 
 // The scan's state and the radio switch are sets in the table; the kernel's card answers a query of
 // them with one word too.
-TEST_F(LinuxMiniportConformanceTest, TheScanStateAndTheRadioSwitchAnswerAQueryOfOneWord)
+TEST(LinuxMiniportQueryOfASetTest, TheScanStateAndTheRadioSwitchAnswerAQueryOfOneWord)
 {
+    const test::conformance::Subject subject = KernelCardSubject();
+    driver::Miniport& miniport = *subject.miniport;
     for (const std::uint32_t oid : {ndis::OID_PRIV_BSSID_LIST_SCAN, ndis::OID_PRIV_RADIO_SWITCH}) {
         SCOPED_TRACE(ndis::FindOid(oid)->comment);
-        const driver::MiniportReply reply = test::conformance::Send(*miniport, ndis::NDIS_REQUEST_QUERY, oid,
+        const driver::MiniportReply reply = test::conformance::Send(miniport, ndis::NDIS_REQUEST_QUERY, oid,
                                                                     std::vector<std::uint8_t>(4));
         EXPECT_EQ(reply.status, ndis::NDIS_STATUS_SUCCESS);
         EXPECT_EQ(reply.bytesDone, 4u);
-        const driver::MiniportReply shortBuffer = test::conformance::Send(*miniport, ndis::NDIS_REQUEST_QUERY, oid,
+        const driver::MiniportReply shortBuffer = test::conformance::Send(miniport, ndis::NDIS_REQUEST_QUERY, oid,
                                                                           std::vector<std::uint8_t>(3));
         EXPECT_EQ(shortBuffer.status, ndis::NDIS_STATUS_INVALID_LENGTH);
         EXPECT_EQ(shortBuffer.bytesNeeded, 4u);
