@@ -113,6 +113,26 @@ std::u16string Decimal(std::int64_t value)
     return std::u16string(text.begin(), text.end());
 }
 
+// The installation defaults that do not come from the scenario, in the order the driver writes them.
+struct TextDefault {
+    const char16_t* name;
+    const char16_t* text;
+};
+constexpr TextDefault kTextDefaults[] = {
+    {ndis::parameter::RADIO_ON, u"1"},
+    {ndis::parameter::CHANNEL, u"6"},
+    {ndis::parameter::POWER_MODE, u"0"},
+    {ndis::parameter::RATE, u"15"},
+    {ndis::parameter::BSS_TYPE, u"1"},
+    {ndis::parameter::DEVICE_TYPE, u"1"},
+    {ndis::parameter::AUTH_TYPE, u"0"},
+    {ndis::parameter::PREAMBLE_TYPE, u"0"},
+    {ndis::parameter::FRAG_THRESHOLD, u"2346"},
+    {ndis::parameter::RTS_THRESHOLD, u"2347"},
+    {ndis::parameter::ENVIRONMENT_CONDITION, u"0"},
+    {ndis::parameter::RX_ANTENNA_NUMBER, u"0"},
+};
+
 std::array<std::uint8_t, 8> RatesOfBitSet(std::int64_t bits)
 {
     constexpr std::uint8_t kCodes[] = {2, 4, 11, 22};
@@ -156,18 +176,8 @@ bool CardParameters::InstallDefaults() const
     for (const char byte : m_ssid)
         ssid += static_cast<char16_t>(static_cast<unsigned char>(byte));
     key.SetText(ndis::parameter::SSID, ssid);
-    key.SetText(ndis::parameter::RADIO_ON, u"1");
-    key.SetText(ndis::parameter::CHANNEL, u"6");
-    key.SetText(ndis::parameter::POWER_MODE, u"0");
-    key.SetText(ndis::parameter::RATE, u"15");
-    key.SetText(ndis::parameter::BSS_TYPE, u"1");
-    key.SetText(ndis::parameter::DEVICE_TYPE, u"1");
-    key.SetText(ndis::parameter::AUTH_TYPE, u"0");
-    key.SetText(ndis::parameter::PREAMBLE_TYPE, u"0");
-    key.SetText(ndis::parameter::FRAG_THRESHOLD, u"2346");
-    key.SetText(ndis::parameter::RTS_THRESHOLD, u"2347");
-    key.SetText(ndis::parameter::ENVIRONMENT_CONDITION, u"0");
-    key.SetText(ndis::parameter::RX_ANTENNA_NUMBER, u"0");
+    for (const TextDefault& value : kTextDefaults)
+        key.SetText(value.name, value.text);
     key.SetText(ndis::parameter::DRIVER_VERSION, m_driverVersion);
     key.SetNumber(ndis::parameter::DEBUG_MODULE, 0);
     return true;
