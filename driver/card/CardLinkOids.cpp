@@ -17,8 +17,6 @@ using ndis::NDIS_STATUS_INVALID_DATA;
 using ndis::NDIS_STATUS_SUCCESS;
 using ndis::put_le32;
 
-constexpr std::uint8_t kSupportedRates[] = {2, 4, 11, 22};
-
 std::uint32_t Mac(Out out, const MacAddress& mac)
 {
     std::copy(mac.begin(), mac.end(), out.begin());
@@ -90,7 +88,7 @@ std::uint32_t SetSsid(CardModel& card, In in, std::uint32_t)
 
 std::uint32_t QuerySupportedRates(CardModel&, In, Out out)
 {
-    std::copy(std::begin(kSupportedRates), std::end(kSupportedRates), out.begin());
+    std::copy(std::begin(ndis::RATES_11B), std::end(ndis::RATES_11B), out.begin());
     return NDIS_STATUS_SUCCESS;
 }
 
@@ -107,7 +105,7 @@ std::uint32_t SetDesiredRates(CardModel& card, In in, std::uint32_t)
     std::size_t count = 0;
     for (; count < rates.size() && in[count] != 0; ++count) {
         const std::uint8_t code = in[count] & 0x7F;
-        if (std::find(std::begin(kSupportedRates), std::end(kSupportedRates), code) == std::end(kSupportedRates))
+        if (std::find(std::begin(ndis::RATES_11B), std::end(ndis::RATES_11B), code) == std::end(ndis::RATES_11B))
             return NDIS_STATUS_INVALID_DATA;
         rates[count] = in[count];
     }

@@ -135,12 +135,11 @@ constexpr TextDefault kTextDefaults[] = {
 
 std::array<std::uint8_t, 8> RatesOfBitSet(std::int64_t bits)
 {
-    constexpr std::uint8_t kCodes[] = {2, 4, 11, 22};
     std::array<std::uint8_t, 8> rates{};
     std::size_t n = 0;
-    for (std::size_t bit = 0; bit < 4; ++bit) {
+    for (std::size_t bit = 0; bit < std::size(ndis::RATES_11B); ++bit) {
         if ((bits & (1 << bit)) != 0)
-            rates[n++] = kCodes[bit];
+            rates[n++] = ndis::RATES_11B[bit];
     }
     return rates;
 }

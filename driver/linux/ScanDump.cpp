@@ -24,7 +24,7 @@ constexpr std::uint8_t kVendorElement = 221;
 constexpr std::uint16_t kCapabilityEss = 0x0001;
 constexpr std::uint16_t kCapabilityPrivacy = 0x0010;
 // 11 Mbit/s in rate codes: anything faster is OFDM.
-constexpr std::uint8_t kFastestDsssRate = 22;
+constexpr std::uint8_t kFastestDsssRate = ndis::RATES_11B[std::size(ndis::RATES_11B) - 1];
 constexpr std::uint32_t kFiveGigahertzKhz = 4900000;
 
 // SIGNAL_UNSPEC is a share 0..100 with no unit: spread it over the range real cards report in dBm.

@@ -81,6 +81,10 @@ enum class RadioSwitch : std::uint32_t {
     On = 1,
 };
 
+// The four 802.11b rates as rate codes (units of 500 kbit/s): 1, 2, 5.5 and 11 Mbit/s. They are also bits 0
+// to 3 of the stored "Rate" bit set, in this order.
+inline constexpr std::uint8_t RATES_11B[] = {2, 4, 11, 22};
+
 // The largest frame the card carries (OID_GEN_MAXIMUM_TOTAL_SIZE): an Ethernet frame without its frame
 // check sequence.
 constexpr std::uint32_t MAXIMUM_TOTAL_SIZE = 1514;
