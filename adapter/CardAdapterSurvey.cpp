@@ -29,8 +29,8 @@ constexpr DWORD kRoleAccessPoint = ndis::WordOf(ndis::DeviceRole::AccessPoint);
 constexpr DWORD kModeAdHoc = ndis::WordOf(ndis::InfrastructureMode::AdHoc);
 constexpr DWORD kModeInfrastructure = ndis::WordOf(ndis::InfrastructureMode::Infrastructure);
 
-constexpr BYTE kKeyModeWrite = 0;
-constexpr BYTE kKeyModeRead = 1;
+constexpr BYTE kKeyModeWrite = static_cast<BYTE>(ndis::KeyMode::Write);
+constexpr BYTE kKeyModeRead = static_cast<BYTE>(ndis::KeyMode::ReadBack);
 constexpr std::size_t kHexTextMax = 49;
 
 // The key block carries key material: it must not linger on the stack after the request.
@@ -221,13 +221,13 @@ BOOL CCardAdapter::GetAuthMode(int* mode)
     DWORD word = 0;
     if (!QueryWord(ndis::OID_PRIV_AUTH_MODE, &word, true))
         return FALSE;
-    *mode = word <= 2 ? static_cast<int>(word) : -1;
+    *mode = word <= ndis::WordOf(ndis::AuthMode::Either) ? static_cast<int>(word) : -1;
     return TRUE;
 }
 
 BOOL CCardAdapter::SetAuthMode(int mode)
 {
-    if (mode < 0 || mode > 2)
+    if (mode < 0 || mode > ndis::IntOf(ndis::AuthMode::Either))
         return FALSE;
     if (!SetWord(ndis::OID_PRIV_AUTH_MODE, static_cast<DWORD>(mode)))
         return FALSE;
@@ -240,10 +240,11 @@ BOOL CCardAdapter::IsWepEnabled(int* enabled)
     DWORD word = 0;
     if (!QueryWord(ndis::OID_PRIV_WEP_STATUS, &word, true))
         return FALSE;
-    // The driver reports 0 for WEP on; 1 and 2 are its two ways of being off.
-    if (word == 0)
+    // The driver has two ways of being off.
+    using ndis::WepStatus;
+    if (word == ndis::WordOf(WepStatus::Enabled))
         *enabled = 1;
-    else if (word == 1 || word == 2)
+    else if (word == ndis::WordOf(WepStatus::KeyWithoutWep) || word == ndis::WordOf(WepStatus::NoKey))
         *enabled = 0;
     else
         *enabled = -1;
@@ -252,8 +253,8 @@ BOOL CCardAdapter::IsWepEnabled(int* enabled)
 
 BOOL CCardAdapter::EnableWep(BOOL enable)
 {
-    // The switch word is inverted: 0 turns WEP on.
-    return SetWord(ndis::OID_PRIV_WEP_SWITCH, enable != 0 ? 0U : 1U);
+    return SetWord(ndis::OID_PRIV_WEP_SWITCH,
+                   ndis::WordOf(enable != 0 ? ndis::WepSwitch::Enable : ndis::WepSwitch::Disable));
 }
 
 BOOL CCardAdapter::WriteKeyBlock(const CString& hexText, int count, CString* result)

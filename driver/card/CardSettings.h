@@ -19,7 +19,7 @@ struct CardSettings {
                                              ndis::RATES_11B[3]};
     std::uint32_t infrastructureMode = ndis::WordOf(ndis::InfrastructureMode::Infrastructure);
     std::uint32_t role = ndis::WordOf(ndis::DeviceRole::Station);
-    std::uint32_t authMode = 0; // 0 open, 1 shared key, 2 either
+    std::uint32_t authMode = ndis::WordOf(ndis::AuthMode::Open);
     std::uint32_t preamble = 0;
     std::uint32_t fragThreshold = 2346;
     std::uint32_t rtsThreshold = 2347;

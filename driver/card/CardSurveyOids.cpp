@@ -76,16 +76,18 @@ std::uint32_t QueryBssidList(CardModel& card, In, Out out)
 // 0 enabled, 1 disabled, 2 disabled with no key to enable.
 std::uint32_t QueryWepStatus(CardModel& card, In, Out out)
 {
-    put_le32(out, 0, card.wepEnabled ? 0 : (card.keyWritten ? 1 : 2));
-    return NDIS_STATUS_SUCCESS;
+    using ndis::WepStatus;
+    return Word(out,
+                ndis::WordOf(card.wepEnabled ? WepStatus::Enabled
+                                             : (card.keyWritten ? WepStatus::KeyWithoutWep : WepStatus::NoKey)));
 }
 
 std::uint32_t SetWepSwitch(CardModel& card, In in, std::uint32_t)
 {
     const std::uint32_t word = get_le32(in, 0);
-    if (word > 1)
+    if (word > ndis::WordOf(ndis::WepSwitch::Disable))
         return NDIS_STATUS_INVALID_DATA;
-    card.wepEnabled = word == 0;
+    card.wepEnabled = word == ndis::WordOf(ndis::WepSwitch::Enable);
     return NDIS_STATUS_SUCCESS;
 }
 
@@ -93,9 +95,9 @@ std::uint32_t SetWepSwitch(CardModel& card, In in, std::uint32_t)
 std::uint32_t SetKeyBlock(CardModel& card, In in, std::uint32_t)
 {
     const std::uint8_t mode = in[ndis::KEY_MODE_AT];
-    if (mode > 1)
+    if (mode > static_cast<std::uint8_t>(ndis::KeyMode::ReadBack))
         return NDIS_STATUS_INVALID_DATA;
-    if (mode == 0) {
+    if (mode == static_cast<std::uint8_t>(ndis::KeyMode::Write)) {
         std::copy_n(in.begin(), ndis::KEY_DATA_LENGTH, card.key.begin());
         card.keyWritten = true;
     }
@@ -174,7 +176,7 @@ void AddSurveyOids(std::vector<OidHandler>& table)
                      {ndis::OID_PRIV_BSSID_LIST_SCAN, nullptr, StartSurvey},
                      {ndis::OID_PRIV_BSSID_LIST, QueryBssidList, nullptr},
                      {ndis::OID_PRIV_AUTH_MODE, QuerySettingsWord<&CardSettings::authMode>,
-                      SetSettingsWord<&CardSettings::authMode, 0, 2>},
+                      SetSettingsWord<&CardSettings::authMode, 0, ndis::WordOf(ndis::AuthMode::Either)>},
                      {ndis::OID_PRIV_WEP_STATUS, QueryWepStatus, nullptr},
                      {ndis::OID_PRIV_WEP_SWITCH, nullptr, SetWepSwitch},
                      {ndis::OID_PRIV_KEY_BLOCK, QueryKeyBlock, SetKeyBlock},

@@ -65,6 +65,32 @@ enum class AccessPointMode : std::uint32_t {
     Only11g = 2,
 };
 
+// OID_PRIV_AUTH_MODE, and the stored "AuthType".
+enum class AuthMode : std::uint32_t {
+    Open = 0,
+    SharedKey = 1,
+    Either = 2,
+};
+
+// OID_PRIV_WEP_STATUS.
+enum class WepStatus : std::uint32_t {
+    Enabled = 0,
+    KeyWithoutWep = 1, // a key was written, WEP is off
+    NoKey = 2,         // WEP is off and there is no key
+};
+
+// OID_PRIV_WEP_SWITCH: the word is the inverse of a flag.
+enum class WepSwitch : std::uint32_t {
+    Enable = 0,
+    Disable = 1,
+};
+
+// The mode byte of OID_PRIV_KEY_BLOCK (at KEY_MODE_AT).
+enum class KeyMode : std::uint8_t {
+    Write = 0,
+    ReadBack = 1,
+};
+
 // OID_PRIV_POWER_MODE.
 enum class PowerMode : std::uint32_t {
     Off = 0,
