@@ -45,82 +45,76 @@ inline void ExpectNotSupported(const driver::MiniportReply& reply)
     EXPECT_TRUE(reply.data.empty());
 }
 
-inline void EveryQueryGetsItsFixedLength(driver::Miniport& miniport, const Answers& answers)
+using Lengths = std::vector<std::uint32_t>;
+
+// Sends every OID of the table that has the direction `type`, once with each of `lengthsOf(info)` bytes of
+// `fill`. An OID the miniport does not answer in that direction must be not supported; `check` judges the
+// reply of any other.
+inline void ForEachOid(driver::Miniport& miniport, const Answers& answers, std::uint32_t type, std::uint8_t fill,
+                       const std::function<Lengths(const ndis::OidInfo&)>& lengthsOf,
+                       const std::function<void(const ndis::OidInfo&, const driver::MiniportReply&)>& check)
 {
     for (const ndis::OidInfo& info : ndis::OID_TABLE) {
-        if (!ndis::IsQueryKind(info.kind))
+        if (type == ndis::NDIS_REQUEST_QUERY ? !ndis::IsQueryKind(info.kind) : !ndis::IsSetKind(info.kind))
             continue;
-        SCOPED_TRACE(info.comment);
-        const driver::MiniportReply reply = Send(miniport, ndis::NDIS_REQUEST_QUERY, info.oid,
-                                                 std::vector<std::uint8_t>(info.length));
-        if (!answers(info, ndis::NDIS_REQUEST_QUERY)) {
-            ExpectNotSupported(reply);
-            continue;
+        for (const std::uint32_t length : lengthsOf(info)) {
+            SCOPED_TRACE(std::string(info.comment) + ", length " + std::to_string(length));
+            const driver::MiniportReply reply = Send(miniport, type, info.oid, std::vector<std::uint8_t>(length, fill));
+            if (answers(info, type))
+                check(info, reply);
+            else
+                ExpectNotSupported(reply);
         }
-        EXPECT_EQ(reply.status, ndis::NDIS_STATUS_SUCCESS);
-        EXPECT_EQ(reply.bytesDone, info.length);
-        EXPECT_EQ(reply.data.size(), info.length);
     }
+}
+
+inline void EveryQueryGetsItsFixedLength(driver::Miniport& miniport, const Answers& answers)
+{
+    ForEachOid(
+        miniport, answers, ndis::NDIS_REQUEST_QUERY, 0, [](const ndis::OidInfo& info) { return Lengths{info.length}; },
+        [](const ndis::OidInfo& info, const driver::MiniportReply& reply) {
+            EXPECT_EQ(reply.status, ndis::NDIS_STATUS_SUCCESS);
+            EXPECT_EQ(reply.bytesDone, info.length);
+            EXPECT_EQ(reply.data.size(), info.length);
+        });
 }
 
 // Zeros may be out of range for some settings, or refused by what stands behind the miniport; it must
 // still know the request.
 inline void EverySetIsKnown(driver::Miniport& miniport, const Answers& answers)
 {
-    for (const ndis::OidInfo& info : ndis::OID_TABLE) {
-        if (!ndis::IsSetKind(info.kind))
-            continue;
-        SCOPED_TRACE(info.comment);
-        const driver::MiniportReply reply = Send(miniport, ndis::NDIS_REQUEST_SET, info.oid,
-                                                 std::vector<std::uint8_t>(info.length, 0));
-        if (!answers(info, ndis::NDIS_REQUEST_SET)) {
-            ExpectNotSupported(reply);
-            continue;
-        }
-        EXPECT_NE(reply.status, ndis::NDIS_STATUS_NOT_SUPPORTED);
-        EXPECT_NE(reply.status, ndis::NDIS_STATUS_INVALID_LENGTH);
-    }
+    ForEachOid(
+        miniport, answers, ndis::NDIS_REQUEST_SET, 0, [](const ndis::OidInfo& info) { return Lengths{info.length}; },
+        [](const ndis::OidInfo&, const driver::MiniportReply& reply) {
+            EXPECT_NE(reply.status, ndis::NDIS_STATUS_NOT_SUPPORTED);
+            EXPECT_NE(reply.status, ndis::NDIS_STATUS_INVALID_LENGTH);
+        });
 }
 
 inline void AShortQueryBufferGetsInvalidLength(driver::Miniport& miniport, const Answers& answers)
 {
-    for (const ndis::OidInfo& info : ndis::OID_TABLE) {
-        if (!ndis::IsQueryKind(info.kind) || info.length == 0)
-            continue;
-        SCOPED_TRACE(info.comment);
-        const driver::MiniportReply reply = Send(miniport, ndis::NDIS_REQUEST_QUERY, info.oid,
-                                                 std::vector<std::uint8_t>(info.length - 1));
-        if (!answers(info, ndis::NDIS_REQUEST_QUERY)) {
-            ExpectNotSupported(reply);
-            continue;
-        }
-        EXPECT_EQ(reply.status, ndis::NDIS_STATUS_INVALID_LENGTH);
-        EXPECT_EQ(reply.bytesNeeded, info.length);
-        EXPECT_EQ(reply.bytesDone, 0u);
-        EXPECT_TRUE(reply.data.empty());
-    }
+    ForEachOid(
+        miniport, answers, ndis::NDIS_REQUEST_QUERY, 0,
+        [](const ndis::OidInfo& info) { return info.length == 0 ? Lengths{} : Lengths{info.length - 1}; },
+        [](const ndis::OidInfo& info, const driver::MiniportReply& reply) {
+            EXPECT_EQ(reply.status, ndis::NDIS_STATUS_INVALID_LENGTH);
+            EXPECT_EQ(reply.bytesNeeded, info.length);
+            EXPECT_EQ(reply.bytesDone, 0u);
+            EXPECT_TRUE(reply.data.empty());
+        });
 }
 
 inline void ASetOfAnotherLengthGetsInvalidLength(driver::Miniport& miniport, const Answers& answers)
 {
-    for (const ndis::OidInfo& info : ndis::OID_TABLE) {
-        if (!ndis::IsSetKind(info.kind))
-            continue;
-        std::vector<std::uint32_t> lengths{info.length + 1};
-        if (info.length > 0)
-            lengths.push_back(info.length - 1);
-        for (const std::uint32_t length : lengths) {
-            SCOPED_TRACE(std::string(info.comment) + ", length " + std::to_string(length));
-            const driver::MiniportReply reply = Send(miniport, ndis::NDIS_REQUEST_SET, info.oid,
-                                                     std::vector<std::uint8_t>(length, 0xFF));
-            if (!answers(info, ndis::NDIS_REQUEST_SET)) {
-                ExpectNotSupported(reply);
-                continue;
-            }
+    ForEachOid(
+        miniport, answers, ndis::NDIS_REQUEST_SET, 0xFF,
+        [](const ndis::OidInfo& info) {
+            return info.length == 0 ? Lengths{1} : Lengths{info.length + 1, info.length - 1};
+        },
+        [](const ndis::OidInfo& info, const driver::MiniportReply& reply) {
             EXPECT_EQ(reply.status, ndis::NDIS_STATUS_INVALID_LENGTH);
             EXPECT_EQ(reply.bytesNeeded, info.length);
-        }
-    }
+        });
 }
 
 // A miniport under test, what it answers, and after the refused sets of another length a check that it
