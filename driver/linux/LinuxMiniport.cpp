@@ -78,8 +78,11 @@ void LinuxMiniport::Request(const MiniportRequest& request, Completion complete)
 MiniportReply LinuxMiniport::Answer(const MiniportRequest& request)
 {
     const bool query = request.type == ndis::NDIS_REQUEST_QUERY;
+    const bool set = request.type == ndis::NDIS_REQUEST_SET;
     const OidHandler* handler = FindOidHandler(request.oid);
-    const Handler answer = handler == nullptr ? nullptr : (query ? handler->query : handler->set);
+    Handler answer = nullptr;
+    if (handler != nullptr)
+        answer = query ? handler->query : (set ? handler->set : nullptr);
     std::optional<MiniportReply> refused;
     if (answer == nullptr)
         refused = NotSupported();

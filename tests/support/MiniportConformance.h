@@ -158,6 +158,17 @@ TEST_P(MiniportConformanceTest, ASetOfAnotherLengthGetsInvalidLengthAndChangesNo
     subject.expectUnchanged();
 }
 
+// A request record whose type is neither a query nor a set is refused for every OID, and does nothing.
+TEST_P(MiniportConformanceTest, ARequestOfAnotherTypeIsNotSupported)
+{
+    constexpr std::uint32_t kNeitherType = 7;
+    for (const ndis::OidInfo& info : ndis::OID_TABLE) {
+        SCOPED_TRACE(info.comment);
+        ExpectNotSupported(Send(*subject.miniport, kNeitherType, info.oid, std::vector<std::uint8_t>(info.length)));
+    }
+    subject.expectUnchanged();
+}
+
 inline std::string CardName(const testing::TestParamInfo<Card>& info)
 {
     return info.param.name;
