@@ -193,9 +193,10 @@ BOOL CCardAdapter::SetNetworkType(int type)
     // Kind 1 drivers number the BSS types 1 to 3; the others know only "2" for ad hoc and "1" otherwise.
     int kind = 0;
     GetAdapterKind(&kind);
-    int bssType = kind == 1 ? type + 1 : (type == kAdHoc ? 2 : 1);
+    int bssType = kind == 1 ? type + 1
+                            : ndis::IntOf(type == kAdHoc ? ndis::BssType::AdHoc : ndis::BssType::Infrastructure);
     WriteParameter(ndis::parameter::BSS_TYPE, FormatString(u"%d", bssType), TRUE);
-    WriteParameter(ndis::parameter::DEVICE_TYPE, type == kAccessPoint ? u"2" : u"1", TRUE);
+    WriteParameter(ndis::parameter::DEVICE_TYPE, FormatString(u"%d", static_cast<int>(role)), TRUE);
     return TRUE;
 }
 

@@ -140,8 +140,10 @@ void CardModel::Apply(const ScenarioEvent& event)
         } else if (m_inserted && m_settings.radioOn) {
             if (!m_network)
                 m_network = m_environment.Strongest(m_settings.ssid,
-                                                    m_settings.infrastructureMode == 0 ? NetworkMode::AdHoc
-                                                                                       : NetworkMode::Infrastructure);
+                                                    m_settings.infrastructureMode ==
+                                                            WordOf(ndis::InfrastructureMode::AdHoc)
+                                                        ? NetworkMode::AdHoc
+                                                        : NetworkMode::Infrastructure);
             m_associated = false;
             m_linkState = event.code;
         }
@@ -190,7 +192,9 @@ void CardModel::Associate()
         Leave(IntOf(LinkState::Idle));
         return;
     }
-    const NetworkMode mode = m_settings.infrastructureMode == 0 ? NetworkMode::AdHoc : NetworkMode::Infrastructure;
+    const NetworkMode mode = m_settings.infrastructureMode == WordOf(ndis::InfrastructureMode::AdHoc)
+        ? NetworkMode::AdHoc
+        : NetworkMode::Infrastructure;
     const std::optional<std::size_t> found = m_linkDown ? std::nullopt : m_environment.Strongest(m_settings.ssid, mode);
     if (!found) {
         Leave(IntOf(LinkState::Scanning));

@@ -148,6 +148,7 @@ private:
     bool m_associated = false;
     bool m_linkDown = false;              // the scenario took the access points away
     std::optional<std::size_t> m_network; // joined, or (code 8) the one that refused the card
+    // An ndis::LinkState code; scenario events may set any code, and Joining comes only from them.
     std::int32_t m_linkState = ndis::IntOf(ndis::LinkState::Scanning);
     std::uint64_t m_associatedMs = 0;
     std::uint64_t m_countedToMs = 0;

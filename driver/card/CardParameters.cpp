@@ -204,9 +204,13 @@ CardSettings CardParameters::Load() const
         s.powerWord = ndis::WordOf(ndis::POWER_MODE_OF_INDEX[*v]);
     if (const auto v = key.Number(ndis::parameter::RATE, 1, 15))
         s.desiredRates = RatesOfBitSet(*v);
-    if (const auto v = key.Number(ndis::parameter::BSS_TYPE, 1, 3))
-        s.infrastructureMode = *v == 2 ? 0 : 1;
-    if (const auto v = key.Number(ndis::parameter::DEVICE_TYPE, 1, 2))
+    if (const auto v = key.Number(ndis::parameter::BSS_TYPE, ndis::IntOf(ndis::BssType::Infrastructure),
+                                  ndis::IntOf(ndis::BssType::AccessPoint)))
+        s.infrastructureMode = ndis::WordOf(*v == ndis::IntOf(ndis::BssType::AdHoc)
+                                                ? ndis::InfrastructureMode::AdHoc
+                                                : ndis::InfrastructureMode::Infrastructure);
+    if (const auto v = key.Number(ndis::parameter::DEVICE_TYPE, ndis::IntOf(ndis::DeviceRole::Station),
+                                  ndis::IntOf(ndis::DeviceRole::AccessPoint)))
         s.role = static_cast<std::uint32_t>(*v);
     if (const auto v = key.Number(ndis::parameter::AUTH_TYPE, 0, 2))
         s.authMode = static_cast<std::uint32_t>(*v);

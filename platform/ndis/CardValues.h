@@ -107,6 +107,13 @@ enum class RadioSwitch : std::uint32_t {
     On = 1,
 };
 
+// The stored "BssType" (DriverParameters.h): the network the driver starts in.
+enum class BssType : std::uint32_t {
+    Infrastructure = 1,
+    AdHoc = 2,
+    AccessPoint = 3, // written only for drivers of adapter kind 1
+};
+
 // The four 802.11b rates as rate codes (units of 500 kbit/s): 1, 2, 5.5 and 11 Mbit/s. They are also bits 0
 // to 3 of the stored "Rate" bit set, in this order.
 inline constexpr std::uint8_t RATES_11B[] = {2, 4, 11, 22};
