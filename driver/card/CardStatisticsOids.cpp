@@ -10,10 +10,6 @@ namespace driver {
 
 namespace {
 
-using ndis::NDIS_STATUS_SUCCESS;
-using ndis::put_le32;
-using ndis::put_le64;
-
 // One of the traffic counters: the generic ones are 32 bits wide and wrap, the byte counts are 64 bits.
 template <std::uint64_t TrafficCounters::*Counter>
 std::uint32_t QueryCounter32(CardModel& card, In, Out out)
@@ -24,26 +20,26 @@ std::uint32_t QueryCounter32(CardModel& card, In, Out out)
 template <std::uint64_t TrafficCounters::*Counter>
 std::uint32_t QueryCounter64(CardModel& card, In, Out out)
 {
-    put_le64(out, 0, card.Counters().*Counter);
-    return NDIS_STATUS_SUCCESS;
+    ndis::put_le64(out, 0, card.Counters().*Counter);
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 std::uint32_t QueryStatistics(CardModel& card, In, Out out)
 {
     const TrafficCounters counters = card.Counters();
-    put_le32(out, 0, static_cast<std::uint32_t>(ndis::STATISTICS_LENGTH));
+    ndis::put_le32(out, 0, static_cast<std::uint32_t>(ndis::STATISTICS_LENGTH));
     for (std::size_t i = 0; i < counters.wlan.size(); ++i)
-        put_le64(out, ndis::StatisticsCounterAt(i), counters.wlan[i]);
-    return NDIS_STATUS_SUCCESS;
+        ndis::put_le64(out, ndis::StatisticsCounterAt(i), counters.wlan[i]);
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 std::uint32_t QueryRxErrorCounts(CardModel& card, In, Out out)
 {
     const TrafficCounters counters = card.Counters();
-    put_le32(out, 0, static_cast<std::uint32_t>(out.size()));
+    ndis::put_le32(out, 0, static_cast<std::uint32_t>(out.size()));
     for (std::size_t i = 0; i < counters.receiveKinds.size(); ++i)
-        put_le32(out, ndis::CountBlockCounterAt(i), counters.receiveKinds[i]);
-    return NDIS_STATUS_SUCCESS;
+        ndis::put_le32(out, ndis::CountBlockCounterAt(i), counters.receiveKinds[i]);
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 // Bit 0: the card is ready; bit 1: radio on; bit 2: associated; bit 3: a survey runs.
@@ -53,8 +49,8 @@ std::uint32_t QueryStatusWord(CardModel& card, In, Out out)
     word |= card.settings().radioOn ? 2u : 0u;
     word |= card.Associated() ? 4u : 0u;
     word |= card.Surveying() ? 8u : 0u;
-    put_le32(out, 0, word);
-    return NDIS_STATUS_SUCCESS;
+    ndis::put_le32(out, 0, word);
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 } // namespace

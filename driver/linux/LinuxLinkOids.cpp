@@ -18,9 +18,6 @@ namespace driver::kernel {
 
 namespace {
 
-using ndis::put_le32;
-using ndis::WordOf;
-
 // The link speed OID counts 100 bit/s; nl80211 counts 100 kbit/s.
 constexpr std::uint32_t kBitrateScale = 1000;
 
@@ -46,12 +43,13 @@ MiniportReply LinuxMiniport::QueryAddress(const MiniportRequest& request)
 
 MiniportReply LinuxMiniport::QueryNetworkType(const MiniportRequest& request, const Link& link)
 {
-    return Word(request, link.bss ? link.bss->networkType : WordOf(ndis::NetworkType::DirectSequence));
+    return Word(request, link.bss ? link.bss->networkType : ndis::WordOf(ndis::NetworkType::DirectSequence));
 }
 
 MiniportReply LinuxMiniport::QueryConnectStatus(const MiniportRequest& request, const Link& link)
 {
-    return Word(request, WordOf(link.Joined() ? ndis::ConnectStatus::Connected : ndis::ConnectStatus::Disconnected));
+    return Word(request,
+                ndis::WordOf(link.Joined() ? ndis::ConnectStatus::Connected : ndis::ConnectStatus::Disconnected));
 }
 
 MiniportReply LinuxMiniport::QueryLinkState(const MiniportRequest& request, const Link& link)
@@ -62,7 +60,7 @@ MiniportReply LinuxMiniport::QueryLinkState(const MiniportRequest& request, cons
     LinkState state = scanning ? LinkState::Scanning : (m_wasAssociated ? LinkState::Lost : LinkState::Idle);
     if (link.bss)
         state = link.Joined() ? LinkState::Associated : LinkState::Joining;
-    return Word(request, WordOf(state));
+    return Word(request, ndis::WordOf(state));
 }
 
 MiniportReply LinuxMiniport::QueryBssid(const MiniportRequest& request, const Link& link)
@@ -126,12 +124,12 @@ MiniportReply LinuxMiniport::QueryApInfo(const MiniportRequest& request, const L
                                                                : (link.bss ? link.bss->frequencyKhz / 1000 : 0);
     AccessPointMode mode = AccessPointMode::Mixed;
     if (link.bss)
-        mode = link.bss->networkType != WordOf(ndis::NetworkType::DirectSequence) ? AccessPointMode::Only11g
-                                                                                  : AccessPointMode::Only11b;
-    put_le32(record, ndis::AP_INFO_ROLE_AT, WordOf(RoleOf(link.interface.type)));
-    put_le32(record, ndis::AP_INFO_MODE_AT, WordOf(mode));
-    put_le32(record, ndis::AP_INFO_CHANNEL_AT, static_cast<std::uint32_t>(ndis::ChannelOfFrequencyMhz(mhz)));
-    put_le32(record, ndis::AP_INFO_BEACON_AT, link.bss ? link.bss->beaconPeriod : 0);
+        mode = link.bss->networkType != ndis::WordOf(ndis::NetworkType::DirectSequence) ? AccessPointMode::Only11g
+                                                                                        : AccessPointMode::Only11b;
+    ndis::put_le32(record, ndis::AP_INFO_ROLE_AT, ndis::WordOf(RoleOf(link.interface.type)));
+    ndis::put_le32(record, ndis::AP_INFO_MODE_AT, ndis::WordOf(mode));
+    ndis::put_le32(record, ndis::AP_INFO_CHANNEL_AT, static_cast<std::uint32_t>(ndis::ChannelOfFrequencyMhz(mhz)));
+    ndis::put_le32(record, ndis::AP_INFO_BEACON_AT, link.bss ? link.bss->beaconPeriod : 0);
     return AnswerQuery(request, record);
 }
 

@@ -11,9 +11,6 @@
 
 namespace driver::kernel {
 
-using ndis::put_le32;
-using ndis::put_le64;
-
 template <MiniportReply (LinuxMiniport::*answer)(const MiniportRequest&, const LinkCounters&)>
 MiniportReply LinuxMiniport::OnCounters(const MiniportRequest& request)
 {
@@ -34,7 +31,7 @@ template <std::uint64_t LinkCounters::*counter>
 MiniportReply LinuxMiniport::QueryCounter64(const MiniportRequest& request, const LinkCounters& counters)
 {
     std::uint8_t bytes[ndis::COUNTER64_LENGTH] = {};
-    put_le64(bytes, 0, counters.*counter);
+    ndis::put_le64(bytes, 0, counters.*counter);
     return AnswerQuery(request, bytes);
 }
 
@@ -42,7 +39,7 @@ MiniportReply LinuxMiniport::QueryCounter64(const MiniportRequest& request, cons
 MiniportReply LinuxMiniport::QueryRxErrorCounts(const MiniportRequest& request, const LinkCounters&)
 {
     std::uint8_t block[ndis::COUNT_BLOCK_LENGTH] = {};
-    put_le32(block, 0, sizeof block);
+    ndis::put_le32(block, 0, sizeof block);
     return AnswerQuery(request, block);
 }
 
@@ -59,13 +56,13 @@ MiniportReply LinuxMiniport::QueryStatistics(const MiniportRequest& request, con
             station = answer.value;
     }
     std::uint8_t record[ndis::STATISTICS_LENGTH] = {};
-    put_le32(record, 0, static_cast<std::uint32_t>(ndis::STATISTICS_LENGTH));
-    put_le64(record, 8, c.txPackets);
-    put_le64(record, 24, station.txFailed);
-    put_le64(record, 32, station.txRetries);
-    put_le64(record, 80, c.rxPackets);
-    put_le64(record, 88, c.multicast);
-    put_le64(record, 96, c.rxCrcErrors);
+    ndis::put_le32(record, 0, static_cast<std::uint32_t>(ndis::STATISTICS_LENGTH));
+    ndis::put_le64(record, 8, c.txPackets);
+    ndis::put_le64(record, 24, station.txFailed);
+    ndis::put_le64(record, 32, station.txRetries);
+    ndis::put_le64(record, 80, c.rxPackets);
+    ndis::put_le64(record, 88, c.multicast);
+    ndis::put_le64(record, 96, c.rxCrcErrors);
     return AnswerQuery(request, record);
 }
 
