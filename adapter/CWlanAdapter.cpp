@@ -6,38 +6,13 @@
 // Operations an adapter does not support answer TRUE at once and leave their out-parameters as the
 // caller set them; the pages preset every out-variable for that reason.
 
-CWlanAdapter::CWlanAdapter()
-{
-    FillFrequencyTable();
-}
+CWlanAdapter::CWlanAdapter() = default;
 
 CWlanAdapter::~CWlanAdapter() = default;
 
-void CWlanAdapter::FillFrequencyTable()
-{
-    auto set = [this](int channel, DWORD kHz) { m_frequency[channel - 1] = kHz; };
-    for (int n = 1; n <= 13; ++n)
-        set(n, 2407000 + 5000 * static_cast<DWORD>(n));
-    set(14, 2484000);
-    set(16, 5080000);
-    for (int n = 34; n <= 48; n += 2)
-        set(n, 5000000 + 5000 * static_cast<DWORD>(n));
-    for (int n = 52; n <= 64; n += 4)
-        set(n, 5000000 + 5000 * static_cast<DWORD>(n));
-    for (int n = 100; n <= 140; n += 4)
-        set(n, 5000000 + 5000 * static_cast<DWORD>(n));
-    for (int n = 149; n <= 161; n += 4)
-        set(n, 5000000 + 5000 * static_cast<DWORD>(n));
-    // Channels 240 to 252 are the 4.9 GHz band: 5000 MHz less 5 MHz per step from channel 256.
-    for (int n = 240; n <= 252; n += 4)
-        set(n, 5000000 - 5000 * static_cast<DWORD>(CHANNEL_COUNT - n));
-}
-
 DWORD CWlanAdapter::GetChannelFrequency(int channel) const
 {
-    if (channel < 1 || channel > CHANNEL_COUNT)
-        return 0;
-    return m_frequency[channel - 1];
+    return ndis::ChannelFrequencyKhz(channel);
 }
 
 void CWlanAdapter::AttachChannel(CNdisChannel* channel)

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "adapter/Ndis80211Configuration.h"
+#include "platform/ndis/Channels.h"
+#include "platform/ndis/DriverParameters.h"
 #include "platform/win/CString.h"
 #include "platform/win/WinTypes.h"
 
@@ -18,9 +20,9 @@ class CNdisChannel;
 
 class CWlanAdapter {
 public:
-    static constexpr int CHANNEL_COUNT = 256;
+    static constexpr int CHANNEL_COUNT = ndis::CHANNEL_COUNT;
     // The card driver's parameter key under HKEY_LOCAL_MACHINE, read by the driver when it starts.
-    static constexpr const char16_t* PARAMETER_KEY = u"Comm\\WRX50401\\Parms";
+    static constexpr const char16_t* PARAMETER_KEY = ndis::parameter::KEY;
     // A kernel's interface keeps its settings under a key of its own ("Comm\wlan0\Parms"), apart from
     // the card's.
     static std::u16string ParameterKeyOf(std::u16string_view bindingName);
@@ -131,7 +133,7 @@ public:
     // Centre frequency in kHz of radio channel 1..256, 0 for a channel without one (or out of range).
     DWORD GetChannelFrequency(int channel) const;
     // Entry n - 1 is channel n.
-    std::span<const DWORD, CHANNEL_COUNT> GetFrequencyTable() const { return m_frequency; }
+    std::span<const DWORD, CHANNEL_COUNT> GetFrequencyTable() const { return ndis::CHANNEL_FREQUENCIES_KHZ; }
 
     // PARAMETER_KEY for the card; ParameterKeyOf its binding for a kernel's interface.
     std::u16string GetParameterKey() const;
@@ -166,9 +168,6 @@ protected:
     BOOL SetWord(DWORD oid, DWORD value);
 
 private:
-    void FillFrequencyTable();
-
-    DWORD m_frequency[CHANNEL_COUNT] = {};
     std::unique_ptr<CNdisChannel> m_pNdis;
     std::u16string m_bindingName;
 };

@@ -4,6 +4,8 @@
 
 #include "platform/base/SsidText.h"
 #include "platform/ndis/ByteOrder.h"
+#include "platform/ndis/CardValues.h"
+#include "platform/ndis/DriverParameters.h"
 #include "platform/ndis/Oids.h"
 #include "platform/ndis/RecordOffsets.h"
 
@@ -14,10 +16,8 @@
 namespace {
 
 constexpr int ADAPTER_KIND_CARD = 2;
-constexpr int LINK_STATE_SCANNING = 1;
 
-// Rate codes are in units of 500 kbit/s; the rate bit set names 1, 2, 5.5 and 11 Mbps as bits 0 to 3.
-constexpr BYTE RATE_CODES[4] = {2, 4, 11, 22};
+// The rate bit set names the four 802.11b rates (ndis::RATES_11B) as bits 0 to 3.
 constexpr int ALL_RATES = 15;
 constexpr int UNKNOWN_RATE_MASK = static_cast<int>(0x80000000U);
 
@@ -25,7 +25,7 @@ constexpr int UNKNOWN_RATE_MASK = static_cast<int>(0x80000000U);
 int RateBit(BYTE code)
 {
     for (int bit = 0; bit < 4; ++bit)
-        if (RATE_CODES[bit] == code)
+        if (ndis::RATES_11B[bit] == code)
             return bit;
     return -1;
 }
@@ -58,7 +58,7 @@ BOOL CCardAdapter::GetLinkState(CString* text, int* state)
     if (!QueryWord(ndis::OID_PRIV_LINK_STATE, &code))
         return FALSE;
     *state = static_cast<int>(code);
-    *text = *state == LINK_STATE_SCANNING ? u"Disconnected. Scanning..." : u"Disconnected.";
+    *text = *state == static_cast<int>(ndis::LinkState::Scanning) ? u"Disconnected. Scanning..." : u"Disconnected.";
     return TRUE;
 }
 
@@ -180,13 +180,13 @@ BOOL CCardAdapter::SetDesiredRate(int rate)
         return FALSE;
     BYTE list[ndis::RATE_LIST_LENGTH] = {};
     if (rate == 0)
-        std::memcpy(list, RATE_CODES, sizeof RATE_CODES);
+        std::memcpy(list, ndis::RATES_11B, sizeof ndis::RATES_11B);
     else
-        list[0] = RATE_CODES[rate - 1];
+        list[0] = ndis::RATES_11B[rate - 1];
     if (!SetBuffer(ndis::OID_PRIV_DESIRED_RATES, list))
         return FALSE;
     const int bits = rate == 0 ? ALL_RATES : 1 << (rate - 1);
-    WriteParameter(CString(u"Rate"), FormatString(u"%d", bits), FALSE);
+    WriteParameter(ndis::parameter::RATE, FormatString(u"%d", bits), FALSE);
     return TRUE;
 }
 

@@ -2,6 +2,9 @@
 // environment condition, receive antenna and the driver's pass-through words.
 #include "adapter/CCardAdapter.h"
 #include "platform/ndis/ByteOrder.h"
+#include "platform/ndis/CardValues.h"
+#include "platform/ndis/Channels.h"
+#include "platform/ndis/DriverParameters.h"
 #include "platform/ndis/Oids.h"
 #include "platform/ndis/RecordOffsets.h"
 #include "platform/win/Prompt.h"
@@ -9,21 +12,6 @@
 #include <algorithm>
 #include <array>
 #include <span>
-
-namespace {
-
-constexpr std::size_t kIbssChannelCount = 14;
-
-// The channel number of the first of the table's entries that holds frequency, or 0 when none does.
-int ChannelOfFrequency(std::span<const DWORD> table, DWORD frequency)
-{
-    if (frequency == 0)
-        return 0;
-    auto found = std::find(table.begin(), table.end(), frequency);
-    return found == table.end() ? 0 : static_cast<int>(found - table.begin()) + 1;
-}
-
-} // namespace
 
 // ---- CWlanAdapter ----
 
@@ -59,7 +47,7 @@ BOOL CWlanAdapter::GetChannel(NDIS_802_11_CONFIGURATION* config, int* channel)
     config->BeaconPeriod = ndis::get_le32(reply, ndis::CONFIG_BEACON_AT);
     config->ATIMWindow = ndis::get_le32(reply, ndis::CONFIG_ATIM_AT);
     config->DSConfig = ndis::get_le32(reply, ndis::CONFIG_FREQUENCY_AT);
-    int found = ChannelOfFrequency(GetFrequencyTable(), config->DSConfig);
+    int found = ndis::ChannelOfFrequencyKhz(config->DSConfig);
     if (found != 0)
         *channel = found;
     return TRUE;
@@ -88,19 +76,19 @@ BOOL CCardAdapter::SetIbssChannel(NDIS_802_11_CONFIGURATION config, int channel,
     // Without a channel number the one to remember is that of config's frequency, among the 2.4 GHz ones.
     int stored = channel;
     if (stored == 0)
-        stored = ChannelOfFrequency(GetFrequencyTable().first(kIbssChannelCount), config.DSConfig);
-    WriteParameter(u"IbssChannel", FormatString(u"%d", stored), FALSE);
+        stored = ndis::ChannelOfFrequencyKhz(config.DSConfig, ndis::CHANNELS_24GHZ);
+    WriteParameter(ndis::parameter::IBSS_CHANNEL, FormatString(u"%d", stored), FALSE);
     return TRUE;
 }
 
 BOOL CCardAdapter::SetPowerMode(int index)
 {
     // The driver numbers the two saving modes the other way round from the Radio page's list.
-    static constexpr std::array<DWORD, 3> kDriverWord = {0, 2, 1};
-    if (index < 0 || index > 2)
+    if (index < 0 || index >= static_cast<int>(std::size(ndis::POWER_MODE_OF_INDEX)))
         return FALSE;
-    return SetAndStoreWord(ndis::OID_PRIV_POWER_MODE, kDriverWord[static_cast<std::size_t>(index)], u"PowerMode",
-                           index);
+    return SetAndStoreWord(ndis::OID_PRIV_POWER_MODE,
+                           ndis::WordOf(ndis::POWER_MODE_OF_INDEX[static_cast<std::size_t>(index)]),
+                           ndis::parameter::POWER_MODE, index);
 }
 
 BOOL CCardAdapter::GetPowerMode(int* index)
@@ -126,7 +114,8 @@ BOOL CCardAdapter::GetPowerMode(int* index)
 
 BOOL CCardAdapter::SetPreambleType(int type)
 {
-    return SetAndStoreWord(ndis::OID_PRIV_PREAMBLE_TYPE, static_cast<DWORD>(type), u"PreambleType", type);
+    return SetAndStoreWord(ndis::OID_PRIV_PREAMBLE_TYPE, static_cast<DWORD>(type), ndis::parameter::PREAMBLE_TYPE,
+                           type);
 }
 
 BOOL CCardAdapter::GetPreambleType(int* type)
@@ -140,7 +129,8 @@ BOOL CCardAdapter::GetPreambleType(int* type)
 
 BOOL CCardAdapter::SetFragThreshold(int bytes)
 {
-    return SetAndStoreWord(ndis::OID_PRIV_FRAG_THRESHOLD, static_cast<DWORD>(bytes), u"FragThreshold", bytes);
+    return SetAndStoreWord(ndis::OID_PRIV_FRAG_THRESHOLD, static_cast<DWORD>(bytes), ndis::parameter::FRAG_THRESHOLD,
+                           bytes);
 }
 
 BOOL CCardAdapter::GetFragThreshold(int* bytes)
@@ -154,7 +144,8 @@ BOOL CCardAdapter::GetFragThreshold(int* bytes)
 
 BOOL CCardAdapter::SetRtsThreshold(int bytes)
 {
-    return SetAndStoreWord(ndis::OID_PRIV_RTS_THRESHOLD, static_cast<DWORD>(bytes), u"RtsThreshold", bytes);
+    return SetAndStoreWord(ndis::OID_PRIV_RTS_THRESHOLD, static_cast<DWORD>(bytes), ndis::parameter::RTS_THRESHOLD,
+                           bytes);
 }
 
 BOOL CCardAdapter::GetRtsThreshold(int* bytes)
@@ -168,7 +159,8 @@ BOOL CCardAdapter::GetRtsThreshold(int* bytes)
 
 BOOL CCardAdapter::SetEnvironmentCondition(int value)
 {
-    return SetAndStoreWord(ndis::OID_PRIV_ENVIRONMENT, static_cast<DWORD>(value), u"EnvironmentCondition", value);
+    return SetAndStoreWord(ndis::OID_PRIV_ENVIRONMENT, static_cast<DWORD>(value),
+                           ndis::parameter::ENVIRONMENT_CONDITION, value);
 }
 
 BOOL CCardAdapter::GetEnvironmentCondition(int* value)
@@ -189,7 +181,8 @@ BOOL CCardAdapter::SetRxAntenna(int choice)
         return FALSE;
     }
     const int word = kDriverWord[static_cast<std::size_t>(choice)];
-    return SetAndStoreWord(ndis::OID_PRIV_RX_ANTENNA, static_cast<DWORD>(word), u"RxAntennaNumber", word);
+    return SetAndStoreWord(ndis::OID_PRIV_RX_ANTENNA, static_cast<DWORD>(word), ndis::parameter::RX_ANTENNA_NUMBER,
+                           word);
 }
 
 BOOL CCardAdapter::GetRxAntenna(int* choice)

@@ -4,6 +4,8 @@
 #include "adapter/CNdisChannel.h"
 #include "platform/base/SsidText.h"
 #include "platform/ndis/ByteOrder.h"
+#include "platform/ndis/CardValues.h"
+#include "platform/ndis/DriverParameters.h"
 #include "platform/ndis/Oids.h"
 #include "platform/ndis/RecordOffsets.h"
 #include "platform/win/Prompt.h"
@@ -22,13 +24,13 @@ constexpr int kInfrastructure = 0;
 constexpr int kAdHoc = 1;
 constexpr int kAccessPoint = 2;
 
-constexpr DWORD kRoleStation = 1;
-constexpr DWORD kRoleAccessPoint = 2;
-constexpr DWORD kModeAdHoc = 0;
-constexpr DWORD kModeInfrastructure = 1;
+constexpr DWORD kRoleStation = ndis::WordOf(ndis::DeviceRole::Station);
+constexpr DWORD kRoleAccessPoint = ndis::WordOf(ndis::DeviceRole::AccessPoint);
+constexpr DWORD kModeAdHoc = ndis::WordOf(ndis::InfrastructureMode::AdHoc);
+constexpr DWORD kModeInfrastructure = ndis::WordOf(ndis::InfrastructureMode::Infrastructure);
 
-constexpr BYTE kKeyModeWrite = 0;
-constexpr BYTE kKeyModeRead = 1;
+constexpr BYTE kKeyModeWrite = static_cast<BYTE>(ndis::KeyMode::Write);
+constexpr BYTE kKeyModeRead = static_cast<BYTE>(ndis::KeyMode::ReadBack);
 constexpr std::size_t kHexTextMax = 49;
 
 // The key block carries key material: it must not linger on the stack after the request.
@@ -124,7 +126,7 @@ BOOL CWlanAdapter::SetSsid(const CString& ssid, BOOL persist)
     // What is kept is what the card was sent, one byte a unit: every reader of the stored text takes the
     // low byte of each unit, so the next start of the driver joins the same network.
     if (persist == TRUE)
-        WriteParameter(u"Ssid", BytesAsUnits(std::string_view(bytes).substr(0, length)), TRUE);
+        WriteParameter(ndis::parameter::SSID, BytesAsUnits(std::string_view(bytes).substr(0, length)), TRUE);
     return TRUE;
 }
 
@@ -191,9 +193,10 @@ BOOL CCardAdapter::SetNetworkType(int type)
     // Kind 1 drivers number the BSS types 1 to 3; the others know only "2" for ad hoc and "1" otherwise.
     int kind = 0;
     GetAdapterKind(&kind);
-    int bssType = kind == 1 ? type + 1 : (type == kAdHoc ? 2 : 1);
-    WriteParameter(u"BssType", FormatString(u"%d", bssType), TRUE);
-    WriteParameter(u"DeviceType", type == kAccessPoint ? u"2" : u"1", TRUE);
+    int bssType = kind == 1 ? type + 1
+                            : ndis::IntOf(type == kAdHoc ? ndis::BssType::AdHoc : ndis::BssType::Infrastructure);
+    WriteParameter(ndis::parameter::BSS_TYPE, FormatString(u"%d", bssType), TRUE);
+    WriteParameter(ndis::parameter::DEVICE_TYPE, FormatString(u"%d", static_cast<int>(role)), TRUE);
     return TRUE;
 }
 
@@ -228,17 +231,17 @@ BOOL CCardAdapter::GetAuthMode(int* mode)
     DWORD word = 0;
     if (!QueryWord(ndis::OID_PRIV_AUTH_MODE, &word, true))
         return FALSE;
-    *mode = word <= 2 ? static_cast<int>(word) : -1;
+    *mode = word <= ndis::WordOf(ndis::AuthMode::Either) ? static_cast<int>(word) : -1;
     return TRUE;
 }
 
 BOOL CCardAdapter::SetAuthMode(int mode)
 {
-    if (mode < 0 || mode > 2)
+    if (mode < 0 || mode > ndis::IntOf(ndis::AuthMode::Either))
         return FALSE;
     if (!SetWord(ndis::OID_PRIV_AUTH_MODE, static_cast<DWORD>(mode)))
         return FALSE;
-    WriteParameter(u"AuthType", FormatString(u"%d", mode), FALSE);
+    WriteParameter(ndis::parameter::AUTH_TYPE, FormatString(u"%d", mode), FALSE);
     return TRUE;
 }
 
@@ -247,10 +250,11 @@ BOOL CCardAdapter::IsWepEnabled(int* enabled)
     DWORD word = 0;
     if (!QueryWord(ndis::OID_PRIV_WEP_STATUS, &word, true))
         return FALSE;
-    // The driver reports 0 for WEP on; 1 and 2 are its two ways of being off.
-    if (word == 0)
+    // The driver has two ways of being off.
+    using ndis::WepStatus;
+    if (word == ndis::WordOf(WepStatus::Enabled))
         *enabled = 1;
-    else if (word == 1 || word == 2)
+    else if (word == ndis::WordOf(WepStatus::KeyWithoutWep) || word == ndis::WordOf(WepStatus::NoKey))
         *enabled = 0;
     else
         *enabled = -1;
@@ -259,8 +263,8 @@ BOOL CCardAdapter::IsWepEnabled(int* enabled)
 
 BOOL CCardAdapter::EnableWep(BOOL enable)
 {
-    // The switch word is inverted: 0 turns WEP on.
-    return SetWord(ndis::OID_PRIV_WEP_SWITCH, enable != 0 ? 0U : 1U);
+    return SetWord(ndis::OID_PRIV_WEP_SWITCH,
+                   ndis::WordOf(enable != 0 ? ndis::WepSwitch::Enable : ndis::WepSwitch::Disable));
 }
 
 BOOL CCardAdapter::WriteKeyBlock(const CString& hexText, int count, CString* result)

@@ -3,6 +3,7 @@
 #include "adapter/CWlanAdapter.h"
 
 #include "platform/base/SsidText.h"
+#include "platform/ndis/DriverParameters.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/IpHelper.h"
 #include "platform/win/Prompt.h"
@@ -72,7 +73,7 @@ CString NarrowStoredText(const CString& name, const BYTE* data)
             break;
         bytes.push_back(low);
     }
-    return name.CompareNoCase(u"Ssid") == 0 ? win::SsidText(bytes) : win::Cp1252ToUtf16(bytes);
+    return name.CompareNoCase(ndis::parameter::SSID) == 0 ? win::SsidText(bytes) : win::Cp1252ToUtf16(bytes);
 }
 
 std::vector<BYTE> StringValueBytes(const CString& value)
@@ -134,7 +135,7 @@ BOOL CWlanAdapter::ReadParameter(const CString& name, CString* value, BOOL showE
 
 void CWlanAdapter::WriteParameter(const CString& name, const CString& value, BOOL showError)
 {
-    const bool isNumber = name.CompareNoCase(u"DebugModule") == 0;
+    const bool isNumber = name.CompareNoCase(ndis::parameter::DEBUG_MODULE) == 0;
     const std::vector<BYTE> bytes = isNumber ? NumberValueBytes(DecimalToInt32(value)) : StringValueBytes(value);
 
     // Created when missing, so that a first start with an empty store keeps the setting.

@@ -4,6 +4,7 @@
 #include "pages/DriverVersionText.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/Resources.h"
+#include "platform/ndis/DriverParameters.h"
 #include "platform/win/Shell.h"
 #include "resources/StringTableIds.h"
 
@@ -14,8 +15,6 @@ namespace {
 // The shell keeps its own error interface out of the way: a link that cannot be opened is not reported.
 constexpr ULONG SEE_MASK_FLAG_NO_UI = 0x00000400;
 constexpr int SHOW_LINK = 11;
-
-constexpr const char16_t* DRIVER_VERSION_PARAMETER = u"DriverVersion";
 
 } // namespace
 
@@ -53,7 +52,7 @@ void CAbout::ShowDriverVersion()
         UpdateData(FALSE);
         return;
     }
-    if (m_pAdapter->ReadParameter(CString(DRIVER_VERSION_PARAMETER), &m_strDriverVersion, FALSE))
+    if (m_pAdapter->ReadParameter(CString(ndis::parameter::DRIVER_VERSION), &m_strDriverVersion, FALSE))
         m_strDriverVersion = pages::FormatDriverVersion(m_strDriverVersion);
     else
         m_pAdapter->GetDriverVersionText(&m_strDriverVersion);

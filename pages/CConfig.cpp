@@ -5,6 +5,8 @@
 #include "pages/PageHost.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/ndis/ByteOrder.h"
+#include "platform/ndis/CardValues.h"
+#include "platform/ndis/DriverParameters.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/IpHelper.h"
 #include "platform/win/Shell.h"
@@ -17,18 +19,17 @@ using namespace resources::status_template130;
 
 namespace {
 
-constexpr int CONNECTED = 0;
-constexpr int DISCONNECTED = 1;
-constexpr int SCANNING = 2;
+constexpr int CONNECTED = ndis::IntOf(ndis::ConnectStatus::Connected);
+constexpr int DISCONNECTED = ndis::IntOf(ndis::ConnectStatus::Disconnected);
+constexpr int SCANNING = ndis::IntOf(ndis::ConnectStatus::Scanning);
 // A status no driver reports: what a failed connect-status query counts as.
 constexpr int STATUS_UNKNOWN = -1;
 
-// Link state codes of the driver that the disconnected refresh acts on.
-constexpr int LINK_STATE_JOINING = 6;
-constexpr int LINK_STATE_AUTHENTICATING = 7;
-constexpr int LINK_STATE_BSSID_KNOWN = 8;
-
-constexpr const char16_t* SSID_PARAMETER = u"Ssid";
+// Link state codes of the driver that the disconnected refresh acts on: while the card joins or has just
+// associated the status field keeps its text; in the lost state the driver still knows the BSSID.
+constexpr int LINK_STATE_JOINING = ndis::IntOf(ndis::LinkState::Joining);
+constexpr int LINK_STATE_ASSOCIATED = ndis::IntOf(ndis::LinkState::Associated);
+constexpr int LINK_STATE_BSSID_KNOWN = ndis::IntOf(ndis::LinkState::Lost);
 
 // An 8-bit text field of an IP helper record; it need not hold its terminating zero.
 CString FieldText(const char* field, std::size_t size)
@@ -192,13 +193,13 @@ void CConfig::RefreshSsid()
 {
     m_pAdapter->GetSsid(&m_strSsid);
     if (m_strSsid.IsEmpty())
-        m_pAdapter->ReadParameter(CString(SSID_PARAMETER), &m_strSsid, FALSE);
+        m_pAdapter->ReadParameter(CString(ndis::parameter::SSID), &m_strSsid, FALSE);
     SetDlgItemText(IDC_SSID, m_strSsid);
 }
 
 void CConfig::ReadStoredSsid()
 {
-    m_pAdapter->ReadParameter(CString(SSID_PARAMETER), &m_strSsid, FALSE);
+    m_pAdapter->ReadParameter(CString(ndis::parameter::SSID), &m_strSsid, FALSE);
 }
 
 // ---- Initial refresh ------------------------------------------------------------------------------------
@@ -320,7 +321,7 @@ void CConfig::DisconnectedRefresh()
     ShowChannel();
     SetDlgItemText(IDC_TX_RATE, u"");
     // While the card joins or authenticates, the status field keeps what it showed.
-    if (linkState == LINK_STATE_JOINING || linkState == LINK_STATE_AUTHENTICATING)
+    if (linkState == LINK_STATE_JOINING || linkState == LINK_STATE_ASSOCIATED)
         return;
     ShowLinkStateText(linkState);
 }

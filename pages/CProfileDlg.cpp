@@ -5,6 +5,7 @@
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/Resources.h"
+#include "platform/ndis/DriverParameters.h"
 #include "resources/StringTableIds.h"
 
 using namespace resources::configuration_template141;
@@ -18,8 +19,6 @@ constexpr int ACCESS_POINT_ITEM = 2;
 
 constexpr int AUTH_AUTOMATIC = 2;
 constexpr int RATE_AUTOMATIC = 0;
-
-constexpr const char16_t* SSID_PARAMETER = u"Ssid";
 
 } // namespace
 
@@ -143,7 +142,7 @@ void CProfileDlg::LoadCurrentSetting()
     if (m_strSsid.IsEmpty() || m_nMode == MODE_REREAD) {
         m_pAdapter->GetSsid(&m_strSsid);
         if (m_strSsid.IsEmpty())
-            m_pAdapter->ReadParameter(CString(SSID_PARAMETER), &m_strSsid, FALSE);
+            m_pAdapter->ReadParameter(CString(ndis::parameter::SSID), &m_strSsid, FALSE);
     }
     m_pAdapter->GetNetworkType(&m_nNetworkType);
     NDIS_802_11_CONFIGURATION config{};

@@ -6,6 +6,7 @@
 
 #include "pages/PageWiring.h"
 #include "platform/framework/PropertyPage.h"
+#include "platform/ndis/DriverParameters.h"
 #include "platform/win/CString.h"
 #include "resources/RadioTemplate142Ids.h"
 
@@ -18,9 +19,9 @@ public:
     enum { IDD = resources::radio_template142::IDD_RADIO };
 
     // The driver parameters the page keeps.
-    static constexpr const char16_t* RADIO_ON = u"RadioOn";
-    static constexpr const char16_t* CHANNEL = u"Channel";
-    static constexpr const char16_t* POWER_MODE = u"PowerMode";
+    static constexpr const char16_t* RADIO_ON = ndis::parameter::RADIO_ON;
+    static constexpr const char16_t* CHANNEL = ndis::parameter::CHANNEL;
+    static constexpr const char16_t* POWER_MODE = ndis::parameter::POWER_MODE;
 
     CRadio();
     ~CRadio() override;

@@ -1,13 +1,14 @@
 #include "pages/RadioSettings.h"
 
+#include "platform/ndis/DriverParameters.h"
 #include "platform/win/CString.h"
 
 namespace pages {
 
 namespace {
 
-const CString kRadioOn(u"RadioOn");
-const CString kPowerMode(u"PowerMode");
+const CString kRadioOn(ndis::parameter::RADIO_ON);
+const CString kPowerMode(ndis::parameter::POWER_MODE);
 
 CString ReadStored(CWlanAdapter& adapter, const CString& name)
 {

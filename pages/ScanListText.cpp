@@ -4,7 +4,10 @@
 
 #include "platform/base/SsidText.h"
 #include "platform/ndis/ByteOrder.h"
+#include "platform/ndis/CardValues.h"
 #include "platform/ndis/RecordOffsets.h"
+
+#include <algorithm>
 
 namespace pages {
 
@@ -13,8 +16,8 @@ namespace {
 constexpr std::size_t SSID_AT = ndis::BSS_SSID_AT + ndis::SSID_BYTES_AT;
 constexpr std::size_t FREQUENCY_AT = ndis::BSS_CONFIGURATION_AT + ndis::CONFIG_FREQUENCY_AT;
 
-constexpr DWORD MODE_ADHOC = 0;
-constexpr DWORD MODE_INFRASTRUCTURE = 1;
+constexpr DWORD MODE_ADHOC = ndis::WordOf(ndis::InfrastructureMode::AdHoc);
+constexpr DWORD MODE_INFRASTRUCTURE = ndis::WordOf(ndis::InfrastructureMode::Infrastructure);
 
 // Rates are counted in 500 kbit/s; the top bit marks a basic rate of the network.
 constexpr BYTE BASIC_RATE = 0x80;
@@ -42,9 +45,7 @@ CString RateName(BYTE value)
 SurveyChannelTable MakeSurveyChannelTable()
 {
     SurveyChannelTable table{};
-    for (int channel = 1; channel <= 13; ++channel)
-        table[static_cast<std::size_t>(channel - 1)] = 2412000 + 5000 * static_cast<DWORD>(channel - 1);
-    table[13] = 2484000;
+    std::copy_n(ndis::CHANNEL_FREQUENCIES_KHZ.begin(), table.size(), table.begin());
     return table;
 }
 

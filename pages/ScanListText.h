@@ -3,6 +3,7 @@
 // within its record and any value gives some text.
 #pragma once
 
+#include "platform/ndis/Channels.h"
 #include "platform/ndis/Oids.h"
 #include "platform/win/CString.h"
 #include "platform/win/WinTypes.h"
@@ -22,7 +23,7 @@ using ScanListBytes = std::span<const BYTE, ndis::BSSID_LIST_LENGTH>;
 using BssidRecordBytes = std::span<const BYTE, ndis::BSSID_RECORD_LENGTH>;
 
 // Centre frequencies in kHz of channels 1 to 14; channel n at entry n - 1.
-constexpr int SURVEY_CHANNELS = 14;
+constexpr int SURVEY_CHANNELS = ndis::CHANNELS_24GHZ;
 using SurveyChannelTable = std::array<DWORD, SURVEY_CHANNELS>;
 SurveyChannelTable MakeSurveyChannelTable();
 

@@ -2,6 +2,7 @@
 
 #include "adapter/CWlanAdapter.h"
 #include "platform/ndis/ByteOrder.h"
+#include "platform/ndis/CardValues.h"
 #include "platform/ndis/RecordOffsets.h"
 
 namespace pages {
@@ -30,9 +31,9 @@ CString StationTypeText(int networkType)
 CString AccessPointModeText(DWORD mode)
 {
     switch (mode) {
-    case 1:
+    case ndis::WordOf(ndis::AccessPointMode::Mixed):
         return u"AP (Mixed Mode)";
-    case 2:
+    case ndis::WordOf(ndis::AccessPointMode::Only11g):
         return u"AP (11g Mode)";
     default:
         return u"AP (11b Mode)";

@@ -2,6 +2,7 @@
 #include "driver/card/CardOids.h"
 
 #include "platform/ndis/ByteOrder.h"
+#include "platform/ndis/CardValues.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
 #include "platform/ndis/RecordOffsets.h"
@@ -12,27 +13,10 @@ namespace driver {
 
 namespace {
 
-using ndis::NDIS_STATUS_INVALID_DATA;
-using ndis::NDIS_STATUS_SUCCESS;
-using ndis::put_le32;
-using In = std::span<const std::uint8_t>;
-using Out = std::span<std::uint8_t>;
-
-constexpr std::uint32_t kMaximumTotalSize = 1514;
-// The card speaks direct-sequence 802.11b.
-constexpr std::uint32_t kNetworkTypeDs = 1;
-constexpr std::uint8_t kSupportedRates[] = {2, 4, 11, 22};
-
-std::uint32_t Word(Out out, std::uint32_t value)
-{
-    put_le32(out, 0, value);
-    return NDIS_STATUS_SUCCESS;
-}
-
 std::uint32_t Mac(Out out, const MacAddress& mac)
 {
     std::copy(mac.begin(), mac.end(), out.begin());
-    return NDIS_STATUS_SUCCESS;
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 std::uint32_t QueryConnectStatus(CardModel& card, In, Out out)
@@ -45,11 +29,12 @@ std::uint32_t QueryLinkSpeed(CardModel& card, In, Out out)
 }
 std::uint32_t QueryMaximumTotalSize(CardModel&, In, Out out)
 {
-    return Word(out, kMaximumTotalSize);
+    return Word(out, ndis::MAXIMUM_TOTAL_SIZE);
 }
+// The card speaks direct-sequence 802.11b.
 std::uint32_t QueryNetworkTypeInUse(CardModel&, In, Out out)
 {
-    return Word(out, kNetworkTypeDs);
+    return Word(out, ndis::WordOf(ndis::NetworkType::DirectSequence));
 }
 std::uint32_t QueryAddress(CardModel& card, In, Out out)
 {
@@ -82,31 +67,31 @@ std::uint32_t QuerySsid(CardModel& card, In, Out out)
 {
     const std::string ssid = card.Ssid();
     const std::size_t length = std::min(ssid.size(), ndis::SSID_MAX_LENGTH);
-    put_le32(out, ndis::SSID_LENGTH_AT, static_cast<std::uint32_t>(length));
+    ndis::put_le32(out, ndis::SSID_LENGTH_AT, static_cast<std::uint32_t>(length));
     std::copy_n(ssid.begin(), length, out.begin() + ndis::SSID_BYTES_AT);
-    return NDIS_STATUS_SUCCESS;
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 std::uint32_t SetSsid(CardModel& card, In in, std::uint32_t)
 {
     const std::uint32_t length = ndis::get_le32(in, ndis::SSID_LENGTH_AT);
     if (length > ndis::SSID_MAX_LENGTH)
-        return NDIS_STATUS_INVALID_DATA;
+        return ndis::NDIS_STATUS_INVALID_DATA;
     const In bytes = in.subspan(ndis::SSID_BYTES_AT, length);
     card.JoinSsid(std::string(bytes.begin(), bytes.end()));
-    return NDIS_STATUS_SUCCESS;
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 std::uint32_t QuerySupportedRates(CardModel&, In, Out out)
 {
-    std::copy(std::begin(kSupportedRates), std::end(kSupportedRates), out.begin());
-    return NDIS_STATUS_SUCCESS;
+    std::copy(std::begin(ndis::RATES_11B), std::end(ndis::RATES_11B), out.begin());
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 std::uint32_t QueryDesiredRates(CardModel& card, In, Out out)
 {
     std::copy(card.settings().desiredRates.begin(), card.settings().desiredRates.end(), out.begin());
-    return NDIS_STATUS_SUCCESS;
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 // A desired-rate list names at least one supported rate before its first zero, and only supported rates.
@@ -116,25 +101,25 @@ std::uint32_t SetDesiredRates(CardModel& card, In in, std::uint32_t)
     std::size_t count = 0;
     for (; count < rates.size() && in[count] != 0; ++count) {
         const std::uint8_t code = in[count] & 0x7F;
-        if (std::find(std::begin(kSupportedRates), std::end(kSupportedRates), code) == std::end(kSupportedRates))
-            return NDIS_STATUS_INVALID_DATA;
+        if (std::find(std::begin(ndis::RATES_11B), std::end(ndis::RATES_11B), code) == std::end(ndis::RATES_11B))
+            return ndis::NDIS_STATUS_INVALID_DATA;
         rates[count] = in[count];
     }
     if (count == 0)
-        return NDIS_STATUS_INVALID_DATA;
+        return ndis::NDIS_STATUS_INVALID_DATA;
     card.settings().desiredRates = rates;
-    return NDIS_STATUS_SUCCESS;
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 // The access-point record: role, mode (0: 802.11b), channel, beacon period, associated stations.
 std::uint32_t QueryApInfo(CardModel& card, In, Out out)
 {
-    put_le32(out, ndis::AP_INFO_ROLE_AT, card.settings().role);
-    put_le32(out, ndis::AP_INFO_MODE_AT, 0);
-    put_le32(out, ndis::AP_INFO_CHANNEL_AT, static_cast<std::uint32_t>(card.settings().channel));
-    put_le32(out, ndis::AP_INFO_BEACON_AT, card.beaconPeriod);
-    put_le32(out, ndis::AP_INFO_STATIONS_AT, 0);
-    return NDIS_STATUS_SUCCESS;
+    ndis::put_le32(out, ndis::AP_INFO_ROLE_AT, card.settings().role);
+    ndis::put_le32(out, ndis::AP_INFO_MODE_AT, ndis::WordOf(ndis::AccessPointMode::Only11b));
+    ndis::put_le32(out, ndis::AP_INFO_CHANNEL_AT, static_cast<std::uint32_t>(card.settings().channel));
+    ndis::put_le32(out, ndis::AP_INFO_BEACON_AT, card.beaconPeriod);
+    ndis::put_le32(out, ndis::AP_INFO_STATIONS_AT, 0);
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 } // namespace

@@ -1,10 +1,17 @@
 #include "driver/card/CardModel.h"
 
+#include "platform/ndis/Channels.h"
+
 #include <algorithm>
 
 namespace driver {
 
 namespace {
+
+using ndis::ConnectStatus;
+using ndis::IntOf;
+using ndis::LinkState;
+using ndis::WordOf;
 
 constexpr int kNoSignalDbm = -100;
 
@@ -20,20 +27,12 @@ std::uint32_t HighestRateKbps(const std::uint8_t* codes, std::size_t count)
 
 std::uint32_t CardModel::ChannelFrequencyKhz(int channel)
 {
-    if (channel == 14)
-        return 2484000;
-    if (channel >= 1 && channel <= 13)
-        return 2407000 + 5000 * static_cast<std::uint32_t>(channel);
-    return 0;
+    return channel <= ndis::CHANNELS_24GHZ ? ndis::ChannelFrequencyKhz(channel) : 0;
 }
 
 int CardModel::ChannelOfFrequency(std::uint32_t khz)
 {
-    for (int channel = 1; channel <= 14; ++channel) {
-        if (ChannelFrequencyKhz(channel) == khz)
-            return channel;
-    }
-    return 0;
+    return ndis::ChannelOfFrequencyKhz(khz, ndis::CHANNELS_24GHZ);
 }
 
 std::uint32_t CardModel::NetworkFrequencyKhz(const ScenarioNetwork& network)
@@ -122,7 +121,7 @@ void CardModel::Apply(const ScenarioEvent& event)
     case EventType::LinkDrop:
         m_linkDown = true;
         if (m_inserted && m_settings.radioOn)
-            Leave(m_associated ? kLinkLost : kLinkScanning);
+            Leave(m_associated ? IntOf(LinkState::Lost) : IntOf(LinkState::Scanning));
         break;
     case EventType::LinkRestore:
         m_linkDown = false;
@@ -135,14 +134,16 @@ void CardModel::Apply(const ScenarioEvent& event)
         break;
     }
     case EventType::LinkStateCode:
-        if (event.code == kLinkAssociated) {
+        if (event.code == IntOf(LinkState::Associated)) {
             m_linkDown = false;
             Associate();
         } else if (m_inserted && m_settings.radioOn) {
             if (!m_network)
                 m_network = m_environment.Strongest(m_settings.ssid,
-                                                    m_settings.infrastructureMode == 0 ? NetworkMode::AdHoc
-                                                                                       : NetworkMode::Infrastructure);
+                                                    m_settings.infrastructureMode ==
+                                                            WordOf(ndis::InfrastructureMode::AdHoc)
+                                                        ? NetworkMode::AdHoc
+                                                        : NetworkMode::Infrastructure);
             m_associated = false;
             m_linkState = event.code;
         }
@@ -188,20 +189,22 @@ void CardModel::Associate()
     if (!m_inserted)
         return;
     if (!m_settings.radioOn) {
-        Leave(kLinkIdle);
+        Leave(IntOf(LinkState::Idle));
         return;
     }
-    const NetworkMode mode = m_settings.infrastructureMode == 0 ? NetworkMode::AdHoc : NetworkMode::Infrastructure;
+    const NetworkMode mode = m_settings.infrastructureMode == WordOf(ndis::InfrastructureMode::AdHoc)
+        ? NetworkMode::AdHoc
+        : NetworkMode::Infrastructure;
     const std::optional<std::size_t> found = m_linkDown ? std::nullopt : m_environment.Strongest(m_settings.ssid, mode);
     if (!found) {
-        Leave(kLinkScanning);
+        Leave(IntOf(LinkState::Scanning));
         return;
     }
     if (!m_associated || m_network != found)
         m_joinedAtMs = m_now;
     m_associated = true;
     m_network = found;
-    m_linkState = kLinkAssociated;
+    m_linkState = IntOf(LinkState::Associated);
 }
 
 std::optional<std::uint64_t> CardModel::AssociatedForMs() const
@@ -215,16 +218,16 @@ void CardModel::Leave(std::int32_t code)
 {
     m_associated = false;
     m_linkState = code;
-    if (code != kLinkLost)
+    if (code != IntOf(LinkState::Lost))
         m_network.reset();
 }
 
 std::uint32_t CardModel::ConnectStatus() const
 {
     if (m_associated)
-        return 0;
+        return WordOf(ConnectStatus::Connected);
     // Searching while a survey runs counts as scanning; otherwise the card is simply not connected.
-    return Surveying() ? 2 : 1;
+    return WordOf(Surveying() ? ConnectStatus::Scanning : ConnectStatus::Disconnected);
 }
 
 std::optional<std::size_t> CardModel::CurrentNetwork() const
@@ -234,7 +237,7 @@ std::optional<std::size_t> CardModel::CurrentNetwork() const
 
 MacAddress CardModel::Bssid() const
 {
-    if (m_network && (m_associated || m_linkState == kLinkLost))
+    if (m_network && (m_associated || m_linkState == IntOf(LinkState::Lost)))
         return m_environment.Network(*m_network).bssid;
     return MacAddress{};
 }
@@ -291,7 +294,7 @@ void CardModel::JoinSsid(std::string ssid)
 
 void CardModel::Disassociate()
 {
-    Leave(kLinkIdle);
+    Leave(IntOf(LinkState::Idle));
 }
 
 void CardModel::SetInfrastructureMode(std::uint32_t mode)

@@ -8,6 +8,7 @@
 #include "driver/card/RadioEnvironment.h"
 #include "driver/card/Scenario.h"
 #include "driver/card/TrafficModel.h"
+#include "platform/ndis/CardValues.h"
 
 #include <array>
 #include <cstdint>
@@ -17,16 +18,6 @@
 #include <vector>
 
 namespace driver {
-
-// The driver's link state codes. Scenario events may set any code; 6 (joining) comes only from them.
-enum LinkStateCode : std::int32_t {
-    kLinkIdle = 0,     // not looking for a network: told to leave, or the radio is off
-    kLinkScanning = 1, // looking for the wanted network
-    kLinkJoining = 6,  // authenticating or associating with an access point
-    kLinkAssociated = 7,
-    kLinkLost = 8, // the link to a known access point was lost, or the access point refused
-                   // the card; that access point's BSSID is still reported
-};
 
 // One network as the last survey saw it.
 struct SurveyEntry {
@@ -88,7 +79,9 @@ public:
     // An idle card that runs a survey is scanning while it lasts.
     std::int32_t LinkState() const
     {
-        return m_linkState == kLinkIdle && !m_associated && Surveying() ? kLinkScanning : m_linkState;
+        return m_linkState == ndis::IntOf(ndis::LinkState::Idle) && !m_associated && Surveying()
+            ? ndis::IntOf(ndis::LinkState::Scanning)
+            : m_linkState;
     }
     std::uint32_t ConnectStatus() const;
     std::optional<std::size_t> CurrentNetwork() const;
@@ -159,7 +152,8 @@ private:
     bool m_associated = false;
     bool m_linkDown = false;              // the scenario took the access points away
     std::optional<std::size_t> m_network; // joined, or (code 8) the one that refused the card
-    std::int32_t m_linkState = kLinkScanning;
+    // An ndis::LinkState code; scenario events may set any code, and Joining comes only from them.
+    std::int32_t m_linkState = ndis::IntOf(ndis::LinkState::Scanning);
     std::uint64_t m_associatedMs = 0;
     std::uint64_t m_joinedAtMs = 0; // when the current association began
     std::uint64_t m_countedToMs = 0;

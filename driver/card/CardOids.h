@@ -14,8 +14,10 @@
 namespace driver {
 
 // in: the caller's buffer (a query may carry a selector in it); out: the reply, fixed length.
-using QueryHandler = std::uint32_t (*)(CardModel& card, std::span<const std::uint8_t> in, std::span<std::uint8_t> out);
-using SetHandler = std::uint32_t (*)(CardModel& card, std::span<const std::uint8_t> in, std::uint32_t oid);
+using In = std::span<const std::uint8_t>;
+using Out = std::span<std::uint8_t>;
+using QueryHandler = std::uint32_t (*)(CardModel& card, In in, Out out);
+using SetHandler = std::uint32_t (*)(CardModel& card, In in, std::uint32_t oid);
 
 struct OidHandler {
     std::uint32_t oid = 0;
@@ -30,17 +32,23 @@ void AddStatisticsOids(std::vector<OidHandler>& table);
 void AddRegisterOids(std::vector<OidHandler>& table);
 void AddDiagnosticOids(std::vector<OidHandler>& table);
 
+// A reply of one little-endian word.
+inline std::uint32_t Word(Out out, std::uint32_t value)
+{
+    ndis::put_le32(out, 0, value);
+    return ndis::NDIS_STATUS_SUCCESS;
+}
+
 // A word of the card's settings, answered as it stands.
 template <std::uint32_t CardSettings::*Member>
-std::uint32_t QuerySettingsWord(CardModel& card, std::span<const std::uint8_t>, std::span<std::uint8_t> out)
+std::uint32_t QuerySettingsWord(CardModel& card, In, Out out)
 {
-    ndis::put_le32(out, 0, card.settings().*Member);
-    return ndis::NDIS_STATUS_SUCCESS;
+    return Word(out, card.settings().*Member);
 }
 
 // A word of the card's settings, taken when it lies within [Low, High] and refused as invalid data if not.
 template <std::uint32_t CardSettings::*Member, std::uint32_t Low = 0, std::uint32_t High = 0xFFFFFFFF>
-std::uint32_t SetSettingsWord(CardModel& card, std::span<const std::uint8_t> in, std::uint32_t)
+std::uint32_t SetSettingsWord(CardModel& card, In in, std::uint32_t)
 {
     const std::uint32_t word = ndis::get_le32(in, 0);
     bool inRange = word <= High;

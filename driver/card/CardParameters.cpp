@@ -1,5 +1,6 @@
 #include "driver/card/CardParameters.h"
 
+#include "platform/ndis/CardValues.h"
 #include "platform/win/Registry.h"
 
 #include <cctype>
@@ -112,17 +113,33 @@ std::u16string Decimal(std::int64_t value)
     return std::u16string(text.begin(), text.end());
 }
 
-// Maps the power-saving index that the store holds to the driver word.
-constexpr std::uint32_t kPowerWordOfIndex[] = {0, 2, 1};
+// The installation defaults that do not come from the scenario, in the order the driver writes them.
+struct TextDefault {
+    const char16_t* name;
+    const char16_t* text;
+};
+constexpr TextDefault kTextDefaults[] = {
+    {ndis::parameter::RADIO_ON, u"1"},
+    {ndis::parameter::CHANNEL, u"6"},
+    {ndis::parameter::POWER_MODE, u"0"},
+    {ndis::parameter::RATE, u"15"},
+    {ndis::parameter::BSS_TYPE, u"1"},
+    {ndis::parameter::DEVICE_TYPE, u"1"},
+    {ndis::parameter::AUTH_TYPE, u"0"},
+    {ndis::parameter::PREAMBLE_TYPE, u"0"},
+    {ndis::parameter::FRAG_THRESHOLD, u"2346"},
+    {ndis::parameter::RTS_THRESHOLD, u"2347"},
+    {ndis::parameter::ENVIRONMENT_CONDITION, u"0"},
+    {ndis::parameter::RX_ANTENNA_NUMBER, u"0"},
+};
 
 std::array<std::uint8_t, 8> RatesOfBitSet(std::int64_t bits)
 {
-    constexpr std::uint8_t kCodes[] = {2, 4, 11, 22};
     std::array<std::uint8_t, 8> rates{};
     std::size_t n = 0;
-    for (std::size_t bit = 0; bit < 4; ++bit) {
+    for (std::size_t bit = 0; bit < std::size(ndis::RATES_11B); ++bit) {
         if ((bits & (1 << bit)) != 0)
-            rates[n++] = kCodes[bit];
+            rates[n++] = ndis::RATES_11B[bit];
     }
     return rates;
 }
@@ -157,21 +174,11 @@ bool CardParameters::InstallDefaults() const
     std::u16string ssid;
     for (const char byte : m_ssid)
         ssid += static_cast<char16_t>(static_cast<unsigned char>(byte));
-    key.SetText(u"Ssid", ssid);
-    key.SetText(u"RadioOn", u"1");
-    key.SetText(u"Channel", u"6");
-    key.SetText(u"PowerMode", u"0");
-    key.SetText(u"Rate", u"15");
-    key.SetText(u"BssType", u"1");
-    key.SetText(u"DeviceType", u"1");
-    key.SetText(u"AuthType", u"0");
-    key.SetText(u"PreambleType", u"0");
-    key.SetText(u"FragThreshold", u"2346");
-    key.SetText(u"RtsThreshold", u"2347");
-    key.SetText(u"EnvironmentCondition", u"0");
-    key.SetText(u"RxAntennaNumber", u"0");
-    key.SetText(u"DriverVersion", m_driverVersion);
-    key.SetNumber(u"DebugModule", 0);
+    key.SetText(ndis::parameter::SSID, ssid);
+    for (const TextDefault& value : kTextDefaults)
+        key.SetText(value.name, value.text);
+    key.SetText(ndis::parameter::DRIVER_VERSION, m_driverVersion);
+    key.SetNumber(ndis::parameter::DEBUG_MODULE, 0);
     return true;
 }
 
@@ -181,40 +188,44 @@ CardSettings CardParameters::Load() const
     const ParameterKey key(false);
     if (!key)
         return s;
-    if (const auto ssid = key.Text(u"Ssid")) {
+    if (const auto ssid = key.Text(ndis::parameter::SSID)) {
         // The store holds 8-bit text in UTF-16 units, as the utility's SSID request carries it.
         s.ssid.clear();
         for (std::size_t i = 0; i < ssid->size() && i < kMaxSsidBytes; ++i)
             s.ssid += static_cast<char>((*ssid)[i] & 0xFF);
     }
-    if (const auto v = key.Number(u"RadioOn", 0, 1))
+    if (const auto v = key.Number(ndis::parameter::RADIO_ON, 0, 1))
         s.radioOn = *v == 1;
-    if (const auto v = key.Number(u"Channel", 1, 14))
+    if (const auto v = key.Number(ndis::parameter::CHANNEL, 1, 14))
         s.channel = static_cast<int>(*v);
-    if (const auto v = key.Number(u"IbssChannel", 1, 14))
+    if (const auto v = key.Number(ndis::parameter::IBSS_CHANNEL, 1, 14))
         s.channel = static_cast<int>(*v);
-    if (const auto v = key.Number(u"PowerMode", 0, 2))
-        s.powerWord = kPowerWordOfIndex[*v];
-    if (const auto v = key.Number(u"Rate", 1, 15))
+    if (const auto v = key.Number(ndis::parameter::POWER_MODE, 0, 2))
+        s.powerWord = ndis::WordOf(ndis::POWER_MODE_OF_INDEX[*v]);
+    if (const auto v = key.Number(ndis::parameter::RATE, 1, 15))
         s.desiredRates = RatesOfBitSet(*v);
-    if (const auto v = key.Number(u"BssType", 1, 3))
-        s.infrastructureMode = *v == 2 ? 0 : 1;
-    if (const auto v = key.Number(u"DeviceType", 1, 2))
+    if (const auto v = key.Number(ndis::parameter::BSS_TYPE, ndis::IntOf(ndis::BssType::Infrastructure),
+                                  ndis::IntOf(ndis::BssType::AccessPoint)))
+        s.infrastructureMode = ndis::WordOf(*v == ndis::IntOf(ndis::BssType::AdHoc)
+                                                ? ndis::InfrastructureMode::AdHoc
+                                                : ndis::InfrastructureMode::Infrastructure);
+    if (const auto v = key.Number(ndis::parameter::DEVICE_TYPE, ndis::IntOf(ndis::DeviceRole::Station),
+                                  ndis::IntOf(ndis::DeviceRole::AccessPoint)))
         s.role = static_cast<std::uint32_t>(*v);
-    if (const auto v = key.Number(u"AuthType", 0, 2))
+    if (const auto v = key.Number(ndis::parameter::AUTH_TYPE, 0, 2))
         s.authMode = static_cast<std::uint32_t>(*v);
     // Any 32-bit word, as the driver takes it live; the utility stores it as a signed number.
-    if (const auto v = key.Number(u"PreambleType", std::numeric_limits<std::int32_t>::min(),
+    if (const auto v = key.Number(ndis::parameter::PREAMBLE_TYPE, std::numeric_limits<std::int32_t>::min(),
                                   std::numeric_limits<std::int32_t>::max()))
         s.preamble = static_cast<std::uint32_t>(*v);
-    if (const auto v = key.Number(u"FragThreshold", 256, 2346))
+    if (const auto v = key.Number(ndis::parameter::FRAG_THRESHOLD, 256, 2346))
         s.fragThreshold = static_cast<std::uint32_t>(*v);
-    if (const auto v = key.Number(u"RtsThreshold", 0, 2347))
+    if (const auto v = key.Number(ndis::parameter::RTS_THRESHOLD, 0, 2347))
         s.rtsThreshold = static_cast<std::uint32_t>(*v);
-    if (const auto v = key.Number(u"EnvironmentCondition", std::numeric_limits<std::int32_t>::min(),
+    if (const auto v = key.Number(ndis::parameter::ENVIRONMENT_CONDITION, std::numeric_limits<std::int32_t>::min(),
                                   std::numeric_limits<std::int32_t>::max()))
         s.environment = static_cast<std::uint32_t>(*v);
-    if (const auto v = key.Number(u"RxAntennaNumber", -1, 1))
+    if (const auto v = key.Number(ndis::parameter::RX_ANTENNA_NUMBER, -1, 1))
         s.antenna = static_cast<std::int32_t>(*v);
     return s;
 }

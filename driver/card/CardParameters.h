@@ -15,6 +15,7 @@
 
 #include "driver/card/CardSettings.h"
 #include "driver/card/Scenario.h"
+#include "platform/ndis/DriverParameters.h"
 
 #include <optional>
 #include <string>
@@ -23,7 +24,7 @@ namespace driver {
 
 class CardParameters {
 public:
-    static constexpr const char16_t* kKey = u"Comm\\WRX50401\\Parms";
+    static constexpr const char16_t* kKey = ndis::parameter::KEY;
 
     explicit CardParameters(const Scenario& scenario);
 

@@ -3,6 +3,7 @@
 #include "driver/card/CardOids.h"
 
 #include "platform/ndis/ByteOrder.h"
+#include "platform/ndis/CardValues.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
 #include "platform/ndis/RecordOffsets.h"
@@ -11,53 +12,40 @@ namespace driver {
 
 namespace {
 
-using ndis::get_le32;
-using ndis::NDIS_STATUS_INVALID_DATA;
-using ndis::NDIS_STATUS_SUCCESS;
-using ndis::put_le32;
-using In = std::span<const std::uint8_t>;
-using Out = std::span<std::uint8_t>;
-
 // The 802.11 limits of the two thresholds.
 constexpr std::uint32_t kMinFragThreshold = 256;
 constexpr std::uint32_t kMaxFragThreshold = 2346;
 constexpr std::uint32_t kMaxRtsThreshold = 2347;
 
-std::uint32_t Word(Out out, std::uint32_t value)
-{
-    put_le32(out, 0, value);
-    return NDIS_STATUS_SUCCESS;
-}
-
 std::uint32_t SetRadio(CardModel& card, In in, std::uint32_t)
 {
-    const std::uint32_t on = get_le32(in, 0);
-    if (on > 1)
-        return NDIS_STATUS_INVALID_DATA;
-    card.SetRadio(on == 1);
-    return NDIS_STATUS_SUCCESS;
+    const std::uint32_t on = ndis::get_le32(in, 0);
+    if (on > ndis::WordOf(ndis::RadioSwitch::On))
+        return ndis::NDIS_STATUS_INVALID_DATA;
+    card.SetRadio(on == ndis::WordOf(ndis::RadioSwitch::On));
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 std::uint32_t QueryConfiguration(CardModel& card, In, Out out)
 {
-    put_le32(out, 0, static_cast<std::uint32_t>(ndis::CONFIGURATION_LENGTH));
-    put_le32(out, ndis::CONFIG_BEACON_AT, card.beaconPeriod);
-    put_le32(out, ndis::CONFIG_ATIM_AT, card.atimWindow);
-    put_le32(out, ndis::CONFIG_FREQUENCY_AT, card.FrequencyKhz());
-    put_le32(out, ndis::CONFIG_HOPPING_AT, ndis::CONFIG_HOPPING_LENGTH);
-    return NDIS_STATUS_SUCCESS;
+    ndis::put_le32(out, 0, static_cast<std::uint32_t>(ndis::CONFIGURATION_LENGTH));
+    ndis::put_le32(out, ndis::CONFIG_BEACON_AT, card.beaconPeriod);
+    ndis::put_le32(out, ndis::CONFIG_ATIM_AT, card.atimWindow);
+    ndis::put_le32(out, ndis::CONFIG_FREQUENCY_AT, card.FrequencyKhz());
+    ndis::put_le32(out, ndis::CONFIG_HOPPING_AT, ndis::CONFIG_HOPPING_LENGTH);
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 // Sets the channel (by its frequency), beacon period and ATIM window of the ad hoc cell the card starts.
 std::uint32_t SetConfiguration(CardModel& card, In in, std::uint32_t)
 {
-    const int channel = CardModel::ChannelOfFrequency(get_le32(in, ndis::CONFIG_FREQUENCY_AT));
+    const int channel = CardModel::ChannelOfFrequency(ndis::get_le32(in, ndis::CONFIG_FREQUENCY_AT));
     if (channel == 0)
-        return NDIS_STATUS_INVALID_DATA;
-    card.beaconPeriod = get_le32(in, ndis::CONFIG_BEACON_AT);
-    card.atimWindow = get_le32(in, ndis::CONFIG_ATIM_AT);
+        return ndis::NDIS_STATUS_INVALID_DATA;
+    card.beaconPeriod = ndis::get_le32(in, ndis::CONFIG_BEACON_AT);
+    card.atimWindow = ndis::get_le32(in, ndis::CONFIG_ATIM_AT);
     card.settings().channel = channel;
-    return NDIS_STATUS_SUCCESS;
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 std::uint32_t QueryAntenna(CardModel& card, In, Out out)
@@ -69,9 +57,9 @@ std::uint32_t SetAntenna(CardModel& card, In in, std::uint32_t)
 {
     const auto antenna = ndis::get_le32s(in, 0);
     if (antenna < -1 || antenna > 1)
-        return NDIS_STATUS_INVALID_DATA;
+        return ndis::NDIS_STATUS_INVALID_DATA;
     card.settings().antenna = antenna;
-    return NDIS_STATUS_SUCCESS;
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 std::uint32_t QuerySettingWord(CardModel& card, In, Out out)
@@ -81,14 +69,14 @@ std::uint32_t QuerySettingWord(CardModel& card, In, Out out)
 
 std::uint32_t SetSettingWord(CardModel& card, In in, std::uint32_t)
 {
-    card.settingWord = get_le32(in, 0);
-    return NDIS_STATUS_SUCCESS;
+    card.settingWord = ndis::get_le32(in, 0);
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 std::uint32_t SetOptionWord(CardModel& card, In in, std::uint32_t)
 {
-    card.optionWord = get_le32(in, 0);
-    return NDIS_STATUS_SUCCESS;
+    card.optionWord = ndis::get_le32(in, 0);
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 } // namespace
@@ -100,7 +88,7 @@ void AddRadioOids(std::vector<OidHandler>& table)
                      {ndis::OID_PRIV_RADIO_SWITCH, nullptr, SetRadio},
                      {ndis::OID_PRIV_CONFIGURATION, QueryConfiguration, SetConfiguration},
                      {ndis::OID_PRIV_POWER_MODE, QuerySettingsWord<&CardSettings::powerWord>,
-                      SetSettingsWord<&CardSettings::powerWord, 0, 2>},
+                      SetSettingsWord<&CardSettings::powerWord, 0, ndis::WordOf(ndis::PowerMode::MaximumSaving)>},
                      {ndis::OID_PRIV_PREAMBLE_TYPE, QuerySettingsWord<&CardSettings::preamble>,
                       SetSettingsWord<&CardSettings::preamble>},
                      {ndis::OID_PRIV_FRAG_THRESHOLD, QuerySettingsWord<&CardSettings::fragThreshold>,

@@ -11,26 +11,17 @@ namespace driver {
 
 namespace {
 
-using ndis::get_le16;
-using ndis::get_le32;
-using ndis::NDIS_STATUS_INVALID_DATA;
-using ndis::NDIS_STATUS_SUCCESS;
-using ndis::put_le16;
-using ndis::put_le32;
-using In = std::span<const std::uint8_t>;
-using Out = std::span<std::uint8_t>;
-
 std::uint32_t SetBaseband(CardModel& card, In in, std::uint32_t)
 {
     const std::uint8_t operation = in[0];
     const std::uint8_t index = in[1];
     if (operation > ndis::REGISTER_READ || !card.registers().ReadBaseband(index))
-        return NDIS_STATUS_INVALID_DATA;
+        return ndis::NDIS_STATUS_INVALID_DATA;
     if (operation == ndis::REGISTER_WRITE)
         card.registers().WriteBaseband(index, in[2]);
     card.selections().basebandOperation = operation;
     card.selections().basebandIndex = index;
-    return NDIS_STATUS_SUCCESS;
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 std::uint32_t QueryBaseband(CardModel& card, In, Out out)
@@ -39,34 +30,34 @@ std::uint32_t QueryBaseband(CardModel& card, In, Out out)
     out[0] = s.basebandOperation;
     out[1] = s.basebandIndex;
     out[2] = card.registers().ReadBaseband(s.basebandIndex).value_or(0);
-    return NDIS_STATUS_SUCCESS;
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 std::uint32_t SetMac(CardModel& card, In in, std::uint32_t)
 {
     const std::uint8_t operation = in[0];
-    const std::uint32_t address = get_le32(in, ndis::MCR_ADDRESS_AT);
+    const std::uint32_t address = ndis::get_le32(in, ndis::MCR_ADDRESS_AT);
     if (operation > ndis::REGISTER_READ || !card.registers().ReadMac(address))
-        return NDIS_STATUS_INVALID_DATA;
+        return ndis::NDIS_STATUS_INVALID_DATA;
     if (operation == ndis::REGISTER_WRITE)
-        card.registers().WriteMac(address, get_le32(in, ndis::MCR_VALUE_AT));
+        card.registers().WriteMac(address, ndis::get_le32(in, ndis::MCR_VALUE_AT));
     card.selections().macAddress = address;
-    return NDIS_STATUS_SUCCESS;
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 std::uint32_t QueryMac(CardModel& card, In, Out out)
 {
     const std::uint32_t address = card.selections().macAddress;
     out[0] = ndis::REGISTER_READ;
-    put_le32(out, ndis::MCR_ADDRESS_AT, address);
-    put_le32(out, ndis::MCR_VALUE_AT, card.registers().ReadMac(address).value_or(0));
-    return NDIS_STATUS_SUCCESS;
+    ndis::put_le32(out, ndis::MCR_ADDRESS_AT, address);
+    ndis::put_le32(out, ndis::MCR_VALUE_AT, card.registers().ReadMac(address).value_or(0));
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 std::uint32_t SetAux(CardModel& card, In in, std::uint32_t)
 {
-    card.registers().WriteAux(in[0], get_le32(in, ndis::AUX_VALUE_AT));
-    return NDIS_STATUS_SUCCESS;
+    card.registers().WriteAux(in[0], ndis::get_le32(in, ndis::AUX_VALUE_AT));
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 // The query names the register in its own buffer.
@@ -74,8 +65,8 @@ std::uint32_t QueryAux(CardModel& card, In in, Out out)
 {
     const std::uint8_t address = in.empty() ? 0 : in[0];
     out[0] = address;
-    put_le32(out, ndis::AUX_VALUE_AT, card.registers().ReadAux(address));
-    return NDIS_STATUS_SUCCESS;
+    ndis::put_le32(out, ndis::AUX_VALUE_AT, card.registers().ReadAux(address));
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 std::uint32_t SetEeprom(CardModel& card, In in, std::uint32_t)
@@ -85,16 +76,16 @@ std::uint32_t SetEeprom(CardModel& card, In in, std::uint32_t)
     const std::uint8_t index = in[2];
     if (operation > ndis::REGISTER_READ || target > ndis::EEPROM_TARGET_WORD ||
         (operation == ndis::REGISTER_WRITE && target == ndis::EEPROM_TARGET_SIZE))
-        return NDIS_STATUS_INVALID_DATA;
+        return ndis::NDIS_STATUS_INVALID_DATA;
     if (target == ndis::EEPROM_TARGET_WORD && !card.registers().ReadEeprom(index))
-        return NDIS_STATUS_INVALID_DATA;
+        return ndis::NDIS_STATUS_INVALID_DATA;
     if (operation == ndis::REGISTER_WRITE)
-        card.registers().WriteEeprom(index, get_le16(in, ndis::EEPROM_DATA_AT));
+        card.registers().WriteEeprom(index, ndis::get_le16(in, ndis::EEPROM_DATA_AT));
     Selections& s = card.selections();
     s.eepromOperation = operation;
     s.eepromTarget = target;
     s.eepromIndex = index;
-    return NDIS_STATUS_SUCCESS;
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 std::uint32_t QueryEeprom(CardModel& card, In, Out out)
@@ -106,8 +97,8 @@ std::uint32_t QueryEeprom(CardModel& card, In, Out out)
     const std::uint16_t data = s.eepromTarget == ndis::EEPROM_TARGET_SIZE
         ? card.registers().EepromBytes()
         : card.registers().ReadEeprom(s.eepromIndex).value_or(0);
-    put_le16(out, ndis::EEPROM_DATA_AT, data);
-    return NDIS_STATUS_SUCCESS;
+    ndis::put_le16(out, ndis::EEPROM_DATA_AT, data);
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 } // namespace

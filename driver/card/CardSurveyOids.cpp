@@ -3,6 +3,7 @@
 #include "driver/card/CardOids.h"
 
 #include "platform/ndis/ByteOrder.h"
+#include "platform/ndis/CardValues.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
 #include "platform/ndis/RecordOffsets.h"
@@ -14,62 +15,53 @@ namespace driver {
 
 namespace {
 
-using ndis::get_le32;
-using ndis::NDIS_STATUS_INVALID_DATA;
-using ndis::NDIS_STATUS_SUCCESS;
-using ndis::put_le32;
-using In = std::span<const std::uint8_t>;
-using Out = std::span<std::uint8_t>;
-
-constexpr std::uint32_t kNetworkTypeDs = 1;
-
 std::uint32_t SetInfrastructureMode(CardModel& card, In in, std::uint32_t)
 {
-    const std::uint32_t mode = get_le32(in, 0);
-    if (mode > 1)
-        return NDIS_STATUS_INVALID_DATA;
+    const std::uint32_t mode = ndis::get_le32(in, 0);
+    if (mode > ndis::WordOf(ndis::InfrastructureMode::Infrastructure))
+        return ndis::NDIS_STATUS_INVALID_DATA;
     card.SetInfrastructureMode(mode);
-    return NDIS_STATUS_SUCCESS;
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 std::uint32_t Disassociate(CardModel& card, In, std::uint32_t)
 {
     card.Disassociate();
-    return NDIS_STATUS_SUCCESS;
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 std::uint32_t QuerySurveyDuration(CardModel& card, In, Out out)
 {
     const std::optional<std::uint64_t> ms = card.LastSurveyMs();
-    put_le32(out, 0,
-             ms ? static_cast<std::uint32_t>(std::min<std::uint64_t>(*ms, ndis::SURVEY_DURATION_NONE - 1))
-                : ndis::SURVEY_DURATION_NONE);
-    return NDIS_STATUS_SUCCESS;
+    ndis::put_le32(out, 0,
+                   ms ? static_cast<std::uint32_t>(std::min<std::uint64_t>(*ms, ndis::SURVEY_DURATION_NONE - 1))
+                      : ndis::SURVEY_DURATION_NONE);
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 std::uint32_t StartSurvey(CardModel& card, In, std::uint32_t)
 {
     card.StartSurvey();
-    return NDIS_STATUS_SUCCESS;
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 void PutRecord(Out record, const ScenarioNetwork& network, int rssi)
 {
-    put_le32(record, 0, static_cast<std::uint32_t>(ndis::BSSID_RECORD_LENGTH));
+    ndis::put_le32(record, 0, static_cast<std::uint32_t>(ndis::BSSID_RECORD_LENGTH));
     std::copy(network.bssid.begin(), network.bssid.end(), record.begin() + ndis::BSS_MAC_AT);
     Out ssid = record.subspan(ndis::BSS_SSID_AT, ndis::SSID_RECORD_LENGTH);
-    put_le32(ssid, ndis::SSID_LENGTH_AT, static_cast<std::uint32_t>(network.ssid.size()));
+    ndis::put_le32(ssid, ndis::SSID_LENGTH_AT, static_cast<std::uint32_t>(network.ssid.size()));
     std::copy(network.ssid.begin(), network.ssid.end(), ssid.begin() + ndis::SSID_BYTES_AT);
-    put_le32(record, ndis::BSS_PRIVACY_AT, network.privacy ? 1 : 0);
-    put_le32(record, ndis::BSS_RSSI_AT, static_cast<std::uint32_t>(rssi));
-    put_le32(record, ndis::BSS_NETWORK_TYPE_AT, kNetworkTypeDs);
+    ndis::put_le32(record, ndis::BSS_PRIVACY_AT, network.privacy ? 1 : 0);
+    ndis::put_le32(record, ndis::BSS_RSSI_AT, static_cast<std::uint32_t>(rssi));
+    ndis::put_le32(record, ndis::BSS_NETWORK_TYPE_AT, ndis::WordOf(ndis::NetworkType::DirectSequence));
     Out configuration = record.subspan(ndis::BSS_CONFIGURATION_AT, ndis::CONFIGURATION_LENGTH);
-    put_le32(configuration, 0, static_cast<std::uint32_t>(ndis::CONFIGURATION_LENGTH));
-    put_le32(configuration, ndis::CONFIG_BEACON_AT, CardModel::kBeaconPeriod);
-    put_le32(configuration, ndis::CONFIG_ATIM_AT, 0);
-    put_le32(configuration, ndis::CONFIG_FREQUENCY_AT, CardModel::NetworkFrequencyKhz(network));
-    put_le32(configuration, ndis::CONFIG_HOPPING_AT, ndis::CONFIG_HOPPING_LENGTH);
-    put_le32(record, ndis::BSS_INFRASTRUCTURE_AT, network.mode == NetworkMode::Infrastructure ? 1 : 0);
+    ndis::put_le32(configuration, 0, static_cast<std::uint32_t>(ndis::CONFIGURATION_LENGTH));
+    ndis::put_le32(configuration, ndis::CONFIG_BEACON_AT, CardModel::kBeaconPeriod);
+    ndis::put_le32(configuration, ndis::CONFIG_ATIM_AT, 0);
+    ndis::put_le32(configuration, ndis::CONFIG_FREQUENCY_AT, CardModel::NetworkFrequencyKhz(network));
+    ndis::put_le32(configuration, ndis::CONFIG_HOPPING_AT, ndis::CONFIG_HOPPING_LENGTH);
+    ndis::put_le32(record, ndis::BSS_INFRASTRUCTURE_AT, network.mode == NetworkMode::Infrastructure ? 1 : 0);
     std::copy(network.rates.begin(), network.rates.end(), record.begin() + ndis::BSS_RATES_AT);
 }
 
@@ -77,50 +69,52 @@ void PutRecord(Out record, const ScenarioNetwork& network, int rssi)
 std::uint32_t QueryBssidList(CardModel& card, In, Out out)
 {
     const std::vector<SurveyEntry>& found = card.SurveyResult();
-    put_le32(out, 0, static_cast<std::uint32_t>(found.size()));
+    ndis::put_le32(out, 0, static_cast<std::uint32_t>(found.size()));
     const std::size_t shown = std::min(found.size(), ndis::BSSID_LIST_MAX_RECORDS);
     for (std::size_t i = 0; i < shown; ++i) {
         Out record = out.subspan(ndis::BssidRecordAt(i), ndis::BSSID_RECORD_LENGTH);
         PutRecord(record, card.environment().Network(found[i].network), found[i].rssi);
     }
-    return NDIS_STATUS_SUCCESS;
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 // 0 enabled, 1 disabled, 2 disabled with no key to enable.
 std::uint32_t QueryWepStatus(CardModel& card, In, Out out)
 {
-    put_le32(out, 0, card.wepEnabled ? 0 : (card.keyWritten ? 1 : 2));
-    return NDIS_STATUS_SUCCESS;
+    using ndis::WepStatus;
+    return Word(out,
+                ndis::WordOf(card.wepEnabled ? WepStatus::Enabled
+                                             : (card.keyWritten ? WepStatus::KeyWithoutWep : WepStatus::NoKey)));
 }
 
 std::uint32_t SetWepSwitch(CardModel& card, In in, std::uint32_t)
 {
-    const std::uint32_t word = get_le32(in, 0);
-    if (word > 1)
-        return NDIS_STATUS_INVALID_DATA;
-    card.wepEnabled = word == 0;
-    return NDIS_STATUS_SUCCESS;
+    const std::uint32_t word = ndis::get_le32(in, 0);
+    if (word > ndis::WordOf(ndis::WepSwitch::Disable))
+        return ndis::NDIS_STATUS_INVALID_DATA;
+    card.wepEnabled = word == ndis::WordOf(ndis::WepSwitch::Enable);
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 // Mode 0 writes the key; mode 1 asks for it back. The reply carries the key in both cases.
 std::uint32_t SetKeyBlock(CardModel& card, In in, std::uint32_t)
 {
     const std::uint8_t mode = in[ndis::KEY_MODE_AT];
-    if (mode > 1)
-        return NDIS_STATUS_INVALID_DATA;
-    if (mode == 0) {
+    if (mode > static_cast<std::uint8_t>(ndis::KeyMode::ReadBack))
+        return ndis::NDIS_STATUS_INVALID_DATA;
+    if (mode == static_cast<std::uint8_t>(ndis::KeyMode::Write)) {
         std::copy_n(in.begin(), ndis::KEY_DATA_LENGTH, card.key.begin());
         card.keyWritten = true;
     }
     card.selections().keyMode = mode;
-    return NDIS_STATUS_SUCCESS;
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 std::uint32_t QueryKeyBlock(CardModel& card, In, Out out)
 {
     std::copy(card.key.begin(), card.key.end(), out.begin());
     out[ndis::KEY_MODE_AT] = card.selections().keyMode;
-    return NDIS_STATUS_SUCCESS;
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 bool IsRecordRead(In in)
@@ -137,39 +131,39 @@ bool IsRecordRead(In in)
 // any other record is stored under the index in its first word.
 std::uint32_t SetIndexedRecord(CardModel& card, In in, std::uint32_t)
 {
-    const std::uint32_t index = get_le32(in, 0);
+    const std::uint32_t index = ndis::get_le32(in, 0);
     if (index >= CardModel::kIndexedRecordCount)
-        return NDIS_STATUS_INVALID_DATA;
+        return ndis::NDIS_STATUS_INVALID_DATA;
     if (IsRecordRead(in))
         card.selections().record = index;
     else
         std::copy(in.begin(), in.end(), card.records[index].begin());
-    return NDIS_STATUS_SUCCESS;
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 std::uint32_t QueryIndexedRecord(CardModel& card, In, Out out)
 {
     const std::uint32_t index = card.selections().record;
     std::copy(card.records[index].begin(), card.records[index].end(), out.begin());
-    put_le32(out, 0, index);
-    return NDIS_STATUS_SUCCESS;
+    ndis::put_le32(out, 0, index);
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 std::uint32_t QueryOptionFlags(CardModel& card, In, Out out)
 {
-    put_le32(out, 0, card.optionFlags[0]);
-    put_le32(out, 4, card.optionFlags[1]);
-    return NDIS_STATUS_SUCCESS;
+    ndis::put_le32(out, 0, card.optionFlags[0]);
+    ndis::put_le32(out, 4, card.optionFlags[1]);
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 std::uint32_t SetOptionFlags(CardModel& card, In in, std::uint32_t)
 {
-    const std::uint32_t first = get_le32(in, 0);
-    const std::uint32_t second = get_le32(in, 4);
+    const std::uint32_t first = ndis::get_le32(in, 0);
+    const std::uint32_t second = ndis::get_le32(in, 4);
     if (first > 1 || second > 1)
-        return NDIS_STATUS_INVALID_DATA;
+        return ndis::NDIS_STATUS_INVALID_DATA;
     card.optionFlags = {first, second};
-    return NDIS_STATUS_SUCCESS;
+    return ndis::NDIS_STATUS_SUCCESS;
 }
 
 } // namespace
@@ -181,13 +175,14 @@ void AddSurveyOids(std::vector<OidHandler>& table)
                      {ndis::OID_PRIV_INFRASTRUCTURE_MODE, QuerySettingsWord<&CardSettings::infrastructureMode>,
                       SetInfrastructureMode},
                      {ndis::OID_PRIV_DEVICE_ROLE, QuerySettingsWord<&CardSettings::role>,
-                      SetSettingsWord<&CardSettings::role, 1, 2>},
+                      SetSettingsWord<&CardSettings::role, ndis::WordOf(ndis::DeviceRole::Station),
+                                      ndis::WordOf(ndis::DeviceRole::AccessPoint)>},
                      {ndis::OID_PRIV_DISASSOCIATE, nullptr, Disassociate},
                      {ndis::OID_PRIV_BSSID_LIST_SCAN, nullptr, StartSurvey},
                      {ndis::OID_PRIV_BSSID_LIST, QueryBssidList, nullptr},
                      {ndis::OID_PRIV_SURVEY_DURATION, QuerySurveyDuration, nullptr},
                      {ndis::OID_PRIV_AUTH_MODE, QuerySettingsWord<&CardSettings::authMode>,
-                      SetSettingsWord<&CardSettings::authMode, 0, 2>},
+                      SetSettingsWord<&CardSettings::authMode, 0, ndis::WordOf(ndis::AuthMode::Either)>},
                      {ndis::OID_PRIV_WEP_STATUS, QueryWepStatus, nullptr},
                      {ndis::OID_PRIV_WEP_SWITCH, nullptr, SetWepSwitch},
                      {ndis::OID_PRIV_KEY_BLOCK, QueryKeyBlock, SetKeyBlock},

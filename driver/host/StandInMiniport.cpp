@@ -2,6 +2,7 @@
 
 #include "driver/base/QueryAnswer.h"
 #include "platform/ndis/ByteOrder.h"
+#include "platform/ndis/CardValues.h"
 #include "platform/ndis/Oids.h"
 
 namespace driver {
@@ -11,8 +12,6 @@ namespace {
 // with its LLC header.
 constexpr std::uint32_t kWiredTotalSize = 1514;
 constexpr std::uint32_t kWirelessTotalSize = 1530;
-// Direct-sequence spread spectrum, the 802.11b network type.
-constexpr std::uint32_t kNetworkTypeDs = 1;
 
 MiniportReply AnswerWord(const MiniportRequest& request, std::uint32_t word)
 {
@@ -34,7 +33,7 @@ void StandInMiniport::Request(const MiniportRequest& request, Completion complet
         complete(AnswerWord(request, wireless ? kWirelessTotalSize : kWiredTotalSize));
         return;
     case ndis::OID_802_11_NETWORK_TYPE_IN_USE:
-        complete(wireless ? AnswerWord(request, kNetworkTypeDs) : NotSupported());
+        complete(wireless ? AnswerWord(request, ndis::WordOf(ndis::NetworkType::DirectSequence)) : NotSupported());
         return;
     case ndis::OID_802_3_CURRENT_ADDRESS:
         complete(AnswerQuery(request, m_mac));

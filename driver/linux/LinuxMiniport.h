@@ -11,8 +11,10 @@
 #include "driver/Miniport.h"
 #include "driver/base/Clock.h"
 #include "driver/linux/KernelSnapshot.h"
+#include "driver/linux/MiniportReplies.h"
 #include "driver/linux/Nl80211.h"
 #include "driver/linux/Rfkill.h"
+#include "platform/ndis/CardValues.h"
 
 #include <atomic>
 #include <functional>
@@ -21,6 +23,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace driver::kernel {
 
@@ -43,17 +46,47 @@ public:
     void ScanEnded();
 
 private:
-    struct Link;
+    // The interface and the BSS it has authenticated with, associated with or joined.
+    struct Link {
+        InterfaceInfo interface;
+        std::optional<ScanEntry> bss;
+        bool Joined() const
+        {
+            return bss && (bss->status == BssStatus::Associated || bss->status == BssStatus::IbssJoined);
+        }
+    };
+
+    // The OIDs answered, one family a source file (Linux*Oids.cpp) as the simulated card's. Before a
+    // handler runs, a query's buffer holds at least the OID's fixed length and a set's is exactly that
+    // long (Oids.h); a query answers through AnswerQuery. Adding an OID is one entry in its family's
+    // table, its handler beside it and declared below.
+    using Handler = MiniportReply (LinuxMiniport::*)(const MiniportRequest& request);
+    struct OidHandler {
+        std::uint32_t oid = 0;
+        Handler query = nullptr;
+        Handler set = nullptr;
+    };
+    static void AddLinkOids(std::vector<OidHandler>& table);
+    static void AddSurveyOids(std::vector<OidHandler>& table);
+    static void AddRadioOids(std::vector<OidHandler>& table);
+    static void AddDeviceOids(std::vector<OidHandler>& table);
+    static void AddStatisticsOids(std::vector<OidHandler>& table);
+    // The handler of an OID, or null when the kernel's card does not know it.
+    static const OidHandler* FindOidHandler(std::uint32_t oid);
 
     MiniportReply Answer(const MiniportRequest& request);
-    MiniportReply Query(const MiniportRequest& request);
-    MiniportReply Set(const MiniportRequest& request);
-    MiniportReply Counters(const MiniportRequest& request);
-    // What a monitor reads beyond the card's own figures.
-    MiniportReply StationFigures(const MiniportRequest& request);
-    MiniportReply SurveyDuration(const MiniportRequest& request);
     // The interface and its associated BSS; false when the kernel did not answer (status set).
     bool ReadLink(Link& link, std::uint32_t& status);
+    // A query answered from the link: what `answer` makes of it, or why the kernel did not tell.
+    template <MiniportReply (LinuxMiniport::*answer)(const MiniportRequest&, const Link&)>
+    MiniportReply OnLink(const MiniportRequest& request)
+    {
+        Link link;
+        std::uint32_t status = 0;
+        if (!ReadLink(link, status))
+            return Status(status);
+        return (this->*answer)(request, link);
+    }
     // What a request refused for lack of rights needed, and how to run the daemon to have it.
     struct Right {
         const char* needs;
@@ -65,6 +98,38 @@ private:
     // Tells the user `message`, the first time only for each `once`.
     void Tell(const std::string& once, const std::string& message);
 
+    // The link and the interface: LinuxLinkOids.cpp.
+    MiniportReply QueryMaximumTotalSize(const MiniportRequest& request);
+    MiniportReply QueryAddress(const MiniportRequest& request);
+    MiniportReply QueryNetworkType(const MiniportRequest& request, const Link& link);
+    MiniportReply QueryConnectStatus(const MiniportRequest& request, const Link& link);
+    MiniportReply QueryLinkState(const MiniportRequest& request, const Link& link);
+    MiniportReply QueryBssid(const MiniportRequest& request, const Link& link);
+    MiniportReply QuerySsid(const MiniportRequest& request, const Link& link);
+    MiniportReply QueryRssi(const MiniportRequest& request, const Link& link);
+    MiniportReply QueryLinkQuality(const MiniportRequest& request, const Link& link);
+    MiniportReply QueryLinkSpeed(const MiniportRequest& request, const Link& link);
+    MiniportReply QueryConfiguration(const MiniportRequest& request, const Link& link);
+    MiniportReply QueryApInfo(const MiniportRequest& request, const Link& link);
+    // The signal of the access point's station entry where the kernel has one, else of the BSS.
+    std::int32_t SignalDbm(const ScanEntry& bss);
+
+    // The interface's mode and role, the survey: LinuxSurveyOids.cpp.
+    static ndis::DeviceRole RoleOf(std::uint32_t iftype);
+    MiniportReply QueryInfrastructureMode(const MiniportRequest& request);
+    MiniportReply QueryDeviceRole(const MiniportRequest& request);
+    MiniportReply QueryBssidList(const MiniportRequest& request);
+    MiniportReply QueryScanState(const MiniportRequest& request);
+    MiniportReply StartScan(const MiniportRequest& request);
+    // Only a scan asked for here has a beginning to measure from; another program's has none.
+    MiniportReply QuerySurveyDuration(const MiniportRequest& request);
+    // Whether a scan asked for is still running: until the kernel says it ended, or for kScanBoundMs.
+    bool Scanning();
+
+    // Power saving: LinuxRadioOids.cpp.
+    MiniportReply QueryPowerMode(const MiniportRequest& request);
+    MiniportReply SetPowerMode(const MiniportRequest& request);
+
     // The radio switch and the driver's version: LinuxMiniportDevices.cpp.
     MiniportReply QueryRadio(const MiniportRequest& request);
     MiniportReply SetRadio(const MiniportRequest& request);
@@ -72,12 +137,20 @@ private:
     // success) or when it could not be read (status says why).
     std::optional<RfkillEvent> RadioSwitch(std::uint32_t& status);
     MiniportReply QueryDriverVersion(const MiniportRequest& request);
-
-    MiniportReply SetPowerMode(const MiniportRequest& request);
-    // Whether a scan asked for is still running: until the kernel says it ended, or for kScanBoundMs.
-    bool Scanning();
     // Switching the radio on brings the interface up again when the block took it down.
     void RestoreUp();
+
+    // The interface's counters: LinuxStatisticsOids.cpp.
+    template <MiniportReply (LinuxMiniport::*answer)(const MiniportRequest&, const LinkCounters&)>
+    MiniportReply OnCounters(const MiniportRequest& request);
+    template <std::uint64_t LinkCounters::*counter>
+    MiniportReply QueryCounter32(const MiniportRequest& request, const LinkCounters& counters);
+    template <std::uint64_t LinkCounters::*counter>
+    MiniportReply QueryCounter64(const MiniportRequest& request, const LinkCounters& counters);
+    MiniportReply QueryStatistics(const MiniportRequest& request, const LinkCounters& counters);
+    MiniportReply QueryRxErrorCounts(const MiniportRequest& request, const LinkCounters& counters);
+    // What a monitor reads beyond the card's own figures: the access point's station entry.
+    MiniportReply QueryStationFigures(const MiniportRequest& request, const Link& link);
 
     std::shared_ptr<Nl80211> m_kernel;
     const InterfaceInfo m_interface;
@@ -93,7 +166,7 @@ private:
     bool m_timingScan = false;
     std::optional<std::uint64_t> m_lastScanMs; // how long our last scan took, from our request to its end
     std::optional<bool> m_upBeforeBlock;       // what our own block of the radio found; nothing: not blocked by us
-    std::uint32_t m_powerWord = 2;
+    std::uint32_t m_powerWord = ndis::WordOf(ndis::PowerMode::MaximumSaving);
     std::set<std::string> m_told;
     std::atomic<bool> m_removed{false};
 };

@@ -4,7 +4,9 @@
 
 #include "driver/linux/DriverVersion.h"
 #include "driver/linux/MiniportReplies.h"
+#include "platform/ndis/CardValues.h"
 #include "platform/ndis/NdisStatus.h"
+#include "platform/ndis/Oids.h"
 
 #include <cerrno>
 #include <utility>
@@ -13,8 +15,8 @@ namespace driver::kernel {
 
 namespace {
 
-constexpr std::uint32_t kRadioOff = 0;
-constexpr std::uint32_t kRadioOn = 1;
+constexpr std::uint32_t kRadioOff = ndis::WordOf(ndis::RadioSwitch::Off);
+constexpr std::uint32_t kRadioOn = ndis::WordOf(ndis::RadioSwitch::On);
 
 } // namespace
 
@@ -122,6 +124,15 @@ MiniportReply LinuxMiniport::QueryDriverVersion(const MiniportRequest& request)
     // A version text the card's word cannot hold reads as 0.
     const std::string version = info.records.empty() ? std::string() : DriverInfoVersion(info.records.front());
     return Word(request, VendorVersionWord(version));
+}
+
+void LinuxMiniport::AddDeviceOids(std::vector<OidHandler>& table)
+{
+    table.insert(table.end(),
+                 {
+                     {ndis::OID_PRIV_RADIO_SWITCH, &LinuxMiniport::QueryRadio, &LinuxMiniport::SetRadio},
+                     {ndis::OID_GEN_VENDOR_DRIVER_VERSION, &LinuxMiniport::QueryDriverVersion, nullptr},
+                 });
 }
 
 } // namespace driver::kernel

@@ -12,6 +12,9 @@
 
 namespace driver::kernel {
 
+// The card's rates count 100 bit/s; nl80211 counts 100 kbit/s.
+constexpr std::uint32_t kBitrateScale = 1000;
+
 inline MiniportReply Status(std::uint32_t status)
 {
     MiniportReply reply;

@@ -2,6 +2,7 @@
 
 #include "driver/linux/Attributes.h"
 #include "platform/ndis/ByteOrder.h"
+#include "platform/ndis/CardValues.h"
 #include "platform/ndis/Oids.h"
 #include "platform/ndis/RecordOffsets.h"
 
@@ -22,11 +23,8 @@ constexpr std::uint8_t kRsnElement = 48;
 constexpr std::uint8_t kVendorElement = 221;
 constexpr std::uint16_t kCapabilityEss = 0x0001;
 constexpr std::uint16_t kCapabilityPrivacy = 0x0010;
-constexpr std::uint32_t kNetworkTypeDs = 1;
-constexpr std::uint32_t kNetworkTypeOfdm5 = 2;
-constexpr std::uint32_t kNetworkTypeOfdm24 = 3;
 // 11 Mbit/s in rate codes: anything faster is OFDM.
-constexpr std::uint8_t kFastestDsssRate = 22;
+constexpr std::uint8_t kFastestDsssRate = ndis::RATES_11B[std::size(ndis::RATES_11B) - 1];
 constexpr std::uint32_t kFiveGigahertzKhz = 4900000;
 
 // SIGNAL_UNSPEC is a share 0..100 with no unit: spread it over the range real cards report in dBm.
@@ -52,10 +50,10 @@ BssStatus StatusOf(std::uint32_t code)
 std::uint32_t NetworkTypeOf(const ScanEntry& entry)
 {
     if (entry.frequencyKhz >= kFiveGigahertzKhz)
-        return kNetworkTypeOfdm5;
+        return ndis::WordOf(ndis::NetworkType::Ofdm5);
     const bool ofdm = std::any_of(entry.rates.begin(), entry.rates.end(),
                                   [](std::uint8_t code) { return (code & 0x7F) > kFastestDsssRate; });
-    return ofdm ? kNetworkTypeOfdm24 : kNetworkTypeDs;
+    return ndis::WordOf(ofdm ? ndis::NetworkType::Ofdm24 : ndis::NetworkType::DirectSequence);
 }
 
 // ---- Security: the RSN element and Microsoft's WPA element ------------------------------------------

@@ -1,6 +1,7 @@
 #include "frontend/readings/LinkReading.h"
 
 #include "adapter/Ndis80211Configuration.h"
+#include "platform/ndis/DriverParameters.h"
 
 #include <cstdlib>
 
@@ -52,7 +53,7 @@ std::optional<LinkReading> ReadLink(CardSession& session, std::string& error)
     } else {
         // Not associated: the driver reports no SSID, so the configured one is shown, and no BSSID.
         if (link.status == LinkReading::kDisconnected && link.ssid.IsEmpty())
-            adapter.ReadParameter(CString(u"Ssid"), &link.ssid, FALSE);
+            adapter.ReadParameter(CString(ndis::parameter::SSID), &link.ssid, FALSE);
         link.bssid.Empty();
     }
     NDIS_802_11_CONFIGURATION config{};

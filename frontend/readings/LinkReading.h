@@ -3,6 +3,7 @@
 
 #include "frontend/readings/CardSession.h"
 #include "pages/StationTypeText.h"
+#include "platform/ndis/CardValues.h"
 #include "platform/win/CString.h"
 
 #include <cstdint>
@@ -13,9 +14,9 @@ namespace readings {
 
 struct LinkReading {
     // The connect status's values.
-    static constexpr int kConnected = 0;
-    static constexpr int kDisconnected = 1;
-    static constexpr int kScanning = 2;
+    static constexpr int kConnected = ndis::IntOf(ndis::ConnectStatus::Connected);
+    static constexpr int kDisconnected = ndis::IntOf(ndis::ConnectStatus::Disconnected);
+    static constexpr int kScanning = ndis::IntOf(ndis::ConnectStatus::Scanning);
 
     int status = -1;
     pages::StationType stationType;

@@ -7,6 +7,7 @@
 // the reply or the value.
 #include "driver/Miniport.h"
 #include "fuzz/support/AdapterWorld.h"
+#include "platform/ndis/DriverParameters.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/win/Registry.h"
 
@@ -40,10 +41,11 @@ void ReadStored(const std::vector<std::uint8_t>& value, bool binary)
     if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, CWlanAdapter::PARAMETER_KEY, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
                        nullptr, &key, nullptr) != ERROR_SUCCESS)
         return;
-    RegSetValueEx(key, u"Ssid", 0, binary ? REG_BINARY : REG_SZ, value.data(), static_cast<DWORD>(value.size()));
+    RegSetValueEx(key, ndis::parameter::SSID, 0, binary ? REG_BINARY : REG_SZ, value.data(),
+                  static_cast<DWORD>(value.size()));
     RegCloseKey(key);
     CString text(u"before");
-    fuzz::TheWorld<EchoMiniport>().adapter->ReadParameter(CString(u"Ssid"), &text, TRUE);
+    fuzz::TheWorld<EchoMiniport>().adapter->ReadParameter(CString(ndis::parameter::SSID), &text, TRUE);
 }
 
 void RunOperation(CCardAdapter& a, unsigned which)

@@ -4,6 +4,7 @@
 #include "programs/wlanctl/Command.h"
 
 #include "pages/RadioSettings.h"
+#include "platform/ndis/DriverParameters.h"
 #include "programs/wlanctl/Writers.h"
 
 #include <array>
@@ -13,7 +14,7 @@ namespace wlanctl {
 
 namespace {
 
-const CString kRadioOn(u"RadioOn");
+const CString kRadioOn(ndis::parameter::RADIO_ON);
 
 // The power-saving list's entries, by the index the page stores.
 constexpr std::array<std::string_view, 3> kPowerModes = {"off", "max", "fast"};

@@ -3,6 +3,7 @@
 
 #include "frontend/commandline/CommandLine.h"
 #include "pages/DriverVersionText.h"
+#include "platform/ndis/DriverParameters.h"
 #include "platform/win/Prompt.h"
 #include "programs/wlanctl/Writers.h"
 
@@ -12,7 +13,7 @@ static Outcome RunVersion(CommandContext& context)
 {
     CCardAdapter& adapter = context.session.Adapter();
     CString driver;
-    if (adapter.ReadParameter(CString(u"DriverVersion"), &driver, FALSE)) {
+    if (adapter.ReadParameter(CString(ndis::parameter::DRIVER_VERSION), &driver, FALSE)) {
         driver = pages::FormatDriverVersion(driver);
     } else {
         win::PromptRecorder messages;

@@ -5,6 +5,7 @@
 #include "installer/InstallerResources.h"
 #include "installer/WLAN11B_Insatll.h"
 #include "platform/forms/TApplication.h"
+#include "platform/ndis/DriverParameters.h"
 #include "platform/win/Paths.h"
 #include "platform/win/Prompt.h"
 #include "platform/win/Registry.h"
@@ -72,10 +73,10 @@ Bytes SoundStore(const fs::path& scratch)
     const fs::path path = scratch / "sound.db";
     win::SetRegistryPath(path.string());
     HKEY key = nullptr;
-    if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Comm\\WRX50401\\Parms", 0, nullptr, 0, 0, nullptr, &key, nullptr) ==
+    if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, ndis::parameter::KEY, 0, nullptr, 0, 0, nullptr, &key, nullptr) ==
         ERROR_SUCCESS) {
         const char16_t rate[] = u"15";
-        RegSetValueEx(key, u"Rate", 0, REG_SZ, reinterpret_cast<const BYTE*>(rate), sizeof rate);
+        RegSetValueEx(key, ndis::parameter::RATE, 0, REG_SZ, reinterpret_cast<const BYTE*>(rate), sizeof rate);
         RegCloseKey(key);
     }
     win::CloseRegistry();
@@ -90,7 +91,7 @@ Reading ReadStore(const fs::path& file)
     std::string refusal = win::CheckRegistryIntegrity();
     if (refusal.empty()) {
         HKEY key = nullptr;
-        if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Comm\\WRX50401\\Parms", 0, 0, &key) == ERROR_SUCCESS)
+        if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, ndis::parameter::KEY, 0, 0, &key) == ERROR_SUCCESS)
             RegCloseKey(key);
         else
             refusal = win::GetRegistryErrorText();

@@ -1,13 +1,15 @@
 #include "tools/reliability/StoreValue.h"
 
+#include "platform/ndis/DriverParameters.h"
+
 #include <vector>
 
 namespace reliability {
 
 LONG OpenParms(HKEY& key)
 {
-    return RegCreateKeyEx(HKEY_LOCAL_MACHINE, kParmsKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                          &key, nullptr);
+    return RegCreateKeyEx(HKEY_LOCAL_MACHINE, ndis::parameter::KEY, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                          nullptr, &key, nullptr);
 }
 
 LONG WriteNumber(HKEY key, const std::u16string& name, unsigned long value)

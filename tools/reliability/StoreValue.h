@@ -8,8 +8,6 @@
 
 namespace reliability {
 
-inline constexpr char16_t kParmsKey[] = u"Comm\\WRX50401\\Parms";
-
 // Opens (creating when missing) the driver's key; ERROR_SUCCESS or the store's result code.
 LONG OpenParms(HKEY& key);
 // Writes `value` as REG_SZ text under `name`.

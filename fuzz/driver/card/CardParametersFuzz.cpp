@@ -4,6 +4,7 @@
 // default for every value it cannot use, never crash.
 #include "driver/card/CardParameters.h"
 #include "driver/card/Scenario.h"
+#include "platform/ndis/DriverParameters.h"
 #include "platform/win/Registry.h"
 #include "tests/support/TempFolder.h"
 
@@ -15,21 +16,22 @@
 namespace {
 
 constexpr const char16_t* kNames[] = {
-    u"Ssid",
-    u"RadioOn",
-    u"Channel",
-    u"PowerMode",
-    u"Rate",
-    u"BssType",
-    u"DeviceType",
-    u"AuthType",
-    u"PreambleType",
-    u"FragThreshold",
-    u"RtsThreshold",
-    u"EnvironmentCondition",
-    u"RxAntennaNumber",
-    u"DriverVersion",
-    u"DebugModule",
+    ndis::parameter::SSID,
+    ndis::parameter::RADIO_ON,
+    ndis::parameter::CHANNEL,
+    ndis::parameter::IBSS_CHANNEL,
+    ndis::parameter::POWER_MODE,
+    ndis::parameter::RATE,
+    ndis::parameter::BSS_TYPE,
+    ndis::parameter::DEVICE_TYPE,
+    ndis::parameter::AUTH_TYPE,
+    ndis::parameter::PREAMBLE_TYPE,
+    ndis::parameter::FRAG_THRESHOLD,
+    ndis::parameter::RTS_THRESHOLD,
+    ndis::parameter::ENVIRONMENT_CONDITION,
+    ndis::parameter::RX_ANTENNA_NUMBER,
+    ndis::parameter::DRIVER_VERSION,
+    ndis::parameter::DEBUG_MODULE,
 };
 constexpr DWORD kTypes[] = {REG_NONE, REG_SZ, REG_BINARY, REG_DWORD, REG_MULTI_SZ};
 

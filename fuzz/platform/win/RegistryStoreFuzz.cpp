@@ -1,5 +1,6 @@
 // The registry store file is shared with other processes and may be damaged or replaced: whatever its
 // bytes, opening it and reading or writing keys must end in a result code, never a crash.
+#include "platform/ndis/DriverParameters.h"
 #include "platform/win/Registry.h"
 #include "tests/support/TempFolder.h"
 
@@ -33,9 +34,10 @@ void WriteStore(const std::uint8_t* data, std::size_t size)
 void ReadParms()
 {
     HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Comm\\WRX50401\\Parms", 0, 0, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, ndis::parameter::KEY, 0, 0, &key) != ERROR_SUCCESS)
         return;
-    for (LPCTSTR name : {u"Rate", u"Ssid", u"DebugModule", u"PowerMode"}) {
+    for (LPCTSTR name :
+         {ndis::parameter::RATE, ndis::parameter::SSID, ndis::parameter::DEBUG_MODULE, ndis::parameter::POWER_MODE}) {
         BYTE small[4];
         DWORD size = sizeof small;
         DWORD type = 0;
@@ -65,12 +67,12 @@ void WalkKeys(HKEY key, int depth)
 void WriteParms()
 {
     HKEY key = nullptr;
-    if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Comm\\WRX50401\\Parms", 0, nullptr, 0, 0, nullptr, &key, nullptr) !=
+    if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, ndis::parameter::KEY, 0, nullptr, 0, 0, nullptr, &key, nullptr) !=
         ERROR_SUCCESS)
         return;
     const BYTE rate[] = {'1', 0, '5', 0, 0, 0};
-    RegSetValueEx(key, u"Rate", 0, REG_SZ, rate, sizeof rate);
-    RegDeleteValue(key, u"Ssid");
+    RegSetValueEx(key, ndis::parameter::RATE, 0, REG_SZ, rate, sizeof rate);
+    RegDeleteValue(key, ndis::parameter::SSID);
     RegCloseKey(key);
     RegDeleteKey(HKEY_LOCAL_MACHINE, u"Drivers\\Active");
 }

@@ -1,70 +1,42 @@
 // The card's request contract: every OID of the table is answered in its direction, buffer lengths are
 // checked before anything is read, unknown requests are refused, and faults can be injected.
 #include "CardFixture.h"
+#include "tests/support/MiniportConformance.h"
 
 namespace {
 
 using cardtest::Bytes;
 using cardtest::CardFixture;
+using test::conformance::MiniportConformanceTest;
 
 class CardOidTest : public CardFixture {
 protected:
     void SetUp() override { Start(); }
 };
 
-TEST_F(CardOidTest, AnswersEveryQueryOfTheTableWithItsFixedLength)
+// The card answers every OID of the table in each of its directions; the refused requests leave the
+// radio and the association as they were.
+test::conformance::Subject SimulatedCardSubject()
 {
-    for (const ndis::OidInfo& info : ndis::OID_TABLE) {
-        if (!ndis::IsQueryKind(info.kind))
-            continue;
-        const driver::MiniportReply reply = Query(info.oid, info.length);
-        EXPECT_EQ(reply.status, ndis::NDIS_STATUS_SUCCESS) << info.comment;
-        EXPECT_EQ(reply.bytesDone, info.length) << info.comment;
-        EXPECT_EQ(reply.data.size(), info.length) << info.comment;
-    }
+    auto clock = std::make_shared<driver::ManualClock>(1000);
+    driver::SimulatedCardOptions options;
+    options.useStore = false;
+    options.announcePresence = false;
+    auto card = std::make_shared<driver::SimulatedCard>(driver::DefaultScenario().value(), clock, std::move(options));
+    card->Poll();
+    return {card, [](const ndis::OidInfo&, std::uint32_t) { return true; },
+            [card] {
+                const driver::MiniportReply reply = test::conformance::Send(*card, ndis::NDIS_REQUEST_QUERY,
+                                                                            ndis::OID_GEN_MEDIA_CONNECT_STATUS,
+                                                                            Bytes(4));
+                EXPECT_EQ(reply.status, ndis::NDIS_STATUS_SUCCESS);
+                EXPECT_EQ(ndis::get_le32(reply.data, 0), 0u);
+            }};
 }
 
-TEST_F(CardOidTest, KnowsEverySetOfTheTable)
-{
-    for (const ndis::OidInfo& info : ndis::OID_TABLE) {
-        if (!ndis::IsSetKind(info.kind))
-            continue;
-        // Zeros may be out of range for some settings; the card must still know the request.
-        const driver::MiniportReply reply = Set(info.oid, Bytes(info.length, 0));
-        EXPECT_NE(reply.status, ndis::NDIS_STATUS_NOT_SUPPORTED) << info.comment;
-        EXPECT_NE(reply.status, ndis::NDIS_STATUS_INVALID_LENGTH) << info.comment;
-    }
-}
-
-TEST_F(CardOidTest, AShortQueryBufferGetsInvalidLengthWithTheBytesNeeded)
-{
-    for (const ndis::OidInfo& info : ndis::OID_TABLE) {
-        if (!ndis::IsQueryKind(info.kind) || info.length == 0)
-            continue;
-        const driver::MiniportReply reply = Query(info.oid, info.length - 1);
-        EXPECT_EQ(reply.status, ndis::NDIS_STATUS_INVALID_LENGTH) << info.comment;
-        EXPECT_EQ(reply.bytesNeeded, info.length) << info.comment;
-        EXPECT_EQ(reply.bytesDone, 0u) << info.comment;
-        EXPECT_TRUE(reply.data.empty()) << info.comment;
-    }
-}
-
-TEST_F(CardOidTest, ASetOfAnotherLengthGetsInvalidLengthAndChangesNothing)
-{
-    for (const ndis::OidInfo& info : ndis::OID_TABLE) {
-        if (!ndis::IsSetKind(info.kind))
-            continue;
-        for (std::uint32_t length : {info.length + 1, info.length == 0 ? 0xFFFFFFFFu : info.length - 1}) {
-            if (length == 0xFFFFFFFFu)
-                continue;
-            const driver::MiniportReply reply = Set(info.oid, Bytes(length, 0xFF));
-            EXPECT_EQ(reply.status, ndis::NDIS_STATUS_INVALID_LENGTH) << info.comment << " length " << length;
-            EXPECT_EQ(reply.bytesNeeded, info.length) << info.comment;
-        }
-    }
-    // The radio and the association are untouched by all those refused requests.
-    EXPECT_EQ(QueryWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS), 0u);
-}
+INSTANTIATE_TEST_SUITE_P(OidTable, MiniportConformanceTest,
+                         testing::Values(test::conformance::Card{"SimulatedCard", SimulatedCardSubject}),
+                         test::conformance::CardName);
 
 TEST_F(CardOidTest, ALargerQueryBufferGetsTheFixedLength)
 {
