@@ -5,7 +5,7 @@
 // QTabWidget holding the kinds of controls the pages hold, shown and rendered once. The summary prints
 // both medians and their ratio beside the aim of 1.5.
 #include "bench/support/BareQtStartup.h"
-#include "driver/card/CardSetup.h"
+#include "driver/setup/CardSetup.h"
 #include "driver/host/InProcess.h"
 #include "platform/framework/Automation.h"
 #include "platform/framework/VirtualLoop.h"

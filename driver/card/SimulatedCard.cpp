@@ -38,13 +38,21 @@ std::vector<std::uint8_t> FixedInput(const MiniportRequest& request, std::uint32
     return in;
 }
 
+CardIdentity IdentityOf(const Scenario& scenario)
+{
+    CardIdentity identity{scenario.card.deviceName, {}, scenario.card.mac, scenario.card.ip};
+    if (const ScenarioBinding* binding = scenario.CardBinding())
+        identity.bindingName = binding->name;
+    return identity;
+}
+
 } // namespace
 
 SimulatedCard::SimulatedCard(Scenario scenario, std::shared_ptr<const Clock> clock, SimulatedCardOptions options)
     : m_scenario(std::move(scenario)),
       m_clock(std::move(clock)),
       m_model(m_scenario, MakeLoader(m_scenario, options.useStore), m_clock->NowMs()),
-      m_presence(m_scenario, std::move(options.hooks), options.useStore && options.announcePresence,
+      m_presence(IdentityOf(m_scenario), std::move(options.hooks), options.useStore && options.announcePresence,
                  options.announcePresence)
 {}
 

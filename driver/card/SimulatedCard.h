@@ -18,9 +18,9 @@
 
 #include "driver/Miniport.h"
 #include "driver/card/CardModel.h"
-#include "driver/card/CardPresence.h"
+#include "driver/base/CardPresence.h"
 #include "driver/card/CardTicker.h"
-#include "driver/card/Clock.h"
+#include "driver/base/Clock.h"
 #include "driver/card/Scenario.h"
 
 #include <chrono>

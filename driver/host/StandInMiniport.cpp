@@ -1,6 +1,6 @@
 #include "driver/host/StandInMiniport.h"
 
-#include "driver/host/QueryAnswer.h"
+#include "driver/base/QueryAnswer.h"
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/CardValues.h"
 #include "platform/ndis/Oids.h"

@@ -5,7 +5,7 @@
 // anything the miniport changes in the kernel drops them at once. Failures are never kept.
 #pragma once
 
-#include "driver/card/Clock.h"
+#include "driver/base/Clock.h"
 #include "driver/linux/Nl80211.h"
 
 #include <cstdint>

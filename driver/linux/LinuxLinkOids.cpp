@@ -2,7 +2,7 @@
 // radio configuration and the access-point record, from the interface and the BSS of the scan dump.
 #include "driver/linux/LinuxMiniport.h"
 
-#include "driver/host/QueryAnswer.h"
+#include "driver/base/QueryAnswer.h"
 #include "driver/linux/MiniportReplies.h"
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/CardValues.h"

@@ -1,6 +1,6 @@
 #include "driver/linux/LinuxMiniport.h"
 
-#include "driver/host/QueryAnswer.h"
+#include "driver/base/QueryAnswer.h"
 #include "driver/linux/MiniportReplies.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "driver/Miniport.h"
-#include "driver/card/Clock.h"
+#include "driver/base/Clock.h"
 #include "driver/linux/KernelSnapshot.h"
 #include "driver/linux/MiniportReplies.h"
 #include "driver/linux/Nl80211.h"

@@ -2,7 +2,7 @@
 // for the 802.11 counters.
 #include "driver/linux/LinuxMiniport.h"
 
-#include "driver/host/QueryAnswer.h"
+#include "driver/base/QueryAnswer.h"
 #include "driver/linux/MiniportReplies.h"
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/NdisStatus.h"

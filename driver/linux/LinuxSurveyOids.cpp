@@ -2,7 +2,7 @@
 // the kernel's scan results as the card's list.
 #include "driver/linux/LinuxMiniport.h"
 
-#include "driver/host/QueryAnswer.h"
+#include "driver/base/QueryAnswer.h"
 #include "driver/linux/MiniportReplies.h"
 #include "platform/ndis/CardValues.h"
 #include "platform/ndis/NdisStatus.h"

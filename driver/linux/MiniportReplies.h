@@ -3,7 +3,7 @@
 #pragma once
 
 #include "driver/Miniport.h"
-#include "driver/host/QueryAnswer.h"
+#include "driver/base/QueryAnswer.h"
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/NdisStatus.h"
 

@@ -2,7 +2,7 @@
 // by the program runs on, and where to record the kernel's netlink traffic.
 #pragma once
 
-#include "driver/host/DefaultSetup.h"
+#include "driver/setup/DefaultSetup.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 #include "driver/daemon/DaemonServer.h"
 #include "driver/daemon/ListeningSocket.h"
 #include "driver/daemon/ServedSocket.h"
-#include "driver/host/DefaultSetup.h"
+#include "driver/setup/DefaultSetup.h"
 #include "platform/pcandis4/Transport.h"
 #include "platform/win/Registry.h"
 #include "programs/wlan-driverd/DaemonOptions.h"

@@ -1,6 +1,6 @@
 // wlanctl: the composition root. It reaches the driver (the simulated card hosted in this process, or a
 // daemon), waits in real time, and runs one command.
-#include "driver/host/DefaultSetup.h"
+#include "driver/setup/DefaultSetup.h"
 #include "driver/host/InProcess.h"
 #include "platform/pcandis4/Transport.h"
 #include "platform/win/Registry.h"

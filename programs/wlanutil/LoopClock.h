@@ -2,7 +2,7 @@
 // one timeline.
 #pragma once
 
-#include "driver/card/Clock.h"
+#include "driver/base/Clock.h"
 
 namespace wlanutil {
 

@@ -1,7 +1,7 @@
 // wlanutil: the composition root. It chooses the driver (the simulated card hosted in this process, or a
 // daemon), the store, the clock and the window system, and runs the utility, optionally on a script.
-#include "driver/card/CardSetup.h"
-#include "driver/host/DefaultSetup.h"
+#include "driver/setup/CardSetup.h"
+#include "driver/setup/DefaultSetup.h"
 #include "driver/host/InProcess.h"
 #include "platform/framework/DeviceChangeRelay.h"
 #include "platform/framework/DialogTemplate.h"

@@ -2,7 +2,7 @@
 // simulated card, the card is taken out and put back (its driver restarts and reads the store), and the
 // matching query must give the value that was set.
 #include "adapter/CCardAdapter.h"
-#include "driver/card/Clock.h"
+#include "driver/base/Clock.h"
 #include "driver/card/Scenario.h"
 #include "driver/card/SimulatedCard.h"
 #include "platform/win/Prompt.h"

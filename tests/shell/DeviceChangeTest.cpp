@@ -1,6 +1,6 @@
 // How the main dialog reacts to device broadcasts: it ends when the card's active-driver entry is gone,
 // and only then.
-#include "driver/card/CardSetup.h"
+#include "driver/setup/CardSetup.h"
 #include "driver/host/InProcess.h"
 #include "platform/pcandis4/Transport.h"
 #include "platform/win/DeviceNotify.h"

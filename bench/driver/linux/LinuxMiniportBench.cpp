@@ -4,7 +4,7 @@
 #include "KernelMessages.h"
 #include "adapter/CCardAdapter.h"
 #include "bench/support/AimReporter.h"
-#include "driver/card/Clock.h"
+#include "driver/base/Clock.h"
 #include "driver/card/Scenario.h"
 #include "driver/card/SimulatedCard.h"
 #include "driver/linux/LinuxMiniport.h"

@@ -2,7 +2,7 @@
 // client and goes on serving. One daemon serves every input, each on a fresh connection that sends the
 // input in pieces (as a socket may split it), stops sending and reads until the daemon hangs up; a
 // daemon that neither answers nor hangs up within the bound is a finding.
-#include "driver/host/DefaultSetup.h"
+#include "driver/setup/DefaultSetup.h"
 #include "tests/support/ThreadDaemon.h"
 
 #include <poll.h>

@@ -3,7 +3,7 @@
 #include "tests/support/DaemonProcess.h"
 
 #include "driver/card/CardParameters.h"
-#include "driver/card/CardSetup.h"
+#include "driver/setup/CardSetup.h"
 #include "driver/host/InProcess.h"
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/NdisStatus.h"

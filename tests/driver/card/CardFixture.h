@@ -1,7 +1,7 @@
 // A simulated card on a virtual clock, spoken to directly through its miniport interface.
 #pragma once
 
-#include "driver/card/Clock.h"
+#include "driver/base/Clock.h"
 #include "driver/card/Scenario.h"
 #include "driver/card/SimulatedCard.h"
 #include "platform/ndis/ByteOrder.h"

@@ -1,6 +1,6 @@
 #include "RecordingMiniport.h"
 
-#include "driver/host/DefaultSetup.h"
+#include "driver/setup/DefaultSetup.h"
 #include "driver/host/DriverHost.h"
 #include "driver/host/StandInMiniport.h"
 #include "platform/ndis/ByteOrder.h"

@@ -1,6 +1,6 @@
 #include "RecordingMiniport.h"
 
-#include "driver/host/QueryAnswer.h"
+#include "driver/base/QueryAnswer.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The built daemon's /metrics on a loopback port: the exposition read back by a strict parser, the
 // requests it refuses, and a scrape while the card is out.
-#include "driver/host/DefaultSetup.h"
+#include "driver/setup/DefaultSetup.h"
 #include "platform/win/DeviceNotify.h"
 #include "tests/support/DaemonProcess.h"
 #include "tests/support/Exposition.h"

@@ -1,6 +1,6 @@
 #include "WlanctlFixture.h"
 
-#include "driver/host/DefaultSetup.h"
+#include "driver/setup/DefaultSetup.h"
 #include "programs/wlanctl/CommandLine.h"
 #include "programs/wlanctl/Run.h"
 

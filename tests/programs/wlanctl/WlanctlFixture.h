@@ -3,7 +3,7 @@
 // which has no clock of its own.
 #pragma once
 
-#include "driver/card/CardSetup.h"
+#include "driver/setup/CardSetup.h"
 #include "driver/host/InProcess.h"
 #include "tests/support/TempStore.h"
 

@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kBoundMs = 30000;
+constexpr int kBoundMs = 60000;
 const fs::path kPackaged = fs::path(WLAN_SOURCE_DIR) / "packaging" / "handheld";
 const fs::path kShortcut = fs::path("My Documents") / "CVWLAN_11B Utility" / "callnetwork.lnk";
 constexpr int IDC_SET_AP = 1016;

@@ -1,4 +1,4 @@
-#include "driver/card/CardSetup.h"
+#include "driver/setup/CardSetup.h"
 
 #include "driver/host/StandInMiniport.h"
 #include "platform/win/Registry.h"

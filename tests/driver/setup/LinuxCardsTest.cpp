@@ -1,4 +1,4 @@
-#include "driver/linux/LinuxCards.h"
+#include "driver/setup/LinuxCards.h"
 
 #include "KernelMessages.h"
 

@@ -3,13 +3,23 @@
 // host, its interface in the IP helper, and the port-device broadcasts of arrival and removal.
 #pragma once
 
-#include "driver/card/Scenario.h"
 #include "platform/win/IpHelper.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
 namespace driver {
+
+// Who the card is to the system: the device it is in the active-driver entry, its binding in the driver
+// host, and the addresses of its interface in the IP helper.
+struct CardIdentity {
+    std::string deviceName = "WLN1:";
+    std::string bindingName; // empty: the card has no binding of its own
+    std::array<std::uint8_t, 6> mac{};
+    std::string ip; // dotted IPv4
+};
 
 struct PresenceHooks {
     std::function<void()> bindingAdded;   // the driver host binds the card
@@ -24,7 +34,7 @@ public:
 
     // keepEntry: keep the active-driver entry in the registry; announce: register the IP interface (as
     // served by driver) and broadcast. The hooks run in any case.
-    CardPresence(const Scenario& scenario, PresenceHooks hooks, bool keepEntry, bool announce,
+    CardPresence(const CardIdentity& identity, PresenceHooks hooks, bool keepEntry, bool announce,
                  win::CardDriver driver = win::CardDriver::Card);
     ~CardPresence();
     CardPresence(const CardPresence&) = delete;
@@ -47,7 +57,7 @@ private:
     std::u16string m_bindingName;
     std::u16string m_deviceName;
     std::string m_ip;
-    MacAddress m_mac;
+    std::array<std::uint8_t, 6> m_mac;
     PresenceHooks m_hooks;
     bool m_keepEntry;
     bool m_announce;

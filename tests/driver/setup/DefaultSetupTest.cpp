@@ -1,4 +1,4 @@
-#include "driver/host/DefaultSetup.h"
+#include "driver/setup/DefaultSetup.h"
 
 #include "KernelMessages.h"
 

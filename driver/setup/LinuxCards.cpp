@@ -1,6 +1,6 @@
-#include "driver/linux/LinuxCards.h"
+#include "driver/setup/LinuxCards.h"
 
-#include "driver/card/CardPresence.h"
+#include "driver/base/CardPresence.h"
 #include "driver/linux/LinuxMiniport.h"
 #include "driver/linux/Notifications.h"
 
@@ -17,14 +17,13 @@ namespace {
 // The interface's address in the IP helper is not the kernel's business here: the utility shows it only.
 constexpr char kNoAddress[] = "0.0.0.0";
 
-// What presence needs to know of an interface, in the shape the simulated card's presence reads it.
-Scenario PresenceOf(const InterfaceInfo& interface)
+CardIdentity IdentityOf(const InterfaceInfo& interface)
 {
-    Scenario scenario;
-    scenario.bindings.push_back({interface.name, true});
-    scenario.card.mac = interface.mac;
-    scenario.card.ip = kNoAddress;
-    return scenario;
+    CardIdentity identity;
+    identity.bindingName = interface.name;
+    identity.mac = interface.mac;
+    identity.ip = kNoAddress;
+    return identity;
 }
 
 // Presence changes of one interface, one at a time: a removal is heard on whichever thread asked.
@@ -111,7 +110,7 @@ LinuxCards BindLinuxCards(const std::shared_ptr<DriverHost>& host, const LinuxCa
             if (const auto h = weakHost.lock())
                 h->RemoveBinding(name);
         };
-        presence->presence = std::make_unique<CardPresence>(PresenceOf(interface), std::move(hooks), options.keepEntry,
+        presence->presence = std::make_unique<CardPresence>(IdentityOf(interface), std::move(hooks), options.keepEntry,
                                                             true, win::CardDriver::Kernel);
         LinuxMiniportHooks miniportHooks;
         miniportHooks.notice = options.notice;

@@ -1,4 +1,4 @@
-#include "driver/card/CardPresence.h"
+#include "driver/base/CardPresence.h"
 
 #include "platform/win/DeviceNotify.h"
 #include "platform/win/IpHelper.h"
@@ -105,19 +105,17 @@ std::u16string TwoDigits(int number)
 
 } // namespace
 
-CardPresence::CardPresence(const Scenario& scenario, PresenceHooks hooks, bool keepEntry, bool announce,
+CardPresence::CardPresence(const CardIdentity& identity, PresenceHooks hooks, bool keepEntry, bool announce,
                            win::CardDriver driver)
-    : m_deviceName(Widen(scenario.card.deviceName)),
-      m_ip(scenario.card.ip),
-      m_mac(scenario.card.mac),
+    : m_bindingName(Widen(identity.bindingName)),
+      m_deviceName(Widen(identity.deviceName)),
+      m_ip(identity.ip),
+      m_mac(identity.mac),
       m_hooks(std::move(hooks)),
       m_keepEntry(keepEntry),
       m_announce(announce),
       m_driver(driver)
-{
-    if (const ScenarioBinding* binding = scenario.CardBinding())
-        m_bindingName = Widen(binding->name);
-}
+{}
 
 CardPresence::~CardPresence()
 {

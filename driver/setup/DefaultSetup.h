@@ -7,9 +7,9 @@
 // A scenario implies the simulated card.
 #pragma once
 
-#include "driver/card/CardSetup.h"
 #include "driver/host/DriverHost.h"
 #include "driver/linux/NetlinkPort.h"
+#include "driver/setup/CardSetup.h"
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 // file is named), the simulated card under its wireless binding, a wired adapter under each other one.
 #pragma once
 
-#include "driver/card/Clock.h"
+#include "driver/base/Clock.h"
 #include "driver/card/SimulatedCard.h"
 #include "driver/host/DriverHost.h"
 #include "platform/base/Result.h"

@@ -1,9 +1,9 @@
-#include "driver/host/DefaultSetup.h"
+#include "driver/setup/DefaultSetup.h"
 
 #include "driver/linux/KernelPort.h"
-#include "driver/linux/LinuxCards.h"
 #include "driver/linux/Recording.h"
 #include "driver/linux/Replay.h"
+#include "driver/setup/LinuxCards.h"
 #include "platform/win/Registry.h"
 
 #include <chrono>
