@@ -44,8 +44,8 @@ SimulatedCard::SimulatedCard(Scenario scenario, std::shared_ptr<const Clock> clo
     : m_scenario(std::move(scenario)),
       m_clock(std::move(clock)),
       m_model(m_scenario, MakeLoader(m_scenario, options.useStore), m_clock->NowMs()),
-      m_presence(m_scenario, std::move(options.hooks), options.useStore && options.announcePresence,
-                 options.announcePresence)
+      m_presence(m_scenario, std::move(options.hooks),
+                 options.useStore && options.announcePresence && options.activeEntry, options.announcePresence)
 {}
 
 SimulatedCard::~SimulatedCard() = default;

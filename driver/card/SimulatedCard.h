@@ -38,6 +38,8 @@ struct SimulatedCardOptions {
     // Register the card's interface with the IP helper and broadcast arrival and removal.
     bool announcePresence = true;
     PresenceHooks hooks;
+    // Keep the active-driver entry (with useStore and announcePresence).
+    bool activeEntry = true;
 };
 
 class SimulatedCard final : public Miniport, public std::enable_shared_from_this<SimulatedCard> {

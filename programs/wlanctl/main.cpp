@@ -50,6 +50,10 @@ bool HostCard(const Invocation& invocation, HostedDriver& hosted, std::string& e
     driver::DefaultSetupOptions options;
     options.scenarioPath = invocation.scenario;
     options.storePath = invocation.store.empty() ? win::GetRegistryPath() : invocation.store;
+    // The card lives for one command, and nobody looks for it meanwhile. Its entry would cost two writes
+    // of the store for each command, and taking it would remove, as left behind, the entry of a utility
+    // that hosts the same card on the same store.
+    options.activeEntry = false;
     programs::ApplyCardOptions(invocation.card, options);
     const driver::CardSetup setup = driver::MakeDefaultHost(options);
     if (!setup.ok()) {
