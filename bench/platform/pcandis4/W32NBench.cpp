@@ -1,6 +1,6 @@
 // The round trip of a 4-byte query through the client library (submit, and wait when pending), in this
 // process and through the daemon's server loop on a real socket, each beside its limit from the same run:
-// in process the aim is 1 us; through the daemon it is 1.5 times a raw Unix-socket ping-pong of the same
+// in process the aim is 1 us; through the daemon it is 1.1 times a raw Unix-socket ping-pong of the same
 // bytes (the request frame one way, the reply frame back) with an echo thread.
 #include "bench/support/AimReporter.h"
 #include "driver/host/DefaultSetup.h"
@@ -27,7 +27,7 @@
 namespace {
 
 constexpr double kInProcessAimNs = 1000.0;
-constexpr double kDaemonAimRatio = 1.5;
+constexpr double kDaemonAimRatio = 1.1;
 
 // The transport is measured, not the card: the card binding answers from a constant.
 std::shared_ptr<driver::DriverHost> BenchHost()
@@ -126,8 +126,10 @@ void BM_RawSocketPingPong(benchmark::State& state)
 }
 
 BENCHMARK(BM_QueryInProcess);
-BENCHMARK(BM_QueryThroughDaemon)->UseRealTime();
-BENCHMARK(BM_RawSocketPingPong)->UseRealTime();
+// Each a median of five: a round trip through the kernel's scheduler varies from run to run more than the
+// daemon's own work does.
+BENCHMARK(BM_QueryThroughDaemon)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RawSocketPingPong)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 
