@@ -12,7 +12,7 @@ elapsed_us() {
   local start=$EPOCHREALTIME end
   "$@" >/dev/null 2>&1 || return 1
   end=$EPOCHREALTIME
-  echo $(((${end/./} - ${start/./})))
+  echo $((${end/./} - ${start/./}))
 }
 
 median() {
@@ -21,10 +21,10 @@ median() {
 
 # beside NAME "OURS..." "THEIRS...": runs the two commands in turn RUNS times and logs their medians.
 beside() {
-  local name=$1 ours=$2 theirs=$3 i t failed=0
+  local name=$1 ours=$2 theirs=$3 t failed=0
   : >"$CASE_OUT/$name.ours"
   : >"$CASE_OUT/$name.theirs"
-  for i in $(seq "$RUNS"); do
+  for _ in $(seq "$RUNS"); do
     # shellcheck disable=SC2086
     t=$(elapsed_us $ours) && echo "$t" >>"$CASE_OUT/$name.ours" || failed=1
     # shellcheck disable=SC2086
