@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -126,8 +127,8 @@ void BM_RawSocketPingPong(benchmark::State& state)
 }
 
 BENCHMARK(BM_QueryInProcess);
-// Each a median of five: a round trip through the kernel's scheduler varies from run to run more than the
-// daemon's own work does.
+// Each a median of five, taken in turns with the other's (see main): a round trip through the kernel's
+// scheduler varies from run to run more than the daemon's own work does.
 BENCHMARK(BM_QueryThroughDaemon)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RawSocketPingPong)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -135,7 +136,13 @@ BENCHMARK(BM_RawSocketPingPong)->UseRealTime()->Repetitions(5)->ReportAggregates
 
 int main(int argc, char** argv)
 {
-    return bench::RunWithSummary(argc, argv, [](const bench::MedianReporter& times) {
+    // The repetitions of the daemon's round trip and of its yardstick take turns, so that both meet the
+    // same load of the machine; a flag given on the command line comes later and wins.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    return bench::RunWithSummary(count, args.data(), [](const bench::MedianReporter& times) {
         const double inProcess = times.Nanoseconds("BM_QueryInProcess");
         const double daemon = times.Nanoseconds("BM_QueryThroughDaemon");
         const double raw = times.Nanoseconds("BM_RawSocketPingPong");
