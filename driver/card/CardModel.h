@@ -106,6 +106,9 @@ public:
     // Site survey.
     void StartSurvey();
     bool Surveying() const { return m_surveyDueMs.has_value(); }
+    // When the next timed change (a scenario event, a survey's end) falls due, on the card's clock; none
+    // while nothing is waiting.
+    std::optional<std::uint64_t> NextDueMs() const;
     const std::vector<SurveyEntry>& SurveyResult() const { return m_survey; }
 
     TrafficCounters Counters() const { return m_traffic.At(m_associatedMs); }

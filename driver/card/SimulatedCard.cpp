@@ -122,6 +122,12 @@ void SimulatedCard::Poll()
     RunPresenceChanges();
 }
 
+std::optional<std::uint64_t> SimulatedCard::NextDueMs() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_model.NextDueMs();
+}
+
 void SimulatedCard::RemoveCard()
 {
     {
