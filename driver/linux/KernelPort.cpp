@@ -7,6 +7,7 @@
 #include <netlink/netlink.h>
 #include <netlink/socket.h>
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -160,8 +161,16 @@ std::vector<std::pair<int, NetlinkMessage>> KernelPort::Notifications()
         m_routeEvents = Listener(NETLINK_ROUTE, [](nl_sock*) { return std::vector<int>{RTNLGRP_LINK}; });
     }
     std::vector<std::pair<int, NetlinkMessage>> notifications;
-    Drain(m_genericEvents, NETLINK_GENERIC, notifications);
-    Drain(m_routeEvents, NETLINK_ROUTE, notifications);
+    // Asked before every request: one look at both listeners, and a read only of one that has something.
+    const std::pair<nl_sock*, int> listeners[] = {{m_genericEvents, NETLINK_GENERIC}, {m_routeEvents, NETLINK_ROUTE}};
+    pollfd looks[2] = {};
+    for (std::size_t i = 0; i < 2; ++i)
+        looks[i] = {listeners[i].first ? nl_socket_get_fd(listeners[i].first) : -1, POLLIN, 0};
+    if (::poll(looks, 2, 0) <= 0)
+        return notifications;
+    for (std::size_t i = 0; i < 2; ++i)
+        if (looks[i].revents != 0)
+            Drain(listeners[i].first, listeners[i].second, notifications);
     return notifications;
 }
 
