@@ -3,7 +3,7 @@
 // wires the real pages, creates the sheet with four page windows (each page's own initialisation talks
 // to the card) and renders once. Beside it, in the same run, a bare Qt dialog with a five-tab
 // QTabWidget holding the kinds of controls the pages hold, shown and rendered once. The summary prints
-// both medians and their ratio beside the aim of 1.5.
+// both medians and their ratio beside the aim of 1.0: the utility starts no slower than the bare dialog.
 #include "bench/support/BareQtStartup.h"
 #include "driver/setup/CardSetup.h"
 #include "driver/host/InProcess.h"
@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr double kAimRatio = 1.5;
+constexpr double kAimRatio = 1.0;
 
 void BM_UtilityStartup(benchmark::State& state)
 {

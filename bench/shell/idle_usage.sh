@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The running utility on its Status page: processor time over a minute of real time and resident memory,
-# each beside its limit (1 % of one core, 60 MB). Runs the real program on its real-time loop, offscreen,
+# each beside its limit (0.1 % of one core, 60 MB). Runs the real program on its real-time loop, offscreen,
 # on the embedded simulated card.
 #   bench/shell/idle_usage.sh [path/to/wlanutil] [seconds]
 set -euo pipefail
@@ -23,6 +23,6 @@ hwm_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
 
 awk -v used="$((end - start))" -v ticks="$ticks" -v secs="$seconds" -v rss="$rss_kb" -v hwm="$hwm_kb" 'BEGIN {
   cpu = 100 * used / ticks / secs
-  printf "processor over %d s on the Status page: %.2f %% of one core (limit 1 %%, %.0f%% of it)\n", secs, cpu, cpu / 1 * 100
+  printf "processor over %d s on the Status page: %.3f %% of one core (limit 0.1 %%, %.0f%% of it)\n", secs, cpu, cpu / 0.1 * 100
   printf "resident memory: %.1f MB now, %.1f MB at most (limit 60 MB, %.0f%% of it)\n", rss / 1024, hwm / 1024, hwm / 1024 / 60 * 100
 }'

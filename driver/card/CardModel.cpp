@@ -99,6 +99,14 @@ void CardModel::AdvanceTo(std::uint64_t nowMs)
     }
 }
 
+std::optional<std::uint64_t> CardModel::NextDueMs() const
+{
+    const std::optional<std::uint64_t> event = NextEventMs();
+    if (m_surveyDueMs && (!event || *m_surveyDueMs < *event))
+        return m_surveyDueMs;
+    return event;
+}
+
 std::optional<std::uint64_t> CardModel::NextEventMs() const
 {
     if (m_nextEvent >= m_scenario.events.size())

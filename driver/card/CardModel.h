@@ -101,6 +101,9 @@ public:
     // Site survey.
     void StartSurvey();
     bool Surveying() const { return m_surveyDueMs.has_value(); }
+    // When the next timed change (a scenario event, a survey's end) falls due, on the card's clock; none
+    // while nothing is waiting.
+    std::optional<std::uint64_t> NextDueMs() const;
     const std::vector<SurveyEntry>& SurveyResult() const { return m_survey; }
     // How long the last survey that ran to its end took; nothing before the first.
     std::optional<std::uint64_t> LastSurveyMs() const { return m_lastSurveyMs; }

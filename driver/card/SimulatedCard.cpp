@@ -52,8 +52,8 @@ SimulatedCard::SimulatedCard(Scenario scenario, std::shared_ptr<const Clock> clo
     : m_scenario(std::move(scenario)),
       m_clock(std::move(clock)),
       m_model(m_scenario, MakeLoader(m_scenario, options.useStore), m_clock->NowMs()),
-      m_presence(IdentityOf(m_scenario), std::move(options.hooks), options.useStore && options.announcePresence,
-                 options.announcePresence)
+      m_presence(IdentityOf(m_scenario), std::move(options.hooks),
+                 options.useStore && options.announcePresence && options.activeEntry, options.announcePresence)
 {}
 
 SimulatedCard::~SimulatedCard() = default;
@@ -128,6 +128,12 @@ void SimulatedCard::Poll()
         m_model.AdvanceTo(m_clock->NowMs());
     }
     RunPresenceChanges();
+}
+
+std::optional<std::uint64_t> SimulatedCard::NextDueMs() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_model.NextDueMs();
 }
 
 void SimulatedCard::RemoveCard()

@@ -38,6 +38,8 @@ struct SimulatedCardOptions {
     // Register the card's interface with the IP helper and broadcast arrival and removal.
     bool announcePresence = true;
     PresenceHooks hooks;
+    // Keep the active-driver entry (with useStore and announcePresence).
+    bool activeEntry = true;
 };
 
 class SimulatedCard final : public Miniport, public std::enable_shared_from_this<SimulatedCard> {
@@ -51,6 +53,9 @@ public:
 
     // Lets everything due by now happen: scenario events, the end of a survey, presence changes.
     void Poll();
+    // When Poll next has something to do, on the card's clock; none while nothing is waiting. A request
+    // may bring a new one (a survey started).
+    std::optional<std::uint64_t> NextDueMs() const;
     // Takes the card out of its slot, or puts it back (which restarts it). No effect when already so.
     void RemoveCard();
     void InsertCard();

@@ -1,5 +1,8 @@
 #include "driver/linux/KernelPort.h"
 
+#include "driver/linux/Attributes.h"
+#include "driver/linux/Messages.h"
+
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <netlink/genl/ctrl.h>
@@ -7,8 +10,10 @@
 #include <netlink/netlink.h>
 #include <netlink/socket.h>
 
+#include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <memory>
@@ -28,15 +33,19 @@ constexpr char kScanGroup[] = "scan";
 // Room for a burst of notifications; a message that does not fit is cut by the kernel and then skipped.
 constexpr std::size_t kNotificationRoom = 32 * 1024;
 
-// A socket that hears multicast groups and never blocks; null when it cannot be had.
-nl_sock* Listener(int protocol, const std::function<std::vector<int>(nl_sock*)>& groups)
+// nl80211 has a handful of multicast groups; the list's entries are numbered from 1.
+constexpr int kMostGroups = 32;
+
+// A socket that hears multicast groups and never blocks; null when it cannot be had or a group is
+// unknown (negative).
+nl_sock* Listener(int protocol, const std::vector<int>& groups)
 {
     nl_sock* socket = nl_socket_alloc();
     if (socket == nullptr)
         return nullptr;
     nl_socket_disable_seq_check(socket);
     bool joined = nl_connect(socket, protocol) == 0;
-    for (const int group : joined ? groups(socket) : std::vector<int>{})
+    for (const int group : groups)
         joined = joined && group >= 0 && nl_socket_add_membership(socket, group) == 0;
     if (!joined || nl_socket_set_nonblocking(socket) != 0) {
         nl_socket_free(socket);
@@ -147,21 +156,56 @@ NetlinkReply KernelPort::Exchange(int protocol, const NetlinkMessage& request)
     return std::move(gathering.reply);
 }
 
+// One look-up of the family answers for all its groups (libnl's resolver asks the kernel once a group).
+std::vector<int> KernelPort::GroupIds(std::initializer_list<const char*> names)
+{
+    std::vector<int> ids(names.size(), -1);
+    const NetlinkReply reply = Exchange(NETLINK_GENERIC,
+                                        GenericRequest(GENL_ID_CTRL, CTRL_CMD_GETFAMILY, 0, [](nl_msg* message) {
+                                            nla_put_string(message, CTRL_ATTR_FAMILY_NAME, kFamilyName);
+                                        }));
+    for (const NetlinkMessage& message : reply.messages) {
+        const AttributeTable groups(GenericAttributes(message), CTRL_ATTR_MCAST_GROUPS, kMostGroups);
+        for (int entry = 1; entry <= kMostGroups; ++entry) {
+            const AttributeTable group(groups[entry], CTRL_ATTR_MCAST_GRP_MAX);
+            const std::span<const std::uint8_t> name = Bytes(group[CTRL_ATTR_MCAST_GRP_NAME]);
+            const std::optional<std::uint32_t> id = Value<std::uint32_t>(group[CTRL_ATTR_MCAST_GRP_ID]);
+            if (name.empty() || !id)
+                continue;
+            // The name comes with its terminating null.
+            const std::string_view text(reinterpret_cast<const char*>(name.data()),
+                                        std::find(name.begin(), name.end(), 0) - name.begin());
+            std::size_t index = 0;
+            for (const char* wanted : names) {
+                if (text == wanted)
+                    ids[index] = static_cast<int>(*id);
+                ++index;
+            }
+        }
+    }
+    return ids;
+}
+
 std::vector<std::pair<int, NetlinkMessage>> KernelPort::Notifications()
 {
     std::lock_guard lock(m_listenMutex);
     if (!m_listening) {
         // Subscribed on first use: what happened before is not a notification of ours.
         m_listening = true;
-        m_genericEvents = Listener(NETLINK_GENERIC, [](nl_sock* socket) {
-            return std::vector<int>{genl_ctrl_resolve_grp(socket, kFamilyName, kConfigGroup),
-                                    genl_ctrl_resolve_grp(socket, kFamilyName, kScanGroup)};
-        });
-        m_routeEvents = Listener(NETLINK_ROUTE, [](nl_sock*) { return std::vector<int>{RTNLGRP_LINK}; });
+        m_genericEvents = Listener(NETLINK_GENERIC, GroupIds({kConfigGroup, kScanGroup}));
+        m_routeEvents = Listener(NETLINK_ROUTE, {RTNLGRP_LINK});
     }
     std::vector<std::pair<int, NetlinkMessage>> notifications;
-    Drain(m_genericEvents, NETLINK_GENERIC, notifications);
-    Drain(m_routeEvents, NETLINK_ROUTE, notifications);
+    // Asked before every request: one look at both listeners, and a read only of one that has something.
+    const std::pair<nl_sock*, int> listeners[] = {{m_genericEvents, NETLINK_GENERIC}, {m_routeEvents, NETLINK_ROUTE}};
+    pollfd looks[2] = {};
+    for (std::size_t i = 0; i < 2; ++i)
+        looks[i] = {listeners[i].first ? nl_socket_get_fd(listeners[i].first) : -1, POLLIN, 0};
+    if (::poll(looks, 2, 0) <= 0)
+        return notifications;
+    for (std::size_t i = 0; i < 2; ++i)
+        if (looks[i].revents != 0)
+            Drain(listeners[i].first, listeners[i].second, notifications);
     return notifications;
 }
 

@@ -5,6 +5,7 @@
 
 #include "driver/linux/NetlinkPort.h"
 
+#include <initializer_list>
 #include <mutex>
 
 struct nl_sock;
@@ -27,6 +28,8 @@ public:
 
 private:
     nl_sock* Socket(int protocol);
+    // The ids of nl80211's multicast groups by name, in their order; -1 for a group the kernel lacks.
+    std::vector<int> GroupIds(std::initializer_list<const char*> names);
 
     std::mutex m_mutex;
     nl_sock* m_generic = nullptr;

@@ -15,9 +15,13 @@ namespace {
 
 using MessagePtr = std::unique_ptr<nl_msg, void (*)(nl_msg*)>;
 
+// A request carries a header, a few numbers, a name or an address: a page for each one, as libnl's
+// default gives, is cleared for nothing on every request.
+constexpr std::size_t kRequestRoom = 512;
+
 MessagePtr NewMessage()
 {
-    return MessagePtr(nlmsg_alloc(), nlmsg_free);
+    return MessagePtr(nlmsg_alloc_size(kRequestRoom), nlmsg_free);
 }
 
 // The payload after the netlink header, when the header's length is the message's own.

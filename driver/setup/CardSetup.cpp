@@ -69,6 +69,7 @@ CardSetup MakeCardSetup(const CardSetupOptions& options)
         const bool main = &binding == cardBinding;
         cardOptions.useStore = main && !options.storePath.empty();
         cardOptions.announcePresence = main;
+        cardOptions.activeEntry = options.activeEntry;
         if (main)
             cardOptions.hooks = HostHooks(setup.host, cardSlot, name);
         auto card = std::make_shared<SimulatedCard>(scenario.value(), clock, std::move(cardOptions));

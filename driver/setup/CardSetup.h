@@ -20,6 +20,8 @@ struct CardSetupOptions {
     // The card's time. Null: the host's monotonic time, and the card polls itself so that timed events
     // happen without requests. With a clock of its own, the caller polls the card when time moves.
     std::shared_ptr<const Clock> clock;
+    // With a store: the card keeps its active-driver entry there while it is in its slot.
+    bool activeEntry = true;
 };
 
 struct HostedCard {

@@ -32,6 +32,7 @@ CardSetup SimulatedSetup(const DefaultSetupOptions& options)
     CardSetupOptions cardOptions;
     cardOptions.scenarioPath = options.scenarioPath;
     cardOptions.storePath = options.storePath;
+    cardOptions.activeEntry = options.activeEntry;
     cardOptions.clock = options.clock;
     return MakeCardSetup(cardOptions);
 }
@@ -57,9 +58,9 @@ CardSetup LinuxSetup(const DefaultSetupOptions& options, std::shared_ptr<kernel:
         win::SetRegistryPath(options.storePath);
     HostedCard hosted;
     hosted.host = std::make_shared<DriverHost>();
-    const kernel::LinuxCards cards = kernel::BindLinuxCards(hosted.host,
-                                                            {std::move(port), !options.storePath.empty(),
-                                                             options.notice});
+    const kernel::LinuxCards cards =
+        kernel::BindLinuxCards(hosted.host,
+                               {std::move(port), !options.storePath.empty() && options.activeEntry, options.notice});
     if (cards.bindings.empty())
         return Failed(cards.error);
     return hosted;

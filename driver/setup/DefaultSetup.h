@@ -41,6 +41,9 @@ struct DefaultSetupOptions {
     // Messages for the user from the kernel's card (a refusal for lack of rights, a replay that does not
     // match); null: standard error.
     std::function<void(const std::string&)> notice;
+    // With a store: the card keeps an active-driver entry there while it is hosted, as a loaded driver
+    // does, so that a utility on the same store sees it present.
+    bool activeEntry = true;
 };
 
 // The host with the chosen card bound, or no host with the error: the scenario's file, place and field,

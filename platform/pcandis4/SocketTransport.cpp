@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <sys/time.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace pcandis4 {
@@ -48,6 +49,8 @@ SocketTransport::SocketTransport(UniqueFd fd) : m_fd(std::move(fd))
     // Room for the largest frame from the start: a buffer that grew would leave a copy of what it held
     // (a key, perhaps) in memory it gave back.
     m_out.reserve(kFrameHeader + kMaxFrameBody);
+    // Cleared once here; from then on each frame's own bytes are, once it has gone.
+    WipeSendBuffer(m_out.capacity());
 }
 
 void SocketTransport::SetDevicesChanged(std::function<void()> changed)
@@ -163,9 +166,10 @@ void SocketTransport::DrainLocked()
     }
 }
 
-void SocketTransport::WipeSendBuffer()
+// Only the bytes a frame took: the buffer never grows, so nothing beyond them was written since the last wipe.
+void SocketTransport::WipeSendBuffer(std::size_t used)
 {
-    Wipe(std::span<std::uint8_t>(m_out.data(), m_out.capacity()));
+    Wipe(std::span<std::uint8_t>(m_out.data(), std::min(used, m_out.capacity())));
     m_out.clear();
 }
 
@@ -183,13 +187,14 @@ void SocketTransport::StartLocked(Call& call, const std::shared_ptr<CallState>& 
     const bool encoded = EncodeCall(call, m_out);
     Wipe(call.data);
     if (!encoded) {
-        WipeSendBuffer();
+        // A frame too large may have been written in part past what the buffer holds now.
+        WipeSendBuffer(m_out.capacity());
         state->Complete(Failure(ERROR_INVALID_PARAMETER));
         return;
     }
     m_outstanding[id] = state;
     const bool sent = SendAll(m_fd.Get(), m_out);
-    WipeSendBuffer();
+    WipeSendBuffer(m_out.size());
     if (!sent) {
         Die();
         return;

@@ -40,7 +40,7 @@ private:
     enum class Read { Reply, TimedOut, Gone };
 
     void StartLocked(Call& call, const std::shared_ptr<CallState>& state);
-    void WipeSendBuffer();
+    void WipeSendBuffer(std::size_t used);
     void DrainLocked();
     void Announce(std::vector<Reply> notices);
     void AwaitLocked(CallState& state, Clock::time_point deadline);

@@ -1,5 +1,6 @@
 // wlanctl: the composition root. It reaches the driver (the simulated card hosted in this process, or a
 // daemon), waits in real time, and runs one command.
+#include "driver/base/Clock.h"
 #include "driver/setup/DefaultSetup.h"
 #include "driver/host/InProcess.h"
 #include "platform/pcandis4/Transport.h"
@@ -50,6 +51,13 @@ bool HostCard(const Invocation& invocation, HostedDriver& hosted, std::string& e
     driver::DefaultSetupOptions options;
     options.scenarioPath = invocation.scenario;
     options.storePath = invocation.store.empty() ? win::GetRegistryPath() : invocation.store;
+    // The card lives for one command, and nobody looks for it meanwhile. Its entry would cost two writes
+    // of the store for each command, and taking it would remove, as left behind, the entry of a utility
+    // that hosts the same card on the same store.
+    options.activeEntry = false;
+    // The card's time is the host's, but it needs no thread polling it: every request lets what fell due
+    // happen, and a command that waits (a survey, an interval) asks again when its wait is over.
+    options.clock = std::make_shared<driver::SteadyClock>();
     programs::ApplyCardOptions(invocation.card, options);
     const driver::CardSetup setup = driver::MakeDefaultHost(options);
     if (!setup.ok()) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/win/CString.h"
+#include "programs/wlanutil/CCardPoller.h"
 #include "shell/CUtilityApp.h"
 
 #include <functional>
@@ -14,8 +15,9 @@ public:
 
     BOOL InitInstance() override;
 
-    // Called on the user-interface thread every CCardPoller::kPeriodMs; none: no poller.
-    std::function<void()> m_pollCard;
+    // Called on the user-interface thread when the card has something due (see CCardPoller); none: no
+    // poller.
+    CCardPoller::Poll m_pollCard;
     // Shown in a message box before the main dialog, when not empty.
     CString m_strStartupWarning;
 };

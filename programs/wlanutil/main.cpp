@@ -209,7 +209,14 @@ int main(int argc, char** argv)
     if (!ComposeDriver(options, clock, composed))
         return kExitUsage;
     if (composed.card)
-        theApp.m_pollCard = [card = composed.card] { card->Poll(); };
+        theApp.m_pollCard = [card = composed.card, clock]() -> std::optional<std::uint64_t> {
+            card->Poll();
+            const std::optional<std::uint64_t> due = card->NextDueMs();
+            if (!due)
+                return std::nullopt;
+            const std::uint64_t now = clock->NowMs();
+            return *due > now ? *due - now : 0;
+        };
     theApp.m_bEngineering = options.engineering ? TRUE : FALSE;
     // A store that cannot be used is left as it is; the run goes on with the card's defaults, and the
     // user learns once that nothing will be kept.

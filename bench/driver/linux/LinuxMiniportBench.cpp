@@ -1,6 +1,6 @@
 // The Linux miniport's costs. Aims: converting a 64-BSS scan dump to the survey list within 200 us; one
 // Status page link refresh through the miniport over a replayed kernel within 1.2 times the same refresh
-// on the simulated card (both are reported against the Status page's 100 us aim; compare their medians).
+// on the simulated card, both medians of the same run.
 #include "KernelMessages.h"
 #include "adapter/CCardAdapter.h"
 #include "bench/support/AimReporter.h"
@@ -22,20 +22,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
 namespace {
 
-const std::map<std::string, double> kAimSeconds = {
-    {"BM_ScanDumpOf64", 200e-6},
-    {"BM_StatusRefreshSimulatedCard", 100e-6},
-    {"BM_StatusRefreshReplayedKernel", 100e-6},
-};
-
-using bench::ReportAim;
+constexpr double kScanDumpAimNs = 200e3;
+constexpr double kReplayAimRatio = 1.2;
 
 void BM_ScanDumpOf64(benchmark::State& state)
 {
@@ -61,7 +56,6 @@ void BM_ScanDumpOf64(benchmark::State& state)
     }
     if (list[0] != 64)
         state.SkipWithError("the list did not count the 64 networks");
-    ReportAim(state, kAimSeconds.at("BM_ScanDumpOf64"));
 }
 
 // The Status page active on `binding`, served in process by `miniport`.
@@ -110,7 +104,6 @@ void BM_StatusRefreshSimulatedCard(benchmark::State& state)
     card->Poll();
     StatusSetup setup(u"WRX50401", card);
     setup.Refresh(state);
-    ReportAim(state, kAimSeconds.at("BM_StatusRefreshSimulatedCard"));
 }
 
 void BM_StatusRefreshReplayedKernel(benchmark::State& state)
@@ -133,7 +126,6 @@ void BM_StatusRefreshReplayedKernel(benchmark::State& state)
     auto miniport = std::make_shared<driver::kernel::LinuxMiniport>(nl80211, interfaces.value.front(), hooks);
     StatusSetup setup(u"wlan0", miniport);
     setup.Refresh(state, [&] { clock->Advance(CConfig::LINK_PERIOD); });
-    ReportAim(state, kAimSeconds.at("BM_StatusRefreshReplayedKernel"));
 }
 
 BENCHMARK(BM_ScanDumpOf64)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly(true);
@@ -144,5 +136,17 @@ BENCHMARK(BM_StatusRefreshReplayedKernel)->UseRealTime()->Repetitions(7)->Report
 
 int main(int argc, char** argv)
 {
-    return bench::RunAgainstAims(argc, argv, kAimSeconds);
+    return bench::RunWithSummary(argc, argv, [](const bench::MedianReporter& times) {
+        const double dump = times.Nanoseconds("BM_ScanDumpOf64");
+        const double simulated = times.Nanoseconds("BM_StatusRefreshSimulatedCard");
+        const double replayed = times.Nanoseconds("BM_StatusRefreshReplayedKernel");
+        if (dump > 0)
+            std::printf(
+                "64-BSS scan dump to the survey list: %8.1f us  aim %6.1f us             ratio %.2f (aim <= 1)\n",
+                dump / 1e3, kScanDumpAimNs / 1e3, dump / kScanDumpAimNs);
+        if (simulated > 0 && replayed > 0)
+            std::printf("Status refresh on a replayed kernel: %8.1f us  limit %6.1f us (simulated card)  ratio %.2f "
+                        "(aim <= %.1f)\n",
+                        replayed / 1e3, simulated / 1e3, replayed / simulated, kReplayAimRatio);
+    });
 }

@@ -1,6 +1,6 @@
 // The round trip of a 4-byte query through the client library (submit, and wait when pending), in this
 // process and through the daemon's server loop on a real socket, each beside its limit from the same run:
-// in process the aim is 1 us; through the daemon it is 1.5 times a raw Unix-socket ping-pong of the same
+// in process the aim is 1 us; through the daemon it is 1.1 times a raw Unix-socket ping-pong of the same
 // bytes (the request frame one way, the reply frame back) with an echo thread.
 #include "bench/support/AimReporter.h"
 #include "driver/setup/DefaultSetup.h"
@@ -23,11 +23,12 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
 constexpr double kInProcessAimNs = 1000.0;
-constexpr double kDaemonAimRatio = 1.5;
+constexpr double kDaemonAimRatio = 1.1;
 
 // The transport is measured, not the card: the card binding answers from a constant.
 std::shared_ptr<driver::DriverHost> BenchHost()
@@ -126,14 +127,22 @@ void BM_RawSocketPingPong(benchmark::State& state)
 }
 
 BENCHMARK(BM_QueryInProcess);
-BENCHMARK(BM_QueryThroughDaemon)->UseRealTime();
-BENCHMARK(BM_RawSocketPingPong)->UseRealTime();
+// Each a median of five, taken in turns with the other's (see main): a round trip through the kernel's
+// scheduler varies from run to run more than the daemon's own work does.
+BENCHMARK(BM_QueryThroughDaemon)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RawSocketPingPong)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return bench::RunWithSummary(argc, argv, [](const bench::MedianReporter& times) {
+    // The repetitions of the daemon's round trip and of its yardstick take turns, so that both meet the
+    // same load of the machine; a flag given on the command line comes later and wins.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    return bench::RunWithSummary(count, args.data(), [](const bench::MedianReporter& times) {
         const double inProcess = times.Nanoseconds("BM_QueryInProcess");
         const double daemon = times.Nanoseconds("BM_QueryThroughDaemon");
         const double raw = times.Nanoseconds("BM_RawSocketPingPong");

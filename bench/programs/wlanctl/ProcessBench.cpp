@@ -1,7 +1,7 @@
 // wlanctl as a script runs it: `wlanctl status --json` on the built-in card as a whole process (start,
 // loader, the card hosted in the process, one status, exit) beside `wlanctl --version` of the same binary,
-// which is the start and loader time alone. The summary prints both medians and their ratio beside the
-// aim of 1.5.
+// which is the start and loader time alone; and that `--version` beside the kernel's own tool's, `iw
+// --version`, when iw is installed. The summary prints the medians and each ratio beside its aim of 1.5.
 #include "bench/support/AimReporter.h"
 #include "tests/support/TempFolder.h"
 
@@ -23,6 +23,7 @@ extern char** environ;
 namespace {
 
 constexpr double kAimRatio = 1.5;
+constexpr char kIwProgram[] = "/usr/sbin/iw";
 
 // Runs the program with its output discarded; its exit status.
 int RunProgram(std::vector<std::string> args)
@@ -65,10 +66,19 @@ void BM_Version(benchmark::State& state)
     RunEach(state, {WLANCTL_PROGRAM, "--version"});
 }
 
+void BM_IwVersion(benchmark::State& state)
+{
+    if (::access(kIwProgram, X_OK) != 0) {
+        state.SkipWithError("iw is not installed");
+        return;
+    }
+    RunEach(state, {kIwProgram, "--version"});
+}
+
 BENCHMARK(BM_StatusJson)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Version)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_IwVersion)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Adds "status --json / --version: ratio R (aim 1.5)" from the two medians of the same run.
 } // namespace
 
 int main(int argc, char** argv)
@@ -76,8 +86,12 @@ int main(int argc, char** argv)
     return bench::RunWithSummary(argc, argv, [](const bench::MedianReporter& times) {
         const double status = times.Nanoseconds("BM_StatusJson") / 1e6;
         const double version = times.Nanoseconds("BM_Version") / 1e6;
+        const double iw = times.Nanoseconds("BM_IwVersion") / 1e6;
         if (status > 0 && version > 0)
             std::cout << "wlanctl status --json: median " << status << " ms; wlanctl --version: median " << version
                       << " ms; ratio " << status / version << " (aim " << kAimRatio << ")\n";
+        if (version > 0 && iw > 0)
+            std::cout << "wlanctl --version: median " << version << " ms; iw --version: median " << iw << " ms; ratio "
+                      << version / iw << " (aim " << kAimRatio << ")\n";
     });
 }

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace fw::detail {
@@ -29,7 +30,13 @@ std::vector<Window*>& TopLevelList()
     return list;
 }
 
-const char* const kWindowProperty = "fwWindow";
+// Which window a widget stands for: a table of the framework's own rather than a dynamic property, which
+// Qt looks up by name among the widget class's properties on every event the filter sees.
+std::unordered_map<const QWidget*, Window*>& WidgetWindows()
+{
+    static std::unordered_map<const QWidget*, Window*> windows;
+    return windows;
+}
 
 void Erase(std::vector<Window*>& list, const Window* window)
 {
@@ -51,6 +58,15 @@ Window::Window(WindowClass cls, Window* parent, int id, DWORD style, DWORD exSty
 Window::~Window()
 {
     LiveWindows().erase(this);
+    ForgetWidgetKey();
+}
+
+void Window::ForgetWidgetKey()
+{
+    const auto it = WidgetWindows().find(m_widgetKey);
+    if (it != WidgetWindows().end() && it->second == this)
+        WidgetWindows().erase(it);
+    m_widgetKey = nullptr;
 }
 
 bool Window::IsLive(const Window* window)
@@ -62,8 +78,12 @@ Window* Window::FromWidget(const QWidget* widget)
 {
     if (!widget)
         return nullptr;
-    auto* window = reinterpret_cast<Window*>(widget->property(kWindowProperty).value<quintptr>());
-    return IsLive(window) ? window : nullptr;
+    const auto it = WidgetWindows().find(widget);
+    if (it == WidgetWindows().end())
+        return nullptr;
+    // A widget gone and another made at its address is not the window's.
+    Window* window = it->second;
+    return IsLive(window) && window->Widget() == widget ? window : nullptr;
 }
 
 const std::vector<Window*>& Window::TopLevels()
@@ -117,7 +137,9 @@ void Window::SetPermanent(std::unique_ptr<CWnd> wnd)
 void Window::SetWidget(QWidget* widget)
 {
     m_widget = widget;
-    widget->setProperty(kWindowProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
+    ForgetWidgetKey();
+    m_widgetKey = widget;
+    WidgetWindows()[widget] = this;
     widget->installEventFilter(&WindowEvents());
     widget->setEnabled(IsEnabled());
 }
@@ -145,7 +167,7 @@ void Window::ForgetWidget()
     if (!widget)
         return;
     widget->removeEventFilter(&WindowEvents());
-    widget->setProperty(kWindowProperty, QVariant());
+    ForgetWidgetKey();
     QObject::disconnect(widget, nullptr, nullptr, nullptr);
     for (QObject* child : widget->findChildren<QObject*>(Qt::FindDirectChildrenOnly))
         QObject::disconnect(child, nullptr, nullptr, nullptr);

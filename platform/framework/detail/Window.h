@@ -93,6 +93,7 @@ protected:
     void ForgetWidget();
 
 private:
+    void ForgetWidgetKey();
     void DestroyTree();
 
     WindowClass m_class;
@@ -107,6 +108,7 @@ private:
     bool m_destroying = false;
     bool m_inPaint = false;
     QPointer<QWidget> m_widget;
+    const QWidget* m_widgetKey = nullptr; // the widget the table of widgets names this window for
     QImage m_surface;
     QImage m_lastPaint;
 };

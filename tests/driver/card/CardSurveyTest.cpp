@@ -28,6 +28,27 @@ TEST_F(CardSurveyTest, TheListFillsOnlyWhenTheSurveyHasRunTwoSeconds)
     EXPECT_EQ(ListCount(), 6u);
 }
 
+// What a poller of the card waits for: the earlier of the survey's end and the scenario's next event,
+// each gone once it has happened.
+TEST_F(CardSurveyTest, TheNextDueTimeIsTheSurveysEndOrTheScenariosNextEvent)
+{
+    driver::Scenario scenario = driver::DefaultScenario().value();
+    driver::ScenarioEvent drop;
+    drop.atMs = 3000;
+    drop.type = driver::EventType::LinkDrop;
+    scenario.events = {drop};
+    Start(scenario); // at 1000 on the card's clock
+    EXPECT_EQ(card->NextDueMs(), std::optional<std::uint64_t>(4000));
+    Scan();
+    EXPECT_EQ(card->NextDueMs(), std::optional<std::uint64_t>(3000)) << "the survey ends first";
+    Advance(2000);
+    EXPECT_EQ(ListCount(), 6u);
+    EXPECT_EQ(card->NextDueMs(), std::optional<std::uint64_t>(4000)) << "the event is left";
+    Advance(1000);
+    EXPECT_EQ(QueryWord(ndis::OID_GEN_MEDIA_CONNECT_STATUS), 1u);
+    EXPECT_EQ(card->NextDueMs(), std::nullopt);
+}
+
 TEST_F(CardSurveyTest, ASecondSurveyShowsThePreviousListUntilItEnds)
 {
     Start();

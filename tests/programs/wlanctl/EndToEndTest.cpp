@@ -1,4 +1,5 @@
 // The built wlanctl run as a script runs it: its output, its one-line errors and its exit status.
+#include "tests/support/TempStore.h"
 #include "tests/support/WlanutilRun.h"
 
 #include <gmock/gmock.h>
@@ -35,6 +36,21 @@ TEST_F(WlanctlProgram, SettingsReachTheStoreOfTheNextRun)
     const ProgramRun run = Run({"-t", "power"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "power:max\n");
+}
+
+// A command's card is hosted for that command alone: the active-driver entries of the store, such as that
+// of a utility hosting the same card, are as they were, and no entry of its own is left or added.
+TEST(WlanctlStore, ACommandLeavesTheActiveDriverEntriesAsItFoundThem)
+{
+    TempStore store;
+    ASSERT_TRUE(TempStore::WriteText(u"Drivers\\Active\\01", u"Name", u"WLN1:"));
+    const ProgramRun run = RunProgram({WLANCTL_PROGRAM, "--store", store.Path(), "--json", "status"},
+                                      ProgramEnvironment(store.Folder()), store.Folder());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::optional<StoredValue> kept = TempStore::Read(u"Drivers\\Active\\01", u"Name");
+    ASSERT_TRUE(kept.has_value()) << "the utility's entry was taken as left behind";
+    EXPECT_EQ(kept->data, std::vector<std::uint8_t>({'W', 0, 'L', 0, 'N', 0, '1', 0, ':', 0, 0, 0}));
+    EXPECT_FALSE(TempStore::Read(u"Drivers\\Active\\02", u"Name").has_value()) << "the command left an entry";
 }
 
 TEST_F(WlanctlProgram, ExitStatusAndOneLineErrors)

@@ -1,0 +1,45 @@
+# A benchmark, not a test: wlanctl beside the kernel's own tool on the same questions, each pair of
+# programs run in turn in the same minute, so that the emulation's pace counts alike for both.
+#   wlanctl --card linux status   beside  iw dev wlan0 link
+#   wlanctl --card linux scan --cached   beside  iw dev wlan0 scan dump
+# Each line gives both medians and their ratio beside the aim of 1.5 (also in $RESULTS/beside-iw.txt). A
+# miss is a figure to read, never a failed case: only that every command answered is checked.
+RUNS=${WLAN_BESIDE_IW_RUNS:-9}
+AIM=1.5
+
+# elapsed_us COMMAND...: the microseconds COMMAND took, its output discarded; status 1 when it failed.
+elapsed_us() {
+  local start=$EPOCHREALTIME end
+  "$@" >/dev/null 2>&1 || return 1
+  end=$EPOCHREALTIME
+  echo $((${end/./} - ${start/./}))
+}
+
+median() {
+  sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# beside NAME "OURS..." "THEIRS...": runs the two commands in turn RUNS times and logs their medians.
+beside() {
+  local name=$1 ours=$2 theirs=$3 t failed=0
+  : >"$CASE_OUT/$name.ours"
+  : >"$CASE_OUT/$name.theirs"
+  for _ in $(seq "$RUNS"); do
+    # shellcheck disable=SC2086
+    t=$(elapsed_us $ours) && echo "$t" >>"$CASE_OUT/$name.ours" || failed=1
+    # shellcheck disable=SC2086
+    t=$(elapsed_us $theirs) && echo "$t" >>"$CASE_OUT/$name.theirs" || failed=1
+  done
+  check "$name-answered" "[ $failed -eq 0 ]" "a run of '$ours' or '$theirs' failed"
+  awk -v name="$name" -v ours="$ours" -v theirs="$theirs" -v aim="$AIM" -v runs="$RUNS" \
+    -v a="$(median <"$CASE_OUT/$name.ours")" -v b="$(median <"$CASE_OUT/$name.theirs")" 'BEGIN {
+      ratio = b > 0 ? a / b : 0
+      printf "%s: %s %.1f ms, %s %.1f ms (medians of %d), ratio %.2f (aim <= %.1f, %s)\n", name, ours, a / 1000,
+        theirs, b / 1000, runs, ratio, aim, ratio <= aim ? "met" : "missed"
+    }' | tee -a "$RESULTS/beside-iw.txt" | sed 's/^/# /'
+}
+
+connect_open || check connect false "wpa_supplicant did not connect"
+scan_once || check scan false "the kernel's scan failed"
+beside status "$WLANCTL --card linux status" "iw dev wlan0 link"
+beside scan-cached "$WLANCTL --card linux scan --cached" "iw dev wlan0 scan dump"
