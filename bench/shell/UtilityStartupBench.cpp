@@ -5,8 +5,8 @@
 // QTabWidget holding the kinds of controls the pages hold, shown and rendered once. The summary prints
 // both medians and their ratio beside the aim of 1.0: the utility starts no slower than the bare dialog.
 #include "bench/support/BareQtStartup.h"
-#include "driver/setup/CardSetup.h"
 #include "driver/host/InProcess.h"
+#include "driver/setup/CardSetup.h"
 #include "platform/framework/Automation.h"
 #include "platform/framework/VirtualLoop.h"
 #include "platform/pcandis4/Transport.h"

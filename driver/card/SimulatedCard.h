@@ -17,10 +17,10 @@
 #pragma once
 
 #include "driver/Miniport.h"
-#include "driver/card/CardModel.h"
 #include "driver/base/CardPresence.h"
-#include "driver/card/CardTicker.h"
 #include "driver/base/Clock.h"
+#include "driver/card/CardModel.h"
+#include "driver/card/CardTicker.h"
 #include "driver/card/Scenario.h"
 
 #include <chrono>

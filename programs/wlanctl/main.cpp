@@ -1,8 +1,8 @@
 // wlanctl: the composition root. It reaches the driver (the simulated card hosted in this process, or a
 // daemon), waits in real time, and runs one command.
 #include "driver/base/Clock.h"
-#include "driver/setup/DefaultSetup.h"
 #include "driver/host/InProcess.h"
+#include "driver/setup/DefaultSetup.h"
 #include "platform/pcandis4/Transport.h"
 #include "platform/win/Registry.h"
 #include "programs/wlanctl/CommandLine.h"

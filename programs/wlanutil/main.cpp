@@ -1,8 +1,8 @@
 // wlanutil: the composition root. It chooses the driver (the simulated card hosted in this process, or a
 // daemon), the store, the clock and the window system, and runs the utility, optionally on a script.
+#include "driver/host/InProcess.h"
 #include "driver/setup/CardSetup.h"
 #include "driver/setup/DefaultSetup.h"
-#include "driver/host/InProcess.h"
 #include "platform/framework/DeviceChangeRelay.h"
 #include "platform/framework/DialogTemplate.h"
 #include "platform/framework/EventLoop.h"

@@ -1,7 +1,7 @@
 // How the main dialog reacts to device broadcasts: it ends when the card's active-driver entry is gone,
 // and only then.
-#include "driver/setup/CardSetup.h"
 #include "driver/host/InProcess.h"
+#include "driver/setup/CardSetup.h"
 #include "platform/pcandis4/Transport.h"
 #include "platform/win/DeviceNotify.h"
 #include "platform/win/Registry.h"

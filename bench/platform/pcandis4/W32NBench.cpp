@@ -3,9 +3,9 @@
 // in process the aim is 1 us; through the daemon it is 1.1 times a raw Unix-socket ping-pong of the same
 // bytes (the request frame one way, the reply frame back) with an echo thread.
 #include "bench/support/AimReporter.h"
-#include "driver/setup/DefaultSetup.h"
 #include "driver/host/InProcess.h"
 #include "driver/host/StandInMiniport.h"
+#include "driver/setup/DefaultSetup.h"
 #include "platform/ndis/Oids.h"
 #include "platform/pcandis4/DriverLoader.h"
 #include "platform/pcandis4/Frames.h"

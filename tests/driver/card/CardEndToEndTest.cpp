@@ -3,8 +3,8 @@
 #include "tests/support/DaemonProcess.h"
 
 #include "driver/card/CardParameters.h"
-#include "driver/setup/CardSetup.h"
 #include "driver/host/InProcess.h"
+#include "driver/setup/CardSetup.h"
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"

@@ -1,8 +1,8 @@
 #include "RecordingMiniport.h"
 
-#include "driver/setup/DefaultSetup.h"
 #include "driver/host/DriverHost.h"
 #include "driver/host/StandInMiniport.h"
+#include "driver/setup/DefaultSetup.h"
 #include "platform/ndis/ByteOrder.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"

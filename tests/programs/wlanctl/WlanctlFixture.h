@@ -3,8 +3,8 @@
 // which has no clock of its own.
 #pragma once
 
-#include "driver/setup/CardSetup.h"
 #include "driver/host/InProcess.h"
+#include "driver/setup/CardSetup.h"
 #include "tests/support/TempStore.h"
 
 #include <gtest/gtest.h>
