@@ -106,10 +106,18 @@ pid_t StartProgram(std::vector<std::string> argv, std::vector<std::string> env, 
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     if (handOver != -1)
         posix_spawn_file_actions_adddup2(&actions, handOver, 3);
+    // Whatever signals the test holds back, the program gets them all.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     std::vector<char*> args = Pointers(argv);
     std::vector<char*> envp = Pointers(env);
     pid_t child = -1;
-    const int error = ::posix_spawn(&child, args[0], &actions, nullptr, args.data(), envp.data());
+    const int error = ::posix_spawn(&child, args[0], &actions, &attributes, args.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return error != 0 ? -1 : child;
 }

@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -128,23 +129,32 @@ TEST_F(SetApTest, TheDesktopsOwnSettingsComeFirstThenTheConnectionEditor)
     EXPECT_NE(none.err.find("none is installed"), std::string::npos) << none.err;
 }
 
-// The utility's real window on an X server of the test's own, which says its display once it is ready.
+// The utility's real window on an X server of the test's own. The server says once it takes connections
+// as X servers tell their starters (SIGUSR1 to its parent, when it starts with SIGUSR1 ignored), and which
+// display it took on a pipe.
 class SetApWindowTest : public SetApTest {
 protected:
     void SetUp() override
     {
         SetApTest::SetUp();
+        sigset_t usr1;
+        sigemptyset(&usr1);
+        sigaddset(&usr1, SIGUSR1);
+        ASSERT_EQ(sigprocmask(SIG_BLOCK, &usr1, nullptr), 0);
         int ready[2];
         ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
-        m_xvfb = test::StartProgram({XVFB_PROGRAM, "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1024x768x24",
-                                     "-dpi", "96"},
+        m_xvfb = test::StartProgram({"/bin/sh", "-c", "trap '' USR1; exec \"$0\" \"$@\"", XVFB_PROGRAM, "-displayfd",
+                                     "3", "-nolisten", "tcp", "-screen", "0", "1024x768x24", "-dpi", "96"},
                                     {}, m_folder.File("xvfb.log"), ready[1]);
         close(ready[1]);
+        const timespec bound{kBoundMs / 1000, 0};
+        const bool accepting = sigtimedwait(&usr1, nullptr, &bound) == SIGUSR1;
         pollfd said{ready[0], POLLIN, 0};
         char number[16] = {};
-        if (poll(&said, 1, kBoundMs) > 0) [[maybe_unused]]
+        if (accepting && poll(&said, 1, kBoundMs) > 0) [[maybe_unused]]
             const ssize_t got = read(ready[0], number, sizeof number - 1);
         close(ready[0]);
+        ASSERT_TRUE(accepting) << ReadText(m_folder.File("xvfb.log"));
         ASSERT_NE(number[0], '\0') << ReadText(m_folder.File("xvfb.log"));
         m_display = ":" + std::string(number, std::strcspn(number, "\n"));
     }
