@@ -129,6 +129,23 @@ TEST_F(SetApTest, TheDesktopsOwnSettingsComeFirstThenTheConnectionEditor)
     EXPECT_NE(none.err.find("none is installed"), std::string::npos) << none.err;
 }
 
+// Waits for the X server to say it takes connections: its SIGUSR1, not one that an earlier server sent.
+bool WaitForReady(const sigset_t& usr1, pid_t server)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBoundMs);
+    while (true) {
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline -
+                                                                               std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        const timespec bound{static_cast<time_t>(left.count() / 1000000000),
+                             static_cast<long>(left.count() % 1000000000)};
+        siginfo_t info{};
+        if (sigtimedwait(&usr1, &info, &bound) == SIGUSR1 && info.si_pid == server)
+            return true;
+    }
+}
+
 // The utility's real window on an X server of the test's own. The server says once it takes connections
 // as X servers tell their starters (SIGUSR1 to its parent, when it starts with SIGUSR1 ignored), and which
 // display it took on a pipe.
@@ -144,11 +161,10 @@ protected:
         int ready[2];
         ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
         m_xvfb = test::StartProgram({"/bin/sh", "-c", "trap '' USR1; exec \"$0\" \"$@\"", XVFB_PROGRAM, "-displayfd",
-                                     "3", "-nolisten", "tcp", "-screen", "0", "1024x768x24", "-dpi", "96"},
+                                     "3", "-nolisten", "tcp", "-noreset", "-screen", "0", "1024x768x24", "-dpi", "96"},
                                     {}, m_folder.File("xvfb.log"), ready[1]);
         close(ready[1]);
-        const timespec bound{kBoundMs / 1000, 0};
-        const bool accepting = sigtimedwait(&usr1, nullptr, &bound) == SIGUSR1;
+        const bool accepting = WaitForReady(usr1, m_xvfb);
         pollfd said{ready[0], POLLIN, 0};
         char number[16] = {};
         if (accepting && poll(&said, 1, kBoundMs) > 0) [[maybe_unused]]
