@@ -78,6 +78,25 @@ mkdir -p "$work/shots"
 "$work/root-corvel/usr/bin/CeAppMgr" "$work/root-corvel/usr/share/corvel/packages/CVWLAN_UI.ini" \
   >"$work/ceappmgr.txt" 2>&1 || fail "CeAppMgr on the packaged sample $(cat "$work/ceappmgr.txt")"
 
+# "Set AP" as the package lays it out: the packaged utility finds the packaged shortcut in the shared handheld
+# folder (the user has none of their own), and its program, through the folder's relative link, starts the
+# settings program it finds, here a stand-in that says it ran.
+mkdir -p "$work/settings"
+mkfifo "$work/settings/started"
+# shellcheck disable=SC2016 # the stand-in expands its own $0
+printf '#!/bin/sh\necho "$0" >"%s"\n' "$work/settings/started" >"$work/settings/nm-connection-editor"
+chmod +x "$work/settings/nm-connection-editor"
+printf 'click 1016\n' >"$work/set-ap.script"
+# The pipe is held open here, so that the stand-in's write never waits for a reader.
+exec 3<>"$work/settings/started"
+env -u WLAN_HANDHELD_ROOT -u XDG_CURRENT_DESKTOP PATH="$work/settings" XDG_DATA_DIRS="$work/root-wlanutil/usr/share" \
+  "$work/root-wlanutil/usr/bin/wlanutil" --headless --script "$work/set-ap.script" >"$work/set-ap.log" 2>&1 \
+  || fail "wlanutil clicking Set AP: $(cat "$work/set-ap.log")"
+read -r -t 30 started <&3 || started=""
+exec 3<&-
+[ "$started" = "$work/settings/nm-connection-editor" ] \
+  || fail "Set AP did not start the settings program through the packaged shortcut: $(cat "$work/set-ap.log")"
+
 socket=$XDG_RUNTIME_DIR/sdwlan/driverd.sock
 mkfifo "$work/ready"
 "$work/root-wlan-driverd/usr/bin/wlan-driverd" --socket "$socket" --ready-fd 3 3>"$work/ready" 2>"$work/driverd.log" &
