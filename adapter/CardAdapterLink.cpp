@@ -103,7 +103,7 @@ BOOL CCardAdapter::GetSsid(CString* ssid)
     std::size_t text = 0;
     while (text < length && record[ndis::SSID_BYTES_AT + text] != 0)
         ++text;
-    *ssid = win::SsidText(std::span<const BYTE>(record + ndis::SSID_BYTES_AT, text));
+    *ssid = base::SsidText(std::span<const BYTE>(record + ndis::SSID_BYTES_AT, text));
     return TRUE;
 }
 

@@ -114,7 +114,7 @@ CString BytesAsUnits(std::string_view bytes)
 BOOL CWlanAdapter::SetSsid(const CString& ssid, BOOL persist)
 {
     // The bytes the shown name came from, so that the same network is joined (see SsidText.h).
-    std::string bytes = win::SsidBytes(ssid);
+    std::string bytes = base::SsidBytes(ssid);
     std::size_t length = std::min(bytes.size(), ndis::SSID_MAX_LENGTH);
     std::array<BYTE, ndis::SSID_RECORD_LENGTH> request{};
     ndis::put_le32(request, ndis::SSID_LENGTH_AT, static_cast<std::uint32_t>(length));

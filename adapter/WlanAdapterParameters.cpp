@@ -73,7 +73,7 @@ CString NarrowStoredText(const CString& name, const BYTE* data)
             break;
         bytes.push_back(low);
     }
-    return name.CompareNoCase(ndis::parameter::SSID) == 0 ? win::SsidText(bytes) : win::Cp1252ToUtf16(bytes);
+    return name.CompareNoCase(ndis::parameter::SSID) == 0 ? base::SsidText(bytes) : win::Cp1252ToUtf16(bytes);
 }
 
 std::vector<BYTE> StringValueBytes(const CString& value)

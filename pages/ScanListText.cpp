@@ -79,7 +79,7 @@ CString SurveySsidText(BssidRecordBytes record)
     std::size_t length = 0;
     while (length < field.size() && field[length] != 0)
         ++length;
-    return win::SsidText(field.first(length));
+    return base::SsidText(field.first(length));
 }
 
 CString SurveyBssidText(BssidRecordBytes record)

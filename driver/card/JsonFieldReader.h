@@ -22,7 +22,7 @@ public:
 
     bool Fail(const std::string& place, std::string_view field, const std::string& problem);
     bool failed() const { return m_failed; }
-    const win::Error& error() const { return m_error; }
+    const base::Error& error() const { return m_error; }
 
     // The object at place must be a JSON object holding no names other than allowed.
     bool CheckObject(const Json& value, const std::string& place, std::string_view field,
@@ -65,7 +65,7 @@ private:
     const Json* Member(const Json& parent, const std::string& place, std::string_view name, bool required);
 
     std::string m_file;
-    win::Error m_error;
+    base::Error m_error;
     bool m_failed = false;
 };
 

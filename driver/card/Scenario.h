@@ -123,12 +123,12 @@ constexpr std::uint32_t kLastMacRegister = 0x4FC;
 // problem ("field 'channel' must be between 1 and 14").
 
 // Parses scenario text (ScenarioParser.cpp); fileName only names the source in error messages.
-win::Result<Scenario> ParseScenario(std::string_view text, std::string_view fileName);
+base::Result<Scenario> ParseScenario(std::string_view text, std::string_view fileName);
 // Reads and parses a scenario file.
-win::Result<Scenario> LoadScenarioFile(const std::string& path);
+base::Result<Scenario> LoadScenarioFile(const std::string& path);
 // The scenario built into the programs. The tests hold it to parsing; a failure here is a defect of the build.
 std::string_view DefaultScenarioText();
-win::Result<Scenario> DefaultScenario();
+base::Result<Scenario> DefaultScenario();
 
 // "00-0A-1B-2C-3D-4E" (or with ':'), two hexadecimal digits per byte.
 std::optional<MacAddress> ParseMacAddress(std::string_view text);

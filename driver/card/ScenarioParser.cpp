@@ -60,7 +60,7 @@ class ScenarioParser {
 public:
     explicit ScenarioParser(std::string_view fileName) : m_reader(fileName) {}
 
-    win::Result<Scenario> Parse(const Json& root)
+    base::Result<Scenario> Parse(const Json& root)
     {
         const bool ok = m_reader.CheckObject(root, "", "(document)",
                                              {"seed", "bindings", "card", "networks", "association", "traffic",
@@ -72,7 +72,7 @@ public:
         return std::move(m_scenario);
     }
 
-    win::Result<Scenario> SyntaxError(const std::string& what)
+    base::Result<Scenario> SyntaxError(const std::string& what)
     {
         m_reader.Fail("", "(document)", what);
         return m_reader.error();
@@ -444,7 +444,7 @@ private:
 
 } // namespace
 
-win::Result<Scenario> ParseScenario(std::string_view text, std::string_view fileName)
+base::Result<Scenario> ParseScenario(std::string_view text, std::string_view fileName)
 {
     ScenarioParser parser(fileName);
     if (text.size() > kMaxScenarioBytes)
@@ -461,7 +461,7 @@ win::Result<Scenario> ParseScenario(std::string_view text, std::string_view file
     return parser.Parse(root);
 }
 
-win::Result<Scenario> LoadScenarioFile(const std::string& path)
+base::Result<Scenario> LoadScenarioFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -479,7 +479,7 @@ win::Result<Scenario> LoadScenarioFile(const std::string& path)
     return ParseScenario(text, path);
 }
 
-win::Result<Scenario> DefaultScenario()
+base::Result<Scenario> DefaultScenario()
 {
     return ParseScenario(DefaultScenarioText(), "<built-in>");
 }

@@ -226,7 +226,7 @@ bool DaemonServer::Serve(ConnectionId id, Connection& connection)
             Drop(id, "frame length out of bounds");
             return false;
         }
-        win::Result<Call> decoded = pcandis4::DecodeCall(body);
+        base::Result<Call> decoded = pcandis4::DecodeCall(body);
         if (!decoded.ok()) {
             Drop(id, decoded.error().problem.c_str());
             return false;

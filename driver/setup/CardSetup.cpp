@@ -42,8 +42,8 @@ PresenceHooks HostHooks(const std::weak_ptr<DriverHost>& host,
 
 CardSetup MakeCardSetup(const CardSetupOptions& options)
 {
-    const win::Result<Scenario> scenario = options.scenarioPath.empty() ? DefaultScenario()
-                                                                        : LoadScenarioFile(options.scenarioPath);
+    const base::Result<Scenario> scenario = options.scenarioPath.empty() ? DefaultScenario()
+                                                                         : LoadScenarioFile(options.scenarioPath);
     if (!scenario.ok())
         return scenario.error();
     if (!options.storePath.empty())

@@ -30,7 +30,7 @@ struct HostedCard {
 };
 
 // The host, or the error of the scenario that could not be used (its file, place and field).
-using CardSetup = win::Result<HostedCard>;
+using CardSetup = base::Result<HostedCard>;
 
 CardSetup MakeCardSetup(const CardSetupOptions& options);
 

@@ -24,7 +24,7 @@ std::uint64_t SteadyMilliseconds()
 
 CardSetup Failed(std::string error)
 {
-    return win::Error::Plain(std::move(error));
+    return base::Error::Plain(std::move(error));
 }
 
 CardSetup SimulatedSetup(const DefaultSetupOptions& options)

@@ -4,7 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
-namespace programs {
+namespace frontend {
 
 void AddCardOptions(CLI::App& app, CardOptions& options)
 {
@@ -37,4 +37,4 @@ void ApplyCardOptions(const CardOptions& options, driver::DefaultSetupOptions& s
     setup.recordPath = options.record;
 }
 
-} // namespace programs
+} // namespace frontend

@@ -10,7 +10,7 @@ namespace CLI { // NOLINT(readability-identifier-naming): CLI11's own name
 class App;
 } // namespace CLI
 
-namespace programs {
+namespace frontend {
 
 struct CardOptions {
     driver::CardChoice card; // --card sim|linux|auto|replay:FILE (auto when not given)
@@ -23,4 +23,4 @@ void AddCardOptions(CLI::App& app, CardOptions& options);
 // The host's setup of the chosen card, the rest of it as the program fills it in.
 void ApplyCardOptions(const CardOptions& options, driver::DefaultSetupOptions& setup);
 
-} // namespace programs
+} // namespace frontend

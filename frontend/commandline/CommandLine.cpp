@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-namespace programs {
+namespace frontend {
 
 namespace {
 
@@ -120,4 +120,4 @@ ParseOutcome Parse(CLI::App& app, std::span<const std::string> args, int usageEx
     return outcome;
 }
 
-} // namespace programs
+} // namespace frontend

@@ -13,7 +13,7 @@ class App;
 class Validator;
 } // namespace CLI
 
-namespace programs {
+namespace frontend {
 
 // What the command line decided.
 struct ParseOutcome {
@@ -43,4 +43,4 @@ CLI::Validator NotEmpty();
 // A whole number from min to max, decimal or (base 16) hexadecimal, without sign.
 CLI::Validator WholeNumber(unsigned long min, unsigned long max, int base = 10);
 
-} // namespace programs
+} // namespace frontend

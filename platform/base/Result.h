@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-namespace win {
+namespace base {
 
 struct Error {
     std::string input;   // what was read: a file name, "<built-in>"; empty where only bytes were given
@@ -67,4 +67,4 @@ private:
     Error m_error;
 };
 
-} // namespace win
+} // namespace base

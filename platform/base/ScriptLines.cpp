@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-namespace win {
+namespace base {
 
 namespace {
 
@@ -77,4 +77,4 @@ std::string_view TrimScriptRight(std::string_view text)
     return text;
 }
 
-} // namespace win
+} // namespace base

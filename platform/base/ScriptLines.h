@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace win {
+namespace base {
 
 struct ScriptWords {
     std::vector<std::string_view> words;
@@ -69,4 +69,4 @@ Result<Script> ReadScriptFile(const std::string& path, std::size_t maxScriptByte
 // Text without the blanks and tabs at its end.
 std::string_view TrimScriptRight(std::string_view text);
 
-} // namespace win
+} // namespace base

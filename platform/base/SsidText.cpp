@@ -7,7 +7,7 @@
 #include <mutex>
 #include <utility>
 
-namespace win {
+namespace base {
 
 namespace {
 
@@ -28,7 +28,7 @@ Shown& ShownNames()
 // Every character of the text has a code page 1252 byte.
 bool FitsCp1252(const CString& text, const std::string& bytes)
 {
-    return Cp1252ToUtf16(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())).view() ==
+    return win::Cp1252ToUtf16(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())).view() ==
         text.view();
 }
 
@@ -76,7 +76,7 @@ bool IsUtf8(std::span<const std::uint8_t> bytes)
 CString SsidText(std::span<const std::uint8_t> bytes)
 {
     const std::string raw(bytes.begin(), bytes.end());
-    CString text = IsUtf8(bytes) ? CString::FromUtf8(raw) : Cp1252ToUtf16(bytes);
+    CString text = IsUtf8(bytes) ? CString::FromUtf8(raw) : win::Cp1252ToUtf16(bytes);
     Shown& shown = ShownNames();
     std::lock_guard lock(shown.mutex);
     auto& names = shown.names;
@@ -97,8 +97,8 @@ std::string SsidBytes(const CString& text)
             if (name == text.view())
                 return bytes;
     }
-    std::string cp1252 = Utf16ToCp1252(text);
+    std::string cp1252 = win::Utf16ToCp1252(text);
     return FitsCp1252(text, cp1252) ? cp1252 : text.ToUtf8();
 }
 
-} // namespace win
+} // namespace base

@@ -15,10 +15,10 @@
 #include <span>
 #include <string>
 
-namespace win {
+namespace base {
 
 bool IsUtf8(std::span<const std::uint8_t> bytes);
 CString SsidText(std::span<const std::uint8_t> bytes);
 std::string SsidBytes(const CString& text);
 
-} // namespace win
+} // namespace base

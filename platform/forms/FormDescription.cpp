@@ -256,14 +256,14 @@ const Property* FormObject::Find(std::string_view propertyName) const
     return nullptr;
 }
 
-win::Result<FormObject> ParseFormDescription(std::string_view text)
+base::Result<FormObject> ParseFormDescription(std::string_view text)
 {
     if (text.size() > kMaxDescriptionBytes)
-        return win::Error::AtLine(0, "the description is larger than 64 KB");
+        return base::Error::AtLine(0, "the description is larger than 64 KB");
     try {
         return Parser(text).Parse();
     } catch (const Failure& failure) {
-        return win::Error::AtLine(failure.line, failure.message);
+        return base::Error::AtLine(failure.line, failure.message);
     }
 }
 

@@ -62,6 +62,6 @@ struct FormObject {
 };
 
 // The root object, or the error with the line it is on (0: the description as a whole).
-win::Result<FormObject> ParseFormDescription(std::string_view text);
+base::Result<FormObject> ParseFormDescription(std::string_view text);
 
 } // namespace forms

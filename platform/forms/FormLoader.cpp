@@ -305,7 +305,7 @@ std::string Where(const TForm& form, const std::string& source, int line)
 void LoadForm(TForm& form, std::string_view description, ResourceTable resources, const Publisher& publisher,
               const std::string& source)
 {
-    const win::Result<FormObject> parsed = ParseFormDescription(description);
+    const base::Result<FormObject> parsed = ParseFormDescription(description);
     if (!parsed.ok())
         throw Exception(Where(form, source, parsed.error().line) + parsed.error().problem);
     try {

@@ -36,9 +36,9 @@ void LearnDaemonCards(ClientTransport& daemon)
     Call call;
     call.op = Op::GetCardInterfaces;
     const Reply reply = CallNow(daemon, std::move(call));
-    const win::Result<std::vector<CardInterface>> cards = reply.result == 0
+    const base::Result<std::vector<CardInterface>> cards = reply.result == 0
         ? DecodeCardInterfaces(reply.data)
-        : win::Error::Plain("the daemon has no card list");
+        : base::Error::Plain("the daemon has no card list");
     Learned& learned = TheLearned();
     std::lock_guard lock(learned.mutex);
     ForgetLocked(learned);
@@ -69,7 +69,7 @@ std::optional<std::string> AskDaemonStorePath(ClientTransport& daemon)
     const Reply reply = CallNow(daemon, std::move(call));
     if (reply.result != 0)
         return std::nullopt;
-    win::Result<std::string> path = DecodeStorePath(reply.data);
+    base::Result<std::string> path = DecodeStorePath(reply.data);
     if (!path.ok())
         return std::nullopt;
     return path.value();

@@ -70,9 +70,9 @@ private:
     std::size_t m_at = 0;
 };
 
-win::Error Refuse(const char* why)
+base::Error Refuse(const char* why)
 {
-    return win::Error::Plain(why);
+    return base::Error::Plain(why);
 }
 
 bool ValidOp(std::uint32_t op)
@@ -127,7 +127,7 @@ bool EncodeReply(const Reply& reply, std::vector<std::uint8_t>& out)
     return w.Finish();
 }
 
-win::Result<Call> DecodeCall(std::span<const std::uint8_t> body)
+base::Result<Call> DecodeCall(std::span<const std::uint8_t> body)
 {
     if (body.size() > kMaxFrameBody)
         return Refuse("call larger than a frame");
@@ -164,7 +164,7 @@ win::Result<Call> DecodeCall(std::span<const std::uint8_t> body)
     return c;
 }
 
-win::Result<Reply> DecodeReply(std::span<const std::uint8_t> body)
+base::Result<Reply> DecodeReply(std::span<const std::uint8_t> body)
 {
     if (body.size() > kMaxFrameBody)
         return Refuse("reply larger than a frame");
@@ -219,7 +219,7 @@ std::vector<std::uint8_t> EncodeCardInterfaces(const std::vector<CardInterface>&
     return out;
 }
 
-win::Result<std::vector<CardInterface>> DecodeCardInterfaces(std::span<const std::uint8_t> data)
+base::Result<std::vector<CardInterface>> DecodeCardInterfaces(std::span<const std::uint8_t> data)
 {
     Reader r(data);
     if (r.Left() < 4)
@@ -259,7 +259,7 @@ win::Result<std::vector<CardInterface>> DecodeCardInterfaces(std::span<const std
     return cards;
 }
 
-win::Result<std::string> DecodeStorePath(std::span<const std::uint8_t> data)
+base::Result<std::string> DecodeStorePath(std::span<const std::uint8_t> data)
 {
     if (data.size() > kMaxStorePath)
         return Refuse("store path too long");

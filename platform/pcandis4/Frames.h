@@ -28,15 +28,15 @@ constexpr std::size_t kMaxFrameBody = 64 * 1024;
 bool EncodeCall(const Call& call, std::vector<std::uint8_t>& out);
 bool EncodeReply(const Reply& reply, std::vector<std::uint8_t>& out);
 
-win::Result<Call> DecodeCall(std::span<const std::uint8_t> body);
-win::Result<Reply> DecodeReply(std::span<const std::uint8_t> body);
+base::Result<Call> DecodeCall(std::span<const std::uint8_t> body);
+base::Result<Reply> DecodeReply(std::span<const std::uint8_t> body);
 
 // The data of a GetCardInterfaces reply: a count, then per card its name (chars, then UTF-16LE), its IPv4
 // text (length, then the characters), its six hardware-address bytes and one byte naming its driver.
 std::vector<std::uint8_t> EncodeCardInterfaces(const std::vector<CardInterface>& cards);
-win::Result<std::vector<CardInterface>> DecodeCardInterfaces(std::span<const std::uint8_t> data);
+base::Result<std::vector<CardInterface>> DecodeCardInterfaces(std::span<const std::uint8_t> data);
 // The data of a GetStorePath reply: the path's UTF-8 bytes, no null; empty when the driver reads no store.
-win::Result<std::string> DecodeStorePath(std::span<const std::uint8_t> data);
+base::Result<std::string> DecodeStorePath(std::span<const std::uint8_t> data);
 
 // The unasked reply that tells a client of a port device's arrival or removal (names longer than a binding
 // name are cut), and the name it carries.

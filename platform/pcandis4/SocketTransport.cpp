@@ -236,7 +236,7 @@ SocketTransport::Read SocketTransport::ReadOne(Clock::time_point deadline, Reply
         std::span<const std::uint8_t> body;
         const FrameReader::Status status = m_reader.Next(body);
         if (status == FrameReader::Status::Frame) {
-            win::Result<Reply> decoded = DecodeReply(body);
+            base::Result<Reply> decoded = DecodeReply(body);
             if (!decoded.ok()) {
                 Die();
                 return Read::Gone;

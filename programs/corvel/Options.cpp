@@ -34,20 +34,20 @@ std::string CheckCombination(const Options& options)
 
 } // namespace
 
-programs::ParseOutcome ParseOptions(std::span<const std::string> args, Options& options)
+frontend::ParseOutcome ParseOptions(std::span<const std::string> args, Options& options)
 {
     CLI::App app(kDescription, "corvel");
-    programs::Prepare(app, "corvel");
+    frontend::Prepare(app, "corvel");
     app.add_option("--drive", options.drive,
                    "The folder that stands for drive C:; folders outside it are seen as drive Z:")
         ->type_name("DIR")
-        ->check(programs::NotEmpty());
+        ->check(frontend::NotEmpty());
     app.add_flag("--headless", options.headless, "Run offscreen on a virtual clock; needs --script");
     app.add_option("--script", options.script, "Run the steps of FILE (see below)")
         ->type_name("FILE")
-        ->check(programs::NotEmpty());
+        ->check(frontend::NotEmpty());
     app.footer(kFooter);
-    programs::ParseOutcome outcome = programs::Parse(app, args, kExitUsage);
+    frontend::ParseOutcome outcome = frontend::Parse(app, args, kExitUsage);
     if (outcome.run) {
         if (std::string problem = CheckCombination(options); !problem.empty()) {
             outcome.run = false;

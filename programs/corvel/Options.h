@@ -17,6 +17,6 @@ struct Options {
 constexpr int kExitUsage = 2;
 
 // Fills options from args (the program name excluded); the outcome says whether the program runs on.
-programs::ParseOutcome ParseOptions(std::span<const std::string> args, Options& options);
+frontend::ParseOutcome ParseOptions(std::span<const std::string> args, Options& options);
 
 } // namespace corvel

@@ -14,9 +14,9 @@ struct Fault {
 };
 
 // The words of text before a comment: here "#" begins one anywhere, even inside a word.
-win::ScriptWords WordsBeforeComment(std::string_view text)
+base::ScriptWords WordsBeforeComment(std::string_view text)
 {
-    return win::SplitScriptWords(text.substr(0, text.find('#')));
+    return base::SplitScriptWords(text.substr(0, text.find('#')));
 }
 
 bool IsObjectName(std::string_view name)
@@ -41,22 +41,22 @@ std::uint32_t Milliseconds(std::string_view word)
     return static_cast<std::uint32_t>(value);
 }
 
-std::string_view FirstWord(const win::ScriptWords& words)
+std::string_view FirstWord(const base::ScriptWords& words)
 {
     return words.words.empty() ? std::string_view{} : words.words[0];
 }
 
-void ExpectNoMoreThan(const win::ScriptWords& words, std::size_t count, std::string_view after)
+void ExpectNoMoreThan(const base::ScriptWords& words, std::size_t count, std::string_view after)
 {
     if (words.words.size() > count)
         throw Fault{"unexpected text after " + std::string(after)};
 }
 
-Step ParseStep(const win::ScriptLine& line)
+Step ParseStep(const base::ScriptLine& line)
 {
     const std::string_view verb = line.Word(0);
     const std::string_view rest = line.RestFrom(1);
-    const win::ScriptWords words = WordsBeforeComment(rest);
+    const base::ScriptWords words = WordsBeforeComment(rest);
     Step step;
     if (verb == "click") {
         step.kind = StepKind::Click;
@@ -73,7 +73,7 @@ Step ParseStep(const win::ScriptLine& line)
         ExpectNoMoreThan(words, 0, verb);
     } else if (verb == "shot") {
         step.kind = StepKind::Shot;
-        step.text = win::TrimScriptRight(rest);
+        step.text = base::TrimScriptRight(rest);
         if (step.text.empty())
             throw Fault{"shot wants a file name"};
     } else {
@@ -82,18 +82,18 @@ Step ParseStep(const win::ScriptLine& line)
     return step;
 }
 
-win::ScriptLimits Limits()
+base::ScriptLimits Limits()
 {
     return {kMaxScriptBytes, "the script is larger than 1 MB", kMaxLineBytes, "line longer than 4096 bytes"};
 }
 
 } // namespace
 
-win::Result<Script> ParseScript(std::string_view bytes)
+base::Result<Script> ParseScript(std::string_view bytes)
 {
     Script script;
-    const std::optional<win::Error> error =
-        win::ReadScriptLines(bytes, Limits(), [&script](const win::ScriptLine& line) -> std::optional<std::string> {
+    const std::optional<base::Error> error =
+        base::ReadScriptLines(bytes, Limits(), [&script](const base::ScriptLine& line) -> std::optional<std::string> {
             try {
                 if (line.text.find('\0') != std::string_view::npos)
                     throw Fault{"a null byte"};
@@ -112,9 +112,9 @@ win::Result<Script> ParseScript(std::string_view bytes)
     return script;
 }
 
-win::Result<Script> ReadScriptFile(const std::string& path)
+base::Result<Script> ReadScriptFile(const std::string& path)
 {
-    return win::ReadScriptFile(path, kMaxScriptBytes, &ParseScript);
+    return base::ReadScriptFile(path, kMaxScriptBytes, &ParseScript);
 }
 
 } // namespace corvel

@@ -41,9 +41,9 @@ constexpr std::size_t kMaxObjectName = 63;
 // Parses the script text (UTF-8; LF or CRLF line ends). A line whose first word begins with "#" is a
 // comment; "#" after a step's words begins a comment too, except in the file name of "shot", which
 // runs to the end of the line. The error names the first bad line ("line N: ...").
-win::Result<Script> ParseScript(std::string_view bytes);
+base::Result<Script> ParseScript(std::string_view bytes);
 
 // The script file at path, read whole and parsed; the error names the file ("PATH: line N: ...").
-win::Result<Script> ReadScriptFile(const std::string& path);
+base::Result<Script> ReadScriptFile(const std::string& path);
 
 } // namespace corvel

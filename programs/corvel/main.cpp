@@ -59,9 +59,9 @@ int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
     corvel::Options options;
-    const programs::ParseOutcome parsed = corvel::ParseOptions(args, options);
+    const frontend::ParseOutcome parsed = corvel::ParseOptions(args, options);
     if (!parsed.run)
-        return programs::EndRun(parsed, "corvel", std::cout, std::cerr);
+        return frontend::EndRun(parsed, "corvel", std::cout, std::cerr);
     if (!options.headless && !HasDisplay()) {
         std::cerr << "corvel: no display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
                      "Run it on a desktop, or headless: corvel --headless --script FILE\n";
@@ -71,7 +71,7 @@ int main(int argc, char** argv)
         UseDriveFolder(options.drive);
     corvel::Script script;
     if (options.headless) {
-        win::Result<corvel::Script> steps = corvel::ReadScriptFile(options.script);
+        base::Result<corvel::Script> steps = corvel::ReadScriptFile(options.script);
         if (!steps.ok()) {
             std::cerr << "corvel: " << steps.error().Message() << "\n";
             return 1;

@@ -19,7 +19,7 @@ void AddMilliseconds(CLI::App& app, const std::string& name, std::chrono::millis
     app.add_option_function<unsigned long>(
            name, [&limit](unsigned long ms) { limit = std::chrono::milliseconds(ms); }, what)
         ->type_name("MS")
-        ->check(programs::WholeNumber(1, kMaxMilliseconds));
+        ->check(frontend::WholeNumber(1, kMaxMilliseconds));
 }
 
 struct MetricsAddress {
@@ -32,7 +32,7 @@ std::optional<MetricsAddress> SplitMetricsAddress(const std::string& value)
 {
     const std::size_t colon = value.rfind(':');
     std::string port = colon == std::string::npos ? value : value.substr(colon + 1);
-    if (colon == 0 || !programs::WholeNumber(0, 65535)(port).empty())
+    if (colon == 0 || !frontend::WholeNumber(0, 65535)(port).empty())
         return std::nullopt;
     MetricsAddress address{colon == std::string::npos ? std::string() : value.substr(0, colon), std::stoi(port)};
     if (address.host.size() > 2 && address.host.front() == '[' && address.host.back() == ']')
@@ -63,35 +63,35 @@ void AddMetrics(CLI::App& app, DaemonOptions& options)
 
 } // namespace
 
-programs::ParseOutcome ParseDaemonOptions(std::span<const std::string> args, DaemonOptions& options)
+frontend::ParseOutcome ParseDaemonOptions(std::span<const std::string> args, DaemonOptions& options)
 {
     CLI::App app("The card's driver, served to the utility and wlanctl on a Unix socket.", "wlan-driverd");
-    programs::Prepare(app, "wlan-driverd");
+    frontend::Prepare(app, "wlan-driverd");
     app.add_option("--socket", options.socketPath, "The socket to listen on")->type_name("PATH");
     app.add_option("--scenario", options.scenarioPath, "The simulated card's scenario (JSON)")->type_name("FILE");
     app.add_option("--store", options.storePath, "The registry store the card reads its settings from")
         ->type_name("FILE");
     app.add_option("--group", options.group, "Let the members of group NAME connect too (such as netdev)")
         ->type_name("NAME")
-        ->check(programs::NotEmpty());
+        ->check(frontend::NotEmpty());
     app.add_option("--ready-fd", options.readyFd, "Write \"ready\" to descriptor N once clients are accepted")
         ->type_name("N")
-        ->check(programs::WholeNumber(0, 65535));
+        ->check(frontend::WholeNumber(0, 65535));
     app.add_option("--hold-oid", options.heldOids, "Never complete requests for OID (hexadecimal; for tests)")
         ->type_name("OID")
-        ->transform(programs::WholeNumber(0, 0xFFFFFFFFUL, 16))
+        ->transform(frontend::WholeNumber(0, 0xFFFFFFFFUL, 16))
         ->allow_extra_args(false)
         ->take_all();
     app.add_option("--max-clients", options.limits.maxClients, "Refuse connections beyond N")
         ->type_name("N")
-        ->check(programs::WholeNumber(1, kMaxClients));
+        ->check(frontend::WholeNumber(1, kMaxClients));
     AddMilliseconds(app, "--idle-timeout", options.limits.idleTimeout, "Close a connection idle for MS");
     AddMilliseconds(app, "--read-timeout", options.limits.readTimeout, "Drop a frame not whole within MS");
-    programs::AddCardOptions(app, options.card);
+    frontend::AddCardOptions(app, options.card);
     AddMilliseconds(app, "--log-interval", options.limits.logInterval, "Count a repeated log line for MS");
     AddMetrics(app, options);
     app.footer("Without --socket the socket is $XDG_RUNTIME_DIR/sdwlan/driverd.sock.");
-    return programs::Parse(app, args, kExitBadInput);
+    return frontend::Parse(app, args, kExitBadInput);
 }
 
 } // namespace driverd

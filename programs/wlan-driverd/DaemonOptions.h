@@ -30,13 +30,13 @@ struct DaemonOptions {
     int readyFd = -1;
     std::vector<std::uint32_t> heldOids;
     driver::DaemonLimits limits;
-    programs::CardOptions card;
+    frontend::CardOptions card;
 };
 
 // Bad input (arguments, runtime folder, scenario, store).
 constexpr int kExitBadInput = 2;
 
 // Fills options from args (the program name excluded); the outcome says whether the daemon starts.
-programs::ParseOutcome ParseDaemonOptions(std::span<const std::string> args, DaemonOptions& options);
+frontend::ParseOutcome ParseDaemonOptions(std::span<const std::string> args, DaemonOptions& options);
 
 } // namespace driverd

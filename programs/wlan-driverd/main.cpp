@@ -100,9 +100,9 @@ int main(int argc, char** argv)
     BlockStopSignals(SIG_BLOCK);
     const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
     driverd::DaemonOptions options;
-    const programs::ParseOutcome parsed = driverd::ParseDaemonOptions(args, options);
+    const frontend::ParseOutcome parsed = driverd::ParseDaemonOptions(args, options);
     if (!parsed.run)
-        return programs::EndRun(parsed, "wlan-driverd", std::cout, std::cerr);
+        return frontend::EndRun(parsed, "wlan-driverd", std::cout, std::cerr);
     const std::string path = options.socketPath.empty() ? driver::ListeningSocket::DefaultPath() : options.socketPath;
     if (path.empty())
         return Fail(kExitBadInput,
@@ -114,7 +114,7 @@ int main(int argc, char** argv)
     driver::DefaultSetupOptions setupOptions;
     setupOptions.scenarioPath = options.scenarioPath;
     setupOptions.storePath = options.storePath;
-    programs::ApplyCardOptions(options.card, setupOptions);
+    frontend::ApplyCardOptions(options.card, setupOptions);
     const driver::CardSetup setup = driver::MakeDefaultHost(setupOptions);
     if (!setup.ok())
         return Fail(kExitBadInput, (options.scenarioPath.empty() ? "" : "scenario error: ") + setup.error().Message());

@@ -89,7 +89,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> args)
     Invocation invocation;
     Flags flags;
     CLI::App app("Reads and sets the SD WLAN card from a terminal or a script.", "wlanctl");
-    app.set_version_flag("--version", "wlanctl " + programs::ProgramVersion());
+    app.set_version_flag("--version", "wlanctl " + frontend::ProgramVersion());
     app.add_option("-i,--interface", invocation.adapterName, "The adapter to use when there are several");
     auto* json = app.add_flag("--json", flags.json, "One JSON document");
     auto* csv = app.add_flag("--csv", flags.csv, "Comma-separated values (" + CommandsWriting(Format::Csv) + ")");
@@ -99,11 +99,11 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> args)
     app.add_option("--daemon", invocation.daemon, "Reach the driver daemon on SOCKET instead of hosting the card");
     app.add_option("--scenario", invocation.scenario, "The simulated card's scenario file");
     app.add_option("--store", invocation.store, "The registry store file");
-    programs::AddCardOptions(app, invocation.card);
+    frontend::AddCardOptions(app, invocation.card);
     app.fallthrough();
     AddSubcommands(app, invocation);
 
-    const programs::ParseOutcome outcome = programs::Parse(app, args, kExitUsage);
+    const frontend::ParseOutcome outcome = frontend::Parse(app, args, kExitUsage);
     if (!outcome.run) {
         parsed.exitCode = outcome.exitCode;
         parsed.out = outcome.out;

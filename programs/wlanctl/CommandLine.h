@@ -24,7 +24,7 @@ struct Invocation {
     unsigned watchSeconds = 0;    // stats --watch SECONDS
     unsigned intervalSeconds = 0; // stats --interval SECONDS: one reading's throughput period (0: counters only)
     unsigned count = 0;           // stats --count N: lines before stopping (0: until interrupted)
-    programs::CardOptions card;   // --card, --record: the card hosted here
+    frontend::CardOptions card;   // --card, --record: the card hosted here
 };
 
 struct ParsedCommandLine {

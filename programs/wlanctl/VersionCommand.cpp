@@ -21,7 +21,7 @@ static Outcome RunVersion(CommandContext& context)
             return Failed(WithMessages("cannot read the driver version", messages.texts));
     }
     const Record record{
-        {"utility", "Utility", programs::ProgramVersion()},
+        {"utility", "Utility", frontend::ProgramVersion()},
         {"driver", "Driver", driver.ToUtf8()},
     };
     WriteReport(context.invocation.format, SingleReport(record), context.out);

@@ -58,7 +58,7 @@ bool HostCard(const Invocation& invocation, HostedDriver& hosted, std::string& e
     // The card's time is the host's, but it needs no thread polling it: every request lets what fell due
     // happen, and a command that waits (a survey, an interval) asks again when its wait is over.
     options.clock = std::make_shared<driver::SteadyClock>();
-    programs::ApplyCardOptions(invocation.card, options);
+    frontend::ApplyCardOptions(invocation.card, options);
     const driver::CardSetup setup = driver::MakeDefaultHost(options);
     if (!setup.ok()) {
         error = setup.error().Message();

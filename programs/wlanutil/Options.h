@@ -17,13 +17,13 @@ struct Options {
     bool headless = false;      // --headless: offscreen, on the virtual clock
     std::string script;         // --script FILE
     bool engineering = false;   // --engineering: the register and EEPROM pages as well
-    programs::CardOptions card; // --card, --record: the card hosted here
+    frontend::CardOptions card; // --card, --record: the card hosted here
 };
 
 constexpr int kMaxScale = 8;
 constexpr int kExitUsage = 2;
 
 // Fills options from args (the program name excluded); the outcome says whether the program runs on.
-programs::ParseOutcome ParseOptions(std::span<const std::string> args, Options& options);
+frontend::ParseOutcome ParseOptions(std::span<const std::string> args, Options& options);
 
 } // namespace wlanutil

@@ -80,7 +80,7 @@ std::optional<T> ParseNumber(std::string_view word, T max)
 
 class LineParser {
 public:
-    explicit LineParser(const win::ScriptLine& line) : m_line(line) {}
+    explicit LineParser(const base::ScriptLine& line) : m_line(line) {}
 
     // nullopt with no problem: a blank or comment line.
     std::optional<Step> Parse();
@@ -103,7 +103,7 @@ private:
     std::optional<Step> ParseCard();
     std::optional<Step> ParseShot();
 
-    const win::ScriptLine& m_line;
+    const base::ScriptLine& m_line;
     std::size_t m_count = 0; // words before a comment
     std::optional<std::string> m_problem;
     Step m_step;
@@ -237,7 +237,7 @@ std::optional<Step> LineParser::ParseFile()
         return m_step;
     }
     m_step.kind = StepKind::File;
-    m_step.text = std::string(win::TrimScriptRight(m_line.RestFrom(1)));
+    m_step.text = std::string(base::TrimScriptRight(m_line.RestFrom(1)));
     if (!IsUtf8(m_step.text))
         return Fail("the path is not UTF-8");
     return m_step;
@@ -261,13 +261,13 @@ std::optional<Step> LineParser::ParseShot()
     m_step.kind = StepKind::Shot;
     if (m_count < 2)
         return Fail("expected \"shot FILE\"");
-    m_step.text = std::string(win::TrimScriptRight(m_line.RestFrom(1)));
+    m_step.text = std::string(base::TrimScriptRight(m_line.RestFrom(1)));
     if (!IsUtf8(m_step.text))
         return Fail("the file name is not UTF-8");
     return m_step;
 }
 
-win::ScriptLimits Limits()
+base::ScriptLimits Limits()
 {
     return {kMaxScriptBytes, "the script is larger than " + std::to_string(kMaxScriptBytes) + " bytes", kMaxLineBytes,
             "longer than " + std::to_string(kMaxLineBytes) + " bytes"};
@@ -275,25 +275,25 @@ win::ScriptLimits Limits()
 
 } // namespace
 
-win::Result<Script> ParseScript(std::string_view bytes)
+base::Result<Script> ParseScript(std::string_view bytes)
 {
     Script script;
-    const std::optional<win::Error> error = win::ReadScriptLines(bytes, Limits(),
-                                                                 [&script](const win::ScriptLine& line) {
-                                                                     LineParser parser(line);
-                                                                     std::optional<Step> step = parser.Parse();
-                                                                     if (step)
-                                                                         script.steps.push_back(std::move(*step));
-                                                                     return parser.Problem();
-                                                                 });
+    const std::optional<base::Error> error = base::ReadScriptLines(bytes, Limits(),
+                                                                   [&script](const base::ScriptLine& line) {
+                                                                       LineParser parser(line);
+                                                                       std::optional<Step> step = parser.Parse();
+                                                                       if (step)
+                                                                           script.steps.push_back(std::move(*step));
+                                                                       return parser.Problem();
+                                                                   });
     if (error)
         return *error;
     return script;
 }
 
-win::Result<Script> ReadScriptFile(const std::string& path)
+base::Result<Script> ReadScriptFile(const std::string& path)
 {
-    return win::ReadScriptFile(path, kMaxScriptBytes, &ParseScript);
+    return base::ReadScriptFile(path, kMaxScriptBytes, &ParseScript);
 }
 
 } // namespace wlanutil

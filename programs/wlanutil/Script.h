@@ -53,9 +53,9 @@ constexpr int kMaxIndex = 0xFFFF;
 // Parses the script text (UTF-8; LF or CRLF line ends). "#" at the start of a line or of a word begins a
 // comment, except inside the free text of "type", "file" and "shot", which runs to the end of the line.
 // The error names the first bad line ("line N: ...").
-win::Result<Script> ParseScript(std::string_view bytes);
+base::Result<Script> ParseScript(std::string_view bytes);
 
 // The script file at path, read whole and parsed; the error names the file ("PATH: line N: ...").
-win::Result<Script> ReadScriptFile(const std::string& path);
+base::Result<Script> ReadScriptFile(const std::string& path);
 
 } // namespace wlanutil

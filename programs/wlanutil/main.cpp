@@ -54,7 +54,7 @@ bool HasDisplay()
 // The script file, read whole before anything runs; nullopt (with the reason shown) when it cannot be used.
 std::optional<wlanutil::Script> LoadScript(const std::string& path)
 {
-    win::Result<wlanutil::Script> script = wlanutil::ReadScriptFile(path);
+    base::Result<wlanutil::Script> script = wlanutil::ReadScriptFile(path);
     if (!script.ok()) {
         std::cerr << "wlanutil: " << script.error().Message() << '\n';
         return std::nullopt;
@@ -113,7 +113,7 @@ bool ComposeDriver(const Options& options, std::shared_ptr<const driver::Clock> 
     setupOptions.scenarioPath = options.scenario;
     setupOptions.storePath = options.store.empty() ? win::GetRegistryPath() : options.store;
     setupOptions.clock = std::move(clock);
-    programs::ApplyCardOptions(options.card, setupOptions);
+    frontend::ApplyCardOptions(options.card, setupOptions);
     const driver::CardSetup setup = driver::MakeDefaultHost(setupOptions);
     if (!setup.ok()) {
         std::cerr << "wlanutil: " << setup.error().Message() << '\n';
@@ -179,9 +179,9 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> const args(argv + std::min(argc, 1), argv + argc);
     Options options;
-    programs::ParseOutcome const parsed = wlanutil::ParseOptions(args, options);
+    frontend::ParseOutcome const parsed = wlanutil::ParseOptions(args, options);
     if (!parsed.run)
-        return programs::EndRun(parsed, "wlanutil", std::cout, std::cerr);
+        return frontend::EndRun(parsed, "wlanutil", std::cout, std::cerr);
     if (!options.script.empty() && !options.headless) {
         std::cerr << "wlanutil: a script runs on the virtual clock: add --headless\n";
         return kExitUsage;

@@ -18,9 +18,9 @@ bool IsPlainFileName(std::string_view name)
     return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string_view::npos;
 }
 
-win::Error Fail(std::string message)
+base::Error Fail(std::string message)
 {
-    return win::Error::Plain(std::move(message));
+    return base::Error::Plain(std::move(message));
 }
 
 // The CAB names of a CabFiles value, separated by commas.
@@ -45,7 +45,7 @@ std::optional<std::string> SplitCabFiles(std::string_view list, std::vector<std:
 
 } // namespace
 
-win::Result<Package> ReadPackage(const IniFile& ini)
+base::Result<Package> ReadPackage(const IniFile& ini)
 {
     const IniSection* manager = ini.Find("CEAppManager");
     if (!manager)
@@ -66,13 +66,13 @@ win::Result<Package> ReadPackage(const IniFile& ini)
     if (const IniEntry* description = section->Find("Description"))
         package.description = description->value;
     if (auto fault = SplitCabFiles(cabFiles->value, package.cabFiles))
-        return win::Error::AtLine(cabFiles->line, *fault);
+        return base::Error::AtLine(cabFiles->line, *fault);
     return package;
 }
 
-win::Result<Package> ReadPackage(std::string_view bytes)
+base::Result<Package> ReadPackage(std::string_view bytes)
 {
-    const win::Result<IniFile> parsed = ParseIni(bytes);
+    const base::Result<IniFile> parsed = ParseIni(bytes);
     if (!parsed.ok())
         return parsed.error();
     return ReadPackage(parsed.value());

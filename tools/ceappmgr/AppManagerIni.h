@@ -31,9 +31,9 @@ struct Package {
 
 // A CAB name must be a plain file name: one that names another folder is refused, so that a package
 // cannot point the manager outside its own folder.
-win::Result<Package> ReadPackage(const IniFile& ini);
+base::Result<Package> ReadPackage(const IniFile& ini);
 
 // The whole way from bytes: INI faults carry their line.
-win::Result<Package> ReadPackage(std::string_view bytes);
+base::Result<Package> ReadPackage(std::string_view bytes);
 
 } // namespace ceappmgr

@@ -158,12 +158,12 @@ CabListing Read(std::span<const std::uint8_t> bytes)
 
 } // namespace
 
-win::Result<CabListing> ReadCabFileList(std::span<const std::uint8_t> bytes)
+base::Result<CabListing> ReadCabFileList(std::span<const std::uint8_t> bytes)
 {
     try {
         return Read(bytes);
     } catch (const Fault& fault) {
-        return win::Error::Plain(fault.message);
+        return base::Error::Plain(fault.message);
     }
 }
 

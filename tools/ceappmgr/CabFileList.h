@@ -33,6 +33,6 @@ struct CabListing {
     std::vector<CabFile> files;
 };
 
-win::Result<CabListing> ReadCabFileList(std::span<const std::uint8_t> bytes);
+base::Result<CabListing> ReadCabFileList(std::span<const std::uint8_t> bytes);
 
 } // namespace ceappmgr

@@ -127,15 +127,15 @@ const IniSection* IniFile::Find(std::string_view section) const
     return nullptr;
 }
 
-win::Result<IniFile> ParseIni(std::string_view bytes)
+base::Result<IniFile> ParseIni(std::string_view bytes)
 {
     if (bytes.size() > kMaxIniBytes)
-        return win::Error::AtLine(0, "the file is larger than 64 KB");
+        return base::Error::AtLine(0, "the file is larger than 64 KB");
     Reader reader;
     try {
         return reader.Read(bytes);
     } catch (const Fault& fault) {
-        return win::Error::AtLine(reader.LineNumber(), fault.message);
+        return base::Error::AtLine(reader.LineNumber(), fault.message);
     }
 }
 

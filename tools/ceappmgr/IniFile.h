@@ -41,7 +41,7 @@ struct IniFile {
 
 // Values lose surrounding blanks and one pair of surrounding double quotes. The error names its line
 // (0: the file as a whole).
-win::Result<IniFile> ParseIni(std::string_view bytes);
+base::Result<IniFile> ParseIni(std::string_view bytes);
 
 bool EqualsNoCase(std::string_view a, std::string_view b);
 

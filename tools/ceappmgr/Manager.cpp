@@ -60,7 +60,7 @@ bool ListCab(const fs::path& folder, const std::string& name, std::ostringstream
         return false;
     }
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
-    const win::Result<CabListing> cab = ReadCabFileList(std::span(data, bytes->size()));
+    const base::Result<CabListing> cab = ReadCabFileList(std::span(data, bytes->size()));
     if (!cab.ok()) {
         report << "CAB " << Printable(name) << ": " << Printable(cab.error().Message()) << "\n";
         return false;
@@ -128,7 +128,7 @@ Outcome ProcessRequest(const std::vector<std::string>& args)
     const auto bytes = ReadBounded(*ini, kMaxIniBytes, error);
     if (!bytes)
         return Failure(*argument, error);
-    const win::Result<Package> package = ReadPackage(*bytes);
+    const base::Result<Package> package = ReadPackage(*bytes);
     if (!package.ok())
         return Failure(*argument, package.error().Message());
     std::ostringstream report;

@@ -20,16 +20,16 @@ int main(int argc, char** argv)
     CLI::App app("Reads the package's INI file and the CAB files it names and reports what would be installed on\n"
                  "the handheld.",
                  "CeAppMgr");
-    programs::Prepare(app, "CeAppMgr");
+    frontend::Prepare(app, "CeAppMgr");
     // The desktop splits the manager's own path at its blanks: the pieces come first, the INI file last.
     app.add_option("package", args, "The manager's path, maybe in pieces, then the package's INI file")
         ->type_name("[MANAGER-PATH...] PACKAGE.ini")
         ->required();
     app.positionals_at_end();
     app.footer("Requests are logged to $WLAN_CEAPPMGR_LOG, else $XDG_STATE_HOME/sdwlan/ceappmgr.log.");
-    const programs::ParseOutcome parsed = programs::Parse(app, commandLine, kExitUsage);
+    const frontend::ParseOutcome parsed = frontend::Parse(app, commandLine, kExitUsage);
     if (!parsed.run)
-        return programs::EndRun(parsed, "CeAppMgr", std::cout, std::cerr);
+        return frontend::EndRun(parsed, "CeAppMgr", std::cout, std::cerr);
 
     const ceappmgr::Outcome outcome = ceappmgr::ProcessRequest(args);
     (outcome.status == 0 ? std::cout : std::cerr) << (outcome.status == 0 ? "" : "CeAppMgr: ") << outcome.report;

@@ -205,9 +205,9 @@ Reading ReadPackage(const fs::path& ini)
 }
 
 template <typename Script>
-Reading ReadScript(const fs::path& file, const char* program, win::Result<Script> (*read)(const std::string&))
+Reading ReadScript(const fs::path& file, const char* program, base::Result<Script> (*read)(const std::string&))
 {
-    const win::Result<Script> script = read(file.string());
+    const base::Result<Script> script = read(file.string());
     return script.ok() ? Reading{} : RefusedWith(std::string(program) + ": " + script.error().Message());
 }
 

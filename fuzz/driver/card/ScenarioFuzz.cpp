@@ -52,7 +52,7 @@ void Run(const driver::Scenario& scenario)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const win::Result<driver::Scenario> result = driver::ParseScenario(text, "fuzz.json");
+    const base::Result<driver::Scenario> result = driver::ParseScenario(text, "fuzz.json");
     if (!result.ok()) {
         Check(!result.error().input.empty() && !result.error().place.empty() && !result.error().problem.empty());
         return 0;

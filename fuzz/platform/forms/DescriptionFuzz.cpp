@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const win::Result<forms::FormObject> parsed = forms::ParseFormDescription(
+    const base::Result<forms::FormObject> parsed = forms::ParseFormDescription(
         std::string_view(reinterpret_cast<const char*>(data), size));
     if (!parsed.ok() && parsed.error().problem.empty())
         __builtin_trap(); // a refusal says why

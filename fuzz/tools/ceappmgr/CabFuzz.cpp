@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const win::Result<ceappmgr::CabListing> result = ceappmgr::ReadCabFileList(std::span(data, size));
+    const base::Result<ceappmgr::CabListing> result = ceappmgr::ReadCabFileList(std::span(data, size));
     if (result.ok()) {
         for (const ceappmgr::CabFile& file : result.value().files) {
             if (file.name.empty())

@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const win::Result<ceappmgr::Package> result = ceappmgr::ReadPackage(
+    const base::Result<ceappmgr::Package> result = ceappmgr::ReadPackage(
         std::string_view(reinterpret_cast<const char*>(data), size));
     if (result.ok() && result.value().cabFiles.empty())
         __builtin_trap(); // a package always names at least one CAB

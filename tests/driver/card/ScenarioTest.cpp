@@ -17,7 +17,7 @@ using Json = nlohmann::json;
 
 TEST(ScenarioTest, TheBuiltInScenarioHasTheCardBindingAWiredOneAndNetworksOnSeveralChannels)
 {
-    const win::Result<driver::Scenario> result = ParseScenario(driver::DefaultScenarioText(), "<built-in>");
+    const base::Result<driver::Scenario> result = ParseScenario(driver::DefaultScenarioText(), "<built-in>");
     ASSERT_TRUE(result.ok()) << result.error().Message();
     const driver::Scenario& s = result.value();
     ASSERT_EQ(s.bindings.size(), 2u);
@@ -59,7 +59,7 @@ TEST(ScenarioTest, ReadsEveryFieldOfAFullFile)
                  {"at_ms": 100, "type": "rssi_change", "bssid": "02-00-00-00-00-01", "rssi": -40},
                  {"at_ms": 500, "type": "link_state", "code": 8}]
     })";
-    const win::Result<driver::Scenario> result = ParseScenario(text, "full.json");
+    const base::Result<driver::Scenario> result = ParseScenario(text, "full.json");
     ASSERT_TRUE(result.ok()) << result.error().Message();
     const driver::Scenario& s = result.value();
     EXPECT_EQ(s.seed, 7u);
@@ -106,7 +106,7 @@ class ScenarioErrorTest : public ::testing::TestWithParam<BadCase> {};
 
 TEST(ScenarioErrorBaseTest, TheBaseOfTheErrorTableIsValid)
 {
-    const win::Result<driver::Scenario> result = ParseScenario(ValidBase().dump(), "base.json");
+    const base::Result<driver::Scenario> result = ParseScenario(ValidBase().dump(), "base.json");
     EXPECT_TRUE(result.ok()) << result.error().Message();
 }
 
@@ -114,9 +114,9 @@ TEST_P(ScenarioErrorTest, NamesTheFileThePlaceAndTheField)
 {
     Json doc = ValidBase();
     GetParam().spoil(doc);
-    const win::Result<driver::Scenario> result = ParseScenario(doc.dump(), "bad.json");
+    const base::Result<driver::Scenario> result = ParseScenario(doc.dump(), "bad.json");
     ASSERT_FALSE(result.ok());
-    const win::Error& e = result.error();
+    const base::Error& e = result.error();
     EXPECT_EQ(e.input, "bad.json");
     EXPECT_EQ(e.place, GetParam().place);
     const std::string field = "field '" + std::string(GetParam().field) + "' ";
@@ -180,7 +180,7 @@ TEST(ScenarioTest, ABindingListOfExactly128BytesIsAccepted)
 {
     Json doc = ValidBase();
     doc["bindings"] = {{{"name", std::string(62, 'W')}, {"wireless", true}}};
-    const win::Result<driver::Scenario> result = ParseScenario(doc.dump(), "long-name.json");
+    const base::Result<driver::Scenario> result = ParseScenario(doc.dump(), "long-name.json");
     EXPECT_TRUE(result.ok()) << result.error().Message();
 }
 
@@ -189,7 +189,7 @@ TEST(ScenarioTest, ANetworkMayGiveItsFrequencyInsteadOfAChannel)
     Json doc = ValidBase();
     doc["networks"][1].erase("channel");
     doc["networks"][1]["frequency_khz"] = 5180000;
-    const win::Result<driver::Scenario> result = ParseScenario(doc.dump(), "frequency.json");
+    const base::Result<driver::Scenario> result = ParseScenario(doc.dump(), "frequency.json");
     ASSERT_TRUE(result.ok()) << result.error().Message();
     EXPECT_EQ(result.value().networks.at(1).frequencyKhz, 5180000u);
     EXPECT_EQ(result.value().networks.at(1).channel, 0);
@@ -198,7 +198,7 @@ TEST(ScenarioTest, ANetworkMayGiveItsFrequencyInsteadOfAChannel)
 
 TEST(ScenarioTest, ASyntaxErrorNamesTheDocumentAndTheByte)
 {
-    const win::Result<driver::Scenario> result = ParseScenario("{\"bindings\": [", "broken.json");
+    const base::Result<driver::Scenario> result = ParseScenario("{\"bindings\": [", "broken.json");
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().place, "/");
     EXPECT_EQ(result.error().problem.rfind("field '(document)' ", 0), 0u);
@@ -223,7 +223,7 @@ TEST_F(ScenarioFileTest, AFileWithAMistakeIsNamedByItsPath)
     Json doc = ValidBase();
     doc["networks"][0]["channel"] = 20;
     const std::string path = Write("bad.json", doc.dump());
-    const win::Result<driver::Scenario> result = driver::LoadScenarioFile(path);
+    const base::Result<driver::Scenario> result = driver::LoadScenarioFile(path);
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().input, path);
     EXPECT_EQ(result.error().Message().rfind(path + ": /networks/0/channel: field 'channel'", 0), 0u);
@@ -231,14 +231,14 @@ TEST_F(ScenarioFileTest, AFileWithAMistakeIsNamedByItsPath)
 
 TEST_F(ScenarioFileTest, AMissingFileIsReported)
 {
-    const win::Result<driver::Scenario> result = driver::LoadScenarioFile(folder + "/none.json");
+    const base::Result<driver::Scenario> result = driver::LoadScenarioFile(folder + "/none.json");
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().input, folder + "/none.json");
 }
 
 TEST_F(ScenarioFileTest, AGoodFileLoads)
 {
-    const win::Result<driver::Scenario> result = driver::LoadScenarioFile(Write("good.json", ValidBase().dump()));
+    const base::Result<driver::Scenario> result = driver::LoadScenarioFile(Write("good.json", ValidBase().dump()));
     ASSERT_TRUE(result.ok()) << result.error().Message();
     EXPECT_EQ(result.value().networks.size(), 2u);
 }

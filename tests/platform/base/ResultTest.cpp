@@ -9,7 +9,7 @@
 namespace {
 
 struct MessageCase {
-    win::Error error;
+    base::Error error;
     const char* message;
 };
 
@@ -27,11 +27,11 @@ TEST(ResultTest, TheMessageNamesTheInputAndThePlaceThatAreKnown)
 
 TEST(ResultTest, HoldsEitherTheValueOrTheError)
 {
-    const win::Result<int> good = 7;
+    const base::Result<int> good = 7;
     ASSERT_TRUE(good.ok());
     EXPECT_EQ(good.value(), 7);
 
-    const win::Result<int> bad = win::Error{"<built-in>", "/", "field '(document)' is not valid JSON", 0};
+    const base::Result<int> bad = base::Error{"<built-in>", "/", "field '(document)' is not valid JSON", 0};
     EXPECT_FALSE(bad.ok());
     EXPECT_FALSE(bad);
     EXPECT_EQ(bad.error().input, "<built-in>");
@@ -40,7 +40,7 @@ TEST(ResultTest, HoldsEitherTheValueOrTheError)
 // A broken built-in input must not pass as an empty value: whoever takes the value hears of the error.
 TEST(ResultTest, TakingTheValueOfAFailureStopsWithItsMessage)
 {
-    const win::Result<std::string> bad = win::Error{"<built-in>", "/bindings", "field 'bindings' is required", 0};
+    const base::Result<std::string> bad = base::Error{"<built-in>", "/bindings", "field 'bindings' is required", 0};
     try {
         (void)bad.value();
         ADD_FAILURE() << "no stop";

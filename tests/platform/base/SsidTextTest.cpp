@@ -19,13 +19,13 @@ std::span<const std::uint8_t> Bytes(const std::string& s)
 
 TEST_P(SsidTextTest, ShowsUtf8AsUtf8AndAnythingElseAsCodePage1252)
 {
-    EXPECT_EQ(win::SsidText(Bytes(GetParam().bytes)).view(), GetParam().text);
+    EXPECT_EQ(base::SsidText(Bytes(GetParam().bytes)).view(), GetParam().text);
 }
 
 TEST_P(SsidTextTest, ShownTextTurnsBackIntoItsBytes)
 {
-    const CString text = win::SsidText(Bytes(GetParam().bytes));
-    EXPECT_EQ(win::SsidBytes(text), GetParam().bytes);
+    const CString text = base::SsidText(Bytes(GetParam().bytes));
+    EXPECT_EQ(base::SsidBytes(text), GetParam().bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SsidTextTest,
@@ -46,15 +46,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, SsidTextTest,
 
 TEST(SsidBytesTest, TypedTextIsCodePage1252WhereItFitsElseUtf8)
 {
-    EXPECT_EQ(win::SsidBytes(CString(u"never-shown-\u00E9")), "never-shown-\xE9");
-    EXPECT_EQ(win::SsidBytes(CString(u"never-shown-\u6771")), "never-shown-\xE6\x9D\xB1");
+    EXPECT_EQ(base::SsidBytes(CString(u"never-shown-\u00E9")), "never-shown-\xE9");
+    EXPECT_EQ(base::SsidBytes(CString(u"never-shown-\u6771")), "never-shown-\xE6\x9D\xB1");
 }
 
 TEST(SsidBytesTest, TheLastShownOfTwoLookAlikesWins)
 {
-    win::SsidText(Bytes("Lookalike-\xE9"));
-    win::SsidText(Bytes("Lookalike-\xC3\xA9"));
-    EXPECT_EQ(win::SsidBytes(CString(u"Lookalike-\u00E9")), "Lookalike-\xC3\xA9");
+    base::SsidText(Bytes("Lookalike-\xE9"));
+    base::SsidText(Bytes("Lookalike-\xC3\xA9"));
+    EXPECT_EQ(base::SsidBytes(CString(u"Lookalike-\u00E9")), "Lookalike-\xC3\xA9");
 }
 
 } // namespace

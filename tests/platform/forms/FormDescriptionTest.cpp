@@ -9,16 +9,16 @@ using ::testing::HasSubstr;
 
 TEST(FormDescriptionTest, ReadsObjectsPropertiesAndValueKinds)
 {
-    const win::Result<forms::FormObject> parsed = forms::ParseFormDescription("object Form1: TForm1\r\n"
-                                                                              "  Caption = 'It''s a form'\r\n"
-                                                                              "  Left = -4\r\n"
-                                                                              "  Color = clBtnFace\r\n"
-                                                                              "\r\n"
-                                                                              "  Font.Style = [fsBold, fsItalic]\r\n"
-                                                                              "  object Label1: TLabel\n"
-                                                                              "    Font.Style = []\n"
-                                                                              "  end\n"
-                                                                              "end\n");
+    const base::Result<forms::FormObject> parsed = forms::ParseFormDescription("object Form1: TForm1\r\n"
+                                                                               "  Caption = 'It''s a form'\r\n"
+                                                                               "  Left = -4\r\n"
+                                                                               "  Color = clBtnFace\r\n"
+                                                                               "\r\n"
+                                                                               "  Font.Style = [fsBold, fsItalic]\r\n"
+                                                                               "  object Label1: TLabel\n"
+                                                                               "    Font.Style = []\n"
+                                                                               "  end\n"
+                                                                               "end\n");
     ASSERT_TRUE(parsed.ok()) << parsed.error().Message();
     const forms::FormObject& form = parsed.value();
     EXPECT_EQ(form.name, "Form1");
@@ -50,7 +50,7 @@ class BadDescriptionTest : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadDescriptionTest, NamesTheLineAndTheFault)
 {
-    const win::Result<forms::FormObject> parsed = forms::ParseFormDescription(GetParam().text);
+    const base::Result<forms::FormObject> parsed = forms::ParseFormDescription(GetParam().text);
     ASSERT_FALSE(parsed.ok());
     EXPECT_EQ(parsed.error().line, GetParam().line);
     EXPECT_THAT(parsed.error().problem, HasSubstr(GetParam().message));
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FormDescriptionTest, RefusesADescriptionLargerThanItsBound)
 {
     const std::string text = "object F: T\n" + std::string(forms::kMaxDescriptionBytes, '\n') + "end\n";
-    const win::Result<forms::FormObject> parsed = forms::ParseFormDescription(text);
+    const base::Result<forms::FormObject> parsed = forms::ParseFormDescription(text);
     ASSERT_FALSE(parsed.ok());
     EXPECT_THAT(parsed.error().problem, HasSubstr("64 KB"));
 }

@@ -32,7 +32,7 @@ TEST(FramesTest, CallsAndRepliesComeBackAsTheyWent)
         std::vector<std::uint8_t> frame;
         ASSERT_TRUE(EncodeCall(sent, frame));
         EXPECT_EQ(ndis::get_le32(frame, 0), frame.size() - kFrameHeader);
-        const win::Result<Call> got = DecodeCall(BodyOf(frame));
+        const base::Result<Call> got = DecodeCall(BodyOf(frame));
         ASSERT_TRUE(got.ok()) << got.error().problem;
         EXPECT_EQ(got.value().op, sent.op);
         EXPECT_EQ(got.value().id, sent.id);
@@ -50,7 +50,7 @@ TEST(FramesTest, CallsAndRepliesComeBackAsTheyWent)
     sent.data = {9, 8};
     std::vector<std::uint8_t> frame;
     ASSERT_TRUE(EncodeReply(sent, frame));
-    const win::Result<Reply> got = DecodeReply(BodyOf(frame));
+    const base::Result<Reply> got = DecodeReply(BodyOf(frame));
     ASSERT_TRUE(got.ok()) << got.error().problem;
     EXPECT_EQ(got.value().phase, Phase::Completion);
     EXPECT_EQ(got.value().id, 12u);
@@ -95,7 +95,7 @@ TEST(FramesTest, EachMalformedCallIsRefusedWithItsOwnReason)
         std::vector<std::uint8_t> body(frame.begin() + kFrameHeader, frame.end());
         ndis::put_le32(body, c.offset, c.value);
         body.resize(body.size() - c.cut);
-        const win::Result<Call> got = DecodeCall(body);
+        const base::Result<Call> got = DecodeCall(body);
         EXPECT_FALSE(got.ok());
         EXPECT_EQ(got.error().problem, c.error);
     }
@@ -116,7 +116,7 @@ TEST(FramesTest, ADeviceChangeNoticeCarriesItsEventAndNameAndNothingElse)
 {
     std::vector<std::uint8_t> frame;
     ASSERT_TRUE(EncodeReply(DeviceChangeReply(0x8004, u"WLN1:"), frame));
-    const win::Result<Reply> got = DecodeReply(BodyOf(frame));
+    const base::Result<Reply> got = DecodeReply(BodyOf(frame));
     ASSERT_TRUE(got.ok()) << got.error().problem;
     EXPECT_EQ(got.value().phase, Phase::DeviceChange);
     EXPECT_EQ(got.value().id, 0u);

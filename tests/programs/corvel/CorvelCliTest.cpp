@@ -9,7 +9,7 @@ namespace {
 using ::testing::HasSubstr;
 
 struct Parsed {
-    programs::ParseOutcome outcome;
+    frontend::ParseOutcome outcome;
     corvel::Options options;
 };
 
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadOptionsTest,
 
 TEST(CorvelScriptTest, ReadsEveryStep)
 {
-    const win::Result<corvel::Script> script = corvel::ParseScript(
+    const base::Result<corvel::Script> script = corvel::ParseScript(
         "# install\r\nclick BitBtn1 # driver\r\n\nwait 250\r\n"
         "dump\nshot /tmp/a b.png\nclose\n");
     ASSERT_TRUE(script.ok()) << script.error().Message();
@@ -102,7 +102,7 @@ class BadScriptTest : public ::testing::TestWithParam<BadScript> {};
 
 TEST_P(BadScriptTest, NamesTheLineAndLeavesNoStep)
 {
-    const win::Result<corvel::Script> script = corvel::ParseScript(GetParam().text);
+    const base::Result<corvel::Script> script = corvel::ParseScript(GetParam().text);
     ASSERT_FALSE(script.ok());
     EXPECT_EQ(script.error().Message(), GetParam().message);
 }

@@ -6,7 +6,7 @@ namespace driverd {
 namespace {
 
 struct Parsed {
-    programs::ParseOutcome outcome;
+    frontend::ParseOutcome outcome;
     DaemonOptions options;
 };
 

@@ -8,7 +8,7 @@ namespace wlanutil {
 namespace {
 
 struct Parsed {
-    programs::ParseOutcome outcome;
+    frontend::ParseOutcome outcome;
     Options options;
 };
 

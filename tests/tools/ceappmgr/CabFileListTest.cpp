@@ -23,7 +23,7 @@ std::vector<std::uint8_t> ReadCorpusFile(const std::string& name)
 TEST(CabFileListTest, ListsTheFilesOfCabinetsMadeByTheCabinetTool)
 {
     for (const char* name : {"gcab.cab", "gcab-zip.cab"}) {
-        const win::Result<ceappmgr::CabListing> cab = ceappmgr::ReadCabFileList(ReadCorpusFile(name));
+        const base::Result<ceappmgr::CabListing> cab = ceappmgr::ReadCabFileList(ReadCorpusFile(name));
         ASSERT_TRUE(cab.ok()) << name << ": " << cab.error().Message();
         EXPECT_EQ(cab.value().versionMajor, 1u);
         EXPECT_THAT(cab.value().files, ElementsAre(CabFile{"a.inf", 17, 0}, CabFile{"README.txt", 8, 0})) << name;
@@ -43,7 +43,7 @@ TEST(CabFileListTest, SkipsTheReserveAndTheNeighbourNamesOfACabinetSet)
                   {"continued", 3, 0xFFFD},
                   {"caf\xC3\xA9", 4, 0, 0xA0},
                   {"na\xEFve", 5, 0}};
-    const win::Result<ceappmgr::CabListing> cab = ceappmgr::ReadCabFileList(test::BuildCab(spec).bytes);
+    const base::Result<ceappmgr::CabListing> cab = ceappmgr::ReadCabFileList(test::BuildCab(spec).bytes);
     ASSERT_TRUE(cab.ok()) << cab.error().Message();
     EXPECT_EQ(cab.value().folders, 2u);
     EXPECT_THAT(cab.value().files,
@@ -69,7 +69,7 @@ TEST_P(DamagedCabTest, IsRefusedWithAClearMessage)
 {
     test::BuiltCab cab = test::BuildCab({});
     GetParam().apply(cab);
-    const win::Result<ceappmgr::CabListing> result = ceappmgr::ReadCabFileList(cab.bytes);
+    const base::Result<ceappmgr::CabListing> result = ceappmgr::ReadCabFileList(cab.bytes);
     EXPECT_FALSE(result.ok()) << GetParam().what;
     EXPECT_THAT(result.error().Message(), HasSubstr(GetParam().message)) << GetParam().what;
 }

@@ -11,16 +11,16 @@ using ::testing::HasSubstr;
 
 TEST(IniFileTest, ReadsSectionsAndValuesAsTheDesktopWritesThem)
 {
-    const win::Result<ceappmgr::IniFile> parsed = ceappmgr::ParseIni("\xEF\xBB\xBF; a package\r\n"
-                                                                     "[CEAppManager]\r\n"
-                                                                     "Version = 1.0\r\n"
-                                                                     "\r\n"
-                                                                     "# another comment\r\n"
-                                                                     "[Other]\r\n"
-                                                                     "  Description = \"quoted, with blanks \"  \r\n"
-                                                                     "Empty =\r\n"
-                                                                     "Key = first\r\n"
-                                                                     "KEY = second");
+    const base::Result<ceappmgr::IniFile> parsed = ceappmgr::ParseIni("\xEF\xBB\xBF; a package\r\n"
+                                                                      "[CEAppManager]\r\n"
+                                                                      "Version = 1.0\r\n"
+                                                                      "\r\n"
+                                                                      "# another comment\r\n"
+                                                                      "[Other]\r\n"
+                                                                      "  Description = \"quoted, with blanks \"  \r\n"
+                                                                      "Empty =\r\n"
+                                                                      "Key = first\r\n"
+                                                                      "KEY = second");
     ASSERT_TRUE(parsed.ok()) << parsed.error().Message();
     ASSERT_EQ(parsed.value().sections.size(), 2u);
     const ceappmgr::IniSection* other = parsed.value().Find("other");
@@ -48,7 +48,7 @@ class BadIniTest : public ::testing::TestWithParam<BadIni> {};
 
 TEST_P(BadIniTest, NamesTheLineAndTheFault)
 {
-    const win::Result<ceappmgr::IniFile> parsed = ceappmgr::ParseIni(GetParam().text);
+    const base::Result<ceappmgr::IniFile> parsed = ceappmgr::ParseIni(GetParam().text);
     ASSERT_FALSE(parsed.ok());
     EXPECT_EQ(parsed.error().line, GetParam().line);
     EXPECT_THAT(parsed.error().problem, HasSubstr(GetParam().message));
@@ -82,7 +82,7 @@ const char* const kGoodPackage = "[CEAppManager]\r\n"
 
 TEST(PackageTest, ReadsTheComponentAndItsCabFiles)
 {
-    const win::Result<ceappmgr::Package> result = ceappmgr::ReadPackage(kGoodPackage);
+    const base::Result<ceappmgr::Package> result = ceappmgr::ReadPackage(kGoodPackage);
     ASSERT_TRUE(result.ok()) << result.error().Message();
     EXPECT_EQ(result.value().version, "1.0");
     EXPECT_EQ(result.value().component, "CVWLAN_11B");
@@ -107,7 +107,7 @@ TEST_P(BadPackageTest, IsRefusedWithAClearMessage)
 {
     std::string text = kGoodPackage;
     text.replace(text.find(GetParam().from), GetParam().from.size(), GetParam().to);
-    const win::Result<ceappmgr::Package> result = ceappmgr::ReadPackage(text);
+    const base::Result<ceappmgr::Package> result = ceappmgr::ReadPackage(text);
     EXPECT_FALSE(result.ok());
     EXPECT_THAT(result.error().Message(), HasSubstr(GetParam().message));
 }
