@@ -9,7 +9,6 @@
 #include "platform/ndis/RecordOffsets.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace driver {
 
@@ -32,10 +31,7 @@ std::uint32_t Disassociate(CardModel& card, In, std::uint32_t)
 
 std::uint32_t QuerySurveyDuration(CardModel& card, In, Out out)
 {
-    const std::optional<std::uint64_t> ms = card.LastSurveyMs();
-    ndis::put_le32(out, 0,
-                   ms ? static_cast<std::uint32_t>(std::min<std::uint64_t>(*ms, ndis::SURVEY_DURATION_NONE - 1))
-                      : ndis::SURVEY_DURATION_NONE);
+    ndis::put_le32(out, 0, ndis::SurveyDurationWord(card.LastSurveyMs()));
     return ndis::NDIS_STATUS_SUCCESS;
 }
 

@@ -11,7 +11,6 @@
 
 #include <linux/nl80211.h>
 
-#include <algorithm>
 #include <cerrno>
 
 namespace driver::kernel {
@@ -78,9 +77,7 @@ MiniportReply LinuxMiniport::StartScan(const MiniportRequest&)
 MiniportReply LinuxMiniport::QuerySurveyDuration(const MiniportRequest& request)
 {
     std::lock_guard lock(m_mutex);
-    const std::uint64_t limit = ndis::SURVEY_DURATION_NONE - 1;
-    return Word(request,
-                m_lastScanMs ? static_cast<std::uint32_t>(std::min(*m_lastScanMs, limit)) : ndis::SURVEY_DURATION_NONE);
+    return Word(request, ndis::SurveyDurationWord(m_lastScanMs));
 }
 
 void LinuxMiniport::AddSurveyOids(std::vector<OidHandler>& table)

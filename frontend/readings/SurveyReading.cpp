@@ -11,9 +11,6 @@ namespace readings {
 
 namespace {
 
-// The survey list's records, as the page takes them.
-constexpr DWORD kMaxNetworks = 32;
-
 // The security's words, in nmcli's order and spelling, so that a user reads them as nmcli shows them.
 constexpr std::pair<std::uint8_t, const char*> kSecurityWords[] = {
     {ndis::BSS_SECURITY_WEP, "WEP"},   {ndis::BSS_SECURITY_WPA1, "WPA1"}, {ndis::BSS_SECURITY_WPA2, "WPA2"},
@@ -67,7 +64,7 @@ std::optional<std::vector<SurveyEntry>> ReadSurvey(CCardAdapter& adapter, std::s
     }
     const pages::ScanListBytes bytes(list);
     const DWORD count = pages::ScanListCount(bytes);
-    if (count > kMaxNetworks) {
+    if (count > ndis::BSSID_LIST_MAX_RECORDS) {
         error = "listBssid.NumberOfItems > MAX_NUM_SCAN_LIST";
         return std::nullopt;
     }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace ndis {
 
@@ -58,6 +59,13 @@ enum StationKnown : std::uint32_t {
 };
 // OID_PRIV_SURVEY_DURATION's answer before any survey has ended, or when the one that ran was not timed.
 constexpr std::uint32_t SURVEY_DURATION_NONE = 0xFFFFFFFF;
+// The word a card answers for a survey that took ms (nothing: none timed); a longer one than the word holds
+// reads as the longest it can.
+constexpr std::uint32_t SurveyDurationWord(const std::optional<std::uint64_t>& ms)
+{
+    return ms ? static_cast<std::uint32_t>(*ms < SURVEY_DURATION_NONE ? *ms : SURVEY_DURATION_NONE - 1)
+              : SURVEY_DURATION_NONE;
+}
 
 // ---- NDIS_802_11_CONFIGURATION (CONFIGURATION_LENGTH bytes) -----------------------------------------
 // u32 length, u32 beacon period, u32 ATIM window, u32 frequency in kHz, then the frequency-hopping

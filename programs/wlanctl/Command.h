@@ -17,12 +17,12 @@ namespace wlanctl {
 
 // An option or the arguments of a command, bound to the field of the invocation that takes it.
 struct CommandOption {
-    enum class Kind { Flag, Number, Words };
+    enum class Kind { Flag, Number, Count, Words };
     Kind kind = Kind::Flag;
     const char* name = ""; // "--cached"; for words, what the help calls them ("state")
     const char* help = "";
     bool Invocation::*flag = nullptr;       // a flag's field
-    unsigned Invocation::*number = nullptr; // a number's field, taken within [low, high]
+    unsigned Invocation::*number = nullptr; // a number's field, taken within [low, high]; a count's, from 1
     unsigned low = 0;
     unsigned high = 0;
     std::vector<std::string> choices{}; // the words allowed; empty: any
@@ -32,6 +32,7 @@ struct CommandOption {
 
 CommandOption Flag(const char* name, bool Invocation::*field, const char* help);
 CommandOption Number(const char* name, unsigned Invocation::*field, unsigned low, unsigned high, const char* help);
+CommandOption Count(const char* name, unsigned Invocation::*field, const char* help);
 CommandOption Words(const char* name, int fewest, int most, const char* help, std::vector<std::string> choices = {});
 
 // The output formats a command writes, as a set.

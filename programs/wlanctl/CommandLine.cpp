@@ -6,8 +6,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <limits>
-
 namespace wlanctl {
 
 namespace {
@@ -24,14 +22,13 @@ void AddOption(CLI::App& command, const CommandOption& option, Invocation& invoc
     case CommandOption::Kind::Flag:
         command.add_flag(option.name, invocation.*option.flag, option.help);
         break;
-    case CommandOption::Kind::Number: {
-        CLI::Option* number = command.add_option(option.name, invocation.*option.number, option.help);
-        if (option.low == 1 && option.high == std::numeric_limits<unsigned>::max())
-            number->check(CLI::PositiveNumber);
-        else
-            number->check(CLI::Range(option.low, option.high));
+    case CommandOption::Kind::Number:
+        command.add_option(option.name, invocation.*option.number, option.help)
+            ->check(CLI::Range(option.low, option.high));
         break;
-    }
+    case CommandOption::Kind::Count:
+        command.add_option(option.name, invocation.*option.number, option.help)->check(CLI::PositiveNumber);
+        break;
     case CommandOption::Kind::Words: {
         CLI::Option* words = command.add_option(option.name, invocation.arguments, option.help);
         if (!option.choices.empty())

@@ -35,6 +35,11 @@ CommandOption Number(const char* name, unsigned Invocation::*field, unsigned low
     return {.kind = CommandOption::Kind::Number, .name = name, .help = help, .number = field, .low = low, .high = high};
 }
 
+CommandOption Count(const char* name, unsigned Invocation::*field, const char* help)
+{
+    return {.kind = CommandOption::Kind::Count, .name = name, .help = help, .number = field};
+}
+
 CommandOption Words(const char* name, int fewest, int most, const char* help, std::vector<std::string> choices)
 {
     return {.kind = CommandOption::Kind::Words,

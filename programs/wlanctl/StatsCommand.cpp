@@ -7,7 +7,6 @@
 #include "programs/wlanctl/Writers.h"
 
 #include <cmath>
-#include <limits>
 
 namespace wlanctl {
 
@@ -112,8 +111,7 @@ extern const Command kStatsCommand{
     .options =
         {
             Number("--watch", &Invocation::watchSeconds, 1, kMaxWatchSeconds, "Print a line every SECONDS"),
-            Number("--count", &Invocation::count, 1, std::numeric_limits<unsigned>::max(),
-                   "Stop after N lines of --watch"),
+            Count("--count", &Invocation::count, "Stop after N lines of --watch"),
             Number("--interval", &Invocation::intervalSeconds, 1, kMaxWatchSeconds,
                    "Measure the throughput over SECONDS, then print"),
         },

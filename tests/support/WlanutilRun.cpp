@@ -62,26 +62,49 @@ std::vector<std::string> ProgramEnvironment(const fs::path& folder)
     return env;
 }
 
+namespace {
+
+// Starts argv with env, its input from the file input, its output to out and its errors to err (to out too
+// when err is empty), handOver (when not -1) as its descriptor 3, and none of the test's signals held back.
+pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, const fs::path& input, const fs::path& out,
+            const fs::path& err, int handOver)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (err.empty())
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    else
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (handOver != -1)
+        posix_spawn_file_actions_adddup2(&actions, handOver, 3);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    std::vector<char*> args = Pointers(argv);
+    std::vector<char*> envp = Pointers(env);
+    pid_t child = -1;
+    const int error = ::posix_spawn(&child, args[0], &actions, &attributes, args.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return error != 0 ? -1 : child;
+}
+
+} // namespace
+
 ProgramRun RunProgram(std::vector<std::string> argv, std::vector<std::string> env, const fs::path& folder,
                       const fs::path& input)
 {
     const fs::path out = folder / "out.txt";
     const fs::path err = folder / "err.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char*> args = Pointers(argv);
-    std::vector<char*> envp = Pointers(env);
-    pid_t child = -1;
-    const int error = ::posix_spawn(&child, args[0], &actions, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t child = Spawn(std::move(argv), std::move(env), input, out, err, -1);
     ProgramRun run;
-    if (error != 0)
-        return run;
     int status = 0;
-    if (::waitpid(child, &status, 0) != child)
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
         return run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     run.out = ReadAll(out);
@@ -99,27 +122,7 @@ ProgramRun RunProgram(std::vector<std::string> argv, std::vector<std::string> en
 
 pid_t StartProgram(std::vector<std::string> argv, std::vector<std::string> env, const fs::path& log, int handOver)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    if (handOver != -1)
-        posix_spawn_file_actions_adddup2(&actions, handOver, 3);
-    // Whatever signals the test holds back, the program gets them all.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-    std::vector<char*> args = Pointers(argv);
-    std::vector<char*> envp = Pointers(env);
-    pid_t child = -1;
-    const int error = ::posix_spawn(&child, args[0], &actions, &attributes, args.data(), envp.data());
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    return error != 0 ? -1 : child;
+    return Spawn(std::move(argv), std::move(env), "/dev/null", log, {}, handOver);
 }
 
 void EndProgram(pid_t& pid)

@@ -1,6 +1,7 @@
 // What Prometheus's own tools make of the metrics: promtool's check of the exposition of both cards, and a
 // real Prometheus server on loopback that scrapes the built daemon and answers queries of what it stored.
 #include "tests/support/DaemonProcess.h"
+#include "tests/support/FileFixtures.h"
 #include "tests/support/WlanutilRun.h"
 
 #include <gtest/gtest.h>
@@ -163,11 +164,7 @@ public:
     ~PrometheusServer() { test::EndProgram(m_pid); }
 
     bool Started() const { return m_pid > 0 && port > 0; }
-    std::string Log() const
-    {
-        std::ifstream in(m_log);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    std::string Log() const { return test::ReadFile(m_log); }
 
     // The result of an HTTP API call, or null when the server did not answer with success.
     json Api(const std::string& path, const httplib::Params& params) const

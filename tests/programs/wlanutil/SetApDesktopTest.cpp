@@ -1,6 +1,7 @@
 // "Set AP" on a Linux desktop, as the package lays it out: the shortcut in the shared handheld folder starts
 // the program that opens the desktop's Wi-Fi settings. The program's choice among the settings programs
 // installed, and a click on the button of the utility's real window under Xvfb.
+#include "tests/support/FileFixtures.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WlanutilRun.h"
 
@@ -15,7 +16,6 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -26,12 +26,6 @@ const fs::path kPackaged = fs::path(WLAN_SOURCE_DIR) / "packaging" / "handheld";
 const fs::path kShortcut = fs::path("My Documents") / "CVWLAN_11B Utility" / "callnetwork.lnk";
 constexpr int IDC_SET_AP = 1016;
 
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // Waits until path holds text, on the kernel's word of each change to its folder; false after kBoundMs.
 bool WaitForText(const fs::path& path, const std::string& text)
 {
@@ -39,7 +33,7 @@ bool WaitForText(const fs::path& path, const std::string& text)
     inotify_add_watch(watch, path.parent_path().c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBoundMs);
     bool found = false;
-    while (!(found = ReadText(path).find(text) != std::string::npos)) {
+    while (!(found = test::ReadFile(path).find(text) != std::string::npos)) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
                                                                                 std::chrono::steady_clock::now());
         pollfd event{watch, POLLIN, 0};
@@ -49,7 +43,7 @@ bool WaitForText(const fs::path& path, const std::string& text)
         [[maybe_unused]] const ssize_t got = read(watch, buffer, sizeof buffer);
     }
     close(watch);
-    return found || ReadText(path).find(text) != std::string::npos;
+    return found || test::ReadFile(path).find(text) != std::string::npos;
 }
 
 // The package's handheld files under share/, and settings programs that only say how they were started.
@@ -120,7 +114,7 @@ TEST_F(SetApTest, TheDesktopsOwnSettingsComeFirstThenTheConnectionEditor)
             StandIn(name);
         const test::ProgramRun run = test::RunProgram({program.string()}, Environment(c.desktop), m_folder.Path());
         EXPECT_EQ(run.status, 0) << c.desktop << run.err;
-        EXPECT_EQ(ReadText(Started()), std::string(c.started) + "\n") << c.desktop;
+        EXPECT_EQ(test::ReadFile(Started()), std::string(c.started) + "\n") << c.desktop;
     }
     fs::remove_all(Bin());
     fs::create_directories(Bin());
@@ -170,8 +164,8 @@ protected:
         if (accepting && poll(&said, 1, kBoundMs) > 0) [[maybe_unused]]
             const ssize_t got = read(ready[0], number, sizeof number - 1);
         close(ready[0]);
-        ASSERT_TRUE(accepting) << ReadText(m_folder.File("xvfb.log"));
-        ASSERT_NE(number[0], '\0') << ReadText(m_folder.File("xvfb.log"));
+        ASSERT_TRUE(accepting) << test::ReadFile(m_folder.File("xvfb.log"));
+        ASSERT_NE(number[0], '\0') << test::ReadFile(m_folder.File("xvfb.log"));
         m_display = ":" + std::string(number, std::strcspn(number, "\n"));
     }
     void TearDown() override
@@ -207,7 +201,7 @@ protected:
                                                          XDOTOOL_PROGRAM, "search", "--sync", "--onlyvisible", "--name",
                                                          "^SD WLAN Utility$"},
                                                         xenv, m_folder.Path());
-        ASSERT_EQ(found.status, 0) << found.err << ReadText(m_folder.File("utility.log"));
+        ASSERT_EQ(found.status, 0) << found.err << test::ReadFile(m_folder.File("utility.log"));
         const std::string window = found.out.substr(0, found.out.find('\n'));
         const test::ProgramRun clicked = test::RunProgram({XDOTOOL_PROGRAM, "mousemove", "--window", window,
                                                            std::to_string(x), std::to_string(y), "click", "1"},
@@ -224,14 +218,14 @@ TEST_F(SetApWindowTest, TheButtonOpensTheWifiSettings)
 {
     StandIn("nm-connection-editor");
     ClickSetAp();
-    EXPECT_TRUE(WaitForText(Started(), "nm-connection-editor")) << ReadText(m_folder.File("utility.log"));
+    EXPECT_TRUE(WaitForText(Started(), "nm-connection-editor")) << test::ReadFile(m_folder.File("utility.log"));
 }
 
 TEST_F(SetApWindowTest, WithoutASettingsProgramTheButtonSaysWhyOnStandardError)
 {
     ClickSetAp();
     EXPECT_TRUE(WaitForText(m_folder.File("utility.log"), "none is installed"))
-        << ReadText(m_folder.File("utility.log"));
+        << test::ReadFile(m_folder.File("utility.log"));
 }
 
 } // namespace
