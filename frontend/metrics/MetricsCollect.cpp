@@ -5,7 +5,6 @@
 #include "frontend/readings/SurveyReading.h"
 #include "frontend/readings/TrafficReading.h"
 
-#include <cctype>
 #include <cmath>
 
 namespace metrics {
@@ -52,10 +51,7 @@ void AddCounter(std::vector<MetricFamily>& families, const char* name, const cha
 }
 
 // The generic and 802.11 counters are 32 bits wide and wrap, which a rate() over them reads as a reset.
-std::int64_t Unsigned32(int n)
-{
-    return static_cast<std::int64_t>(static_cast<std::uint32_t>(n));
-}
+using readings::Unsigned32;
 
 const char* ModeName(int networkType)
 {
@@ -69,15 +65,6 @@ const char* ModeName(int networkType)
     default:
         return "";
     }
-}
-
-// The Status page writes a BSSID in capitals and the survey in small letters; the series all take the
-// survey's, so that a link and its network's survey series join on the label.
-std::string LowerCase(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 // The survey's record of the network the card is joined to, for what only the survey says of it.
@@ -107,7 +94,9 @@ void AddLink(std::vector<MetricFamily>& families, CCardAdapter& adapter, const L
         std::optional<int>(link.Connected() ? 1 : 0));
     MetricFamily info = Gauge("wlan_link_info", "The network the card is associated with, in labels; always 1.");
     if (link.Connected()) {
-        const std::string bssid = LowerCase(link.bssid.ToUtf8());
+        // The Status page writes a BSSID in capitals and the survey in small letters; the series all take
+        // the survey's, so that a link and its network's survey series join on the label.
+        const std::string bssid = CString(link.bssid).MakeLower().ToUtf8();
         Labels described = labels;
         described.emplace_back("ssid", link.ssid.ToUtf8());
         described.emplace_back("bssid", bssid);

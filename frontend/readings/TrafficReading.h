@@ -20,4 +20,10 @@ struct TrafficSample {
 
 bool ReadTraffic(CCardAdapter& adapter, TrafficSample& sample);
 
+// A counter the adapter hands out as int, as the unsigned word the driver counts in.
+constexpr std::int64_t Unsigned32(int word)
+{
+    return static_cast<std::int64_t>(static_cast<std::uint32_t>(word));
+}
+
 } // namespace readings

@@ -15,10 +15,9 @@ namespace {
 using readings::ReadTraffic;
 using readings::TrafficSample;
 
-// The driver's frame counters are unsigned 32-bit words that the adapter hands out as int.
 Value Counter(int value)
 {
-    return static_cast<std::int64_t>(static_cast<std::uint32_t>(value));
+    return readings::Unsigned32(value);
 }
 
 Value Bytes(std::uint64_t value)
