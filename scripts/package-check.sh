@@ -86,7 +86,7 @@ mkfifo "$work/settings/started"
 # shellcheck disable=SC2016 # the stand-in expands its own $0
 printf '#!/bin/sh\necho "$0" >"%s"\n' "$work/settings/started" >"$work/settings/nm-connection-editor"
 chmod +x "$work/settings/nm-connection-editor"
-printf 'click 1016\n' >"$work/set-ap.script"
+printf 'click 1016\n' >"$work/set-ap.script" # the Status page's "Set AP" (resources/StatusTemplate130Ids.h)
 # The pipe is held open here, so that the stand-in's write never waits for a reader.
 exec 3<>"$work/settings/started"
 env -u WLAN_HANDHELD_ROOT -u XDG_CURRENT_DESKTOP PATH="$work/settings" XDG_DATA_DIRS="$work/root-wlanutil/usr/share" \

@@ -1,6 +1,7 @@
 // "Set AP" on a Linux desktop, as the package lays it out: the shortcut in the shared handheld folder starts
 // the program that opens the desktop's Wi-Fi settings. The program's choice among the settings programs
 // installed, and a click on the button of the utility's real window under Xvfb.
+#include "resources/StatusTemplate130Ids.h"
 #include "tests/support/FileFixtures.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WlanutilRun.h"
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 constexpr int kBoundMs = 60000;
 const fs::path kPackaged = fs::path(WLAN_SOURCE_DIR) / "packaging" / "handheld";
 const fs::path kShortcut = fs::path("My Documents") / "CVWLAN_11B Utility" / "callnetwork.lnk";
-constexpr int IDC_SET_AP = 1016;
+using resources::status_template130::IDC_SET_AP;
 
 // Waits until path holds text, on the kernel's word of each change to its folder; false after kBoundMs.
 bool WaitForText(const fs::path& path, const std::string& text)
