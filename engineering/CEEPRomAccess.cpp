@@ -1,7 +1,7 @@
 #include "engineering/CEEPRomAccess.h"
 
 #include "adapter/CCardAdapter.h"
-#include "engineering/HexNumber.h"
+#include "platform/base/HexNumber.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/FileDialog.h"
 #include "platform/framework/WaitCursor.h"
@@ -13,8 +13,8 @@ using namespace resources::eeprom_template133;
 
 namespace {
 
-using engineering::READ_FAILED;
-using engineering::WRITE_FAILED;
+using adapter::READ_FAILED;
+using adapter::WRITE_FAILED;
 
 constexpr const char16_t* FILE_FILTER = u"Text Files (*.txt) | *.txt | All Files (*.*) | *.* ||";
 
@@ -46,7 +46,7 @@ void CEEPRomAccess::OnRead()
     UpdateData(TRUE);
     if (m_pAdapter == nullptr)
         return;
-    auto const index = static_cast<BYTE>(engineering::ParseHexNumber(m_strIndex.view()));
+    auto const index = static_cast<BYTE>(base::ParseHexNumber(m_strIndex.view()));
     WORD value = 0;
     if (!m_pAdapter->ReadEeprom(index, &value)) {
         AfxMessageBox(READ_FAILED);
@@ -61,8 +61,8 @@ void CEEPRomAccess::OnSet()
     UpdateData(TRUE);
     if (m_pAdapter == nullptr)
         return;
-    auto const index = static_cast<BYTE>(engineering::ParseHexNumber(m_strIndex.view()));
-    auto const value = static_cast<WORD>(engineering::ParseHexNumber(m_strData.view()));
+    auto const index = static_cast<BYTE>(base::ParseHexNumber(m_strIndex.view()));
+    auto const value = static_cast<WORD>(base::ParseHexNumber(m_strData.view()));
     if (!m_pAdapter->WriteEeprom(index, value))
         AfxMessageBox(WRITE_FAILED);
 }
@@ -72,7 +72,7 @@ void CEEPRomAccess::OnReadAll()
 {
     if (m_pAdapter == nullptr)
         return;
-    int const words = engineering::QueryEepromWordCount(*m_pAdapter);
+    int const words = adapter::QueryEepromWordCount(*m_pAdapter);
     if (words < 0)
         return;
     int const firstLine = m_OutputBox.GetFirstVisibleLine();
@@ -123,10 +123,10 @@ void CEEPRomAccess::OnFromFile()
     int count = 0;
     if (!LoadWordsFromFile(dialog.GetPathName(), buffer, &count) || m_pAdapter == nullptr)
         return;
-    engineering::WriteLoadedWords(*m_pAdapter, buffer, count);
+    adapter::WriteLoadedWords(*m_pAdapter, buffer, count);
 }
 
 BOOL CEEPRomAccess::LoadWordsFromFile(const CString& path, std::span<WORD> buffer, int* count)
 {
-    return engineering::LoadWordsFromFile(path, buffer, count);
+    return adapter::LoadWordsFromFile(path, buffer, count);
 }

@@ -3,7 +3,7 @@
 // are hexadecimal; the index is 8 bits wide, so at most words 0 to 255 are reached.
 #pragma once
 
-#include "engineering/EepromOperations.h"
+#include "adapter/EepromOperations.h"
 #include "pages/CUtilityPage.h"
 #include "platform/framework/Edit.h"
 #include "platform/win/CString.h"
@@ -15,17 +15,17 @@ class CEEPRomAccess : public CUtilityPage {
 public:
     enum { IDD = resources::eeprom_template133::IDD_EEPROM };
 
-    static constexpr int WORD_BUFFER_ENTRIES = engineering::WORD_BUFFER_ENTRIES;
-    static constexpr int ADDRESSABLE_WORDS = engineering::ADDRESSABLE_WORDS;
+    static constexpr int WORD_BUFFER_ENTRIES = adapter::WORD_BUFFER_ENTRIES;
+    static constexpr int ADDRESSABLE_WORDS = adapter::ADDRESSABLE_WORDS;
     static constexpr int WORDS_PER_LINE = 4;
 
     // Messages of the page's own, beyond the system's fixed texts.
-    static constexpr const char16_t* WORDS_NOT_WRITTEN = engineering::WORDS_NOT_WRITTEN;
-    static constexpr const char16_t* EEPROM_TOO_LARGE = engineering::EEPROM_TOO_LARGE;
-    static constexpr const char16_t* FILE_TOO_LARGE = engineering::FILE_TOO_LARGE;
-    static constexpr const char16_t* FILE_NOT_OPENED = engineering::FILE_NOT_OPENED;
-    static constexpr const char16_t* FILE_NOT_READ = engineering::FILE_NOT_READ;
-    static constexpr const char16_t* FILE_NO_MEMORY = engineering::FILE_NO_MEMORY;
+    static constexpr const char16_t* WORDS_NOT_WRITTEN = adapter::WORDS_NOT_WRITTEN;
+    static constexpr const char16_t* EEPROM_TOO_LARGE = adapter::EEPROM_TOO_LARGE;
+    static constexpr const char16_t* FILE_TOO_LARGE = adapter::FILE_TOO_LARGE;
+    static constexpr const char16_t* FILE_NOT_OPENED = adapter::FILE_NOT_OPENED;
+    static constexpr const char16_t* FILE_NOT_READ = adapter::FILE_NOT_READ;
+    static constexpr const char16_t* FILE_NO_MEMORY = adapter::FILE_NO_MEMORY;
 
     CEEPRomAccess();
     ~CEEPRomAccess() override;

@@ -1,6 +1,6 @@
 #include "engineering/CRegisterPage.h"
 
-#include "engineering/HexNumber.h"
+#include "platform/base/HexNumber.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/WaitCursor.h"
 #include "platform/win/Prompt.h"
@@ -45,7 +45,7 @@ void CRegisterPage::DoDataExchange(CDataExchange* pDX)
 // on with the last index accepted.
 DWORD CRegisterPage::Index() const
 {
-    return m_Layout.decimalIndex ? static_cast<DWORD>(m_nIndex) : engineering::ParseHexNumber(m_strIndex.view());
+    return m_Layout.decimalIndex ? static_cast<DWORD>(m_nIndex) : base::ParseHexNumber(m_strIndex.view());
 }
 
 void CRegisterPage::OnRead()
@@ -67,7 +67,7 @@ void CRegisterPage::OnSet()
     UpdateData(TRUE);
     if (m_pAdapter == nullptr)
         return;
-    WriteRegister(Index(), engineering::ParseHexNumber(m_strData.view()));
+    WriteRegister(Index(), base::ParseHexNumber(m_strData.view()));
 }
 
 // A dump that fails half way leaves the box as it was: the controls are refreshed only after a full one.

@@ -1,11 +1,10 @@
 #include "pages/CAbout.h"
 
 #include "adapter/CCardAdapter.h"
-#include "pages/DriverVersionText.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/Resources.h"
-#include "platform/ndis/DriverParameters.h"
 #include "platform/win/Shell.h"
+#include "readings/VersionReading.h"
 #include "resources/StringTableIds.h"
 
 using namespace resources::about_template129;
@@ -52,10 +51,7 @@ void CAbout::ShowDriverVersion()
         UpdateData(FALSE);
         return;
     }
-    if (m_pAdapter->ReadParameter(CString(ndis::parameter::DRIVER_VERSION), &m_strDriverVersion, FALSE))
-        m_strDriverVersion = pages::FormatDriverVersion(m_strDriverVersion);
-    else
-        m_pAdapter->GetDriverVersionText(&m_strDriverVersion);
+    readings::ReadDriverVersion(*m_pAdapter, m_strDriverVersion);
     UpdateData(FALSE);
 }
 

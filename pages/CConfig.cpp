@@ -161,12 +161,12 @@ void CConfig::OnConfigButton()
 
 CString CConfig::StationTypeText(int networkType)
 {
-    return pages::StationTypeText(networkType);
+    return readings::StationTypeText(networkType);
 }
 
 CString CConfig::AccessPointModeText(DWORD mode)
 {
-    return pages::AccessPointModeText(mode);
+    return readings::AccessPointModeText(mode);
 }
 
 void CConfig::ShowTimerStationType()
@@ -177,7 +177,7 @@ void CConfig::ShowTimerStationType()
 
 void CConfig::ShowInitialStationType()
 {
-    SetDlgItemText(IDC_TYPE, pages::ReadInitialStationType(*m_pAdapter, m_StationType));
+    SetDlgItemText(IDC_TYPE, readings::ReadInitialStationType(*m_pAdapter, m_StationType));
 }
 
 // ---- Shared steps ---------------------------------------------------------------------------------------

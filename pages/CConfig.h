@@ -7,9 +7,9 @@
 #include "adapter/Ndis80211Configuration.h"
 #include "pages/CLevelBar.h"
 #include "pages/CUtilityPage.h"
-#include "pages/StationTypeText.h"
 #include "platform/ndis/Oids.h"
 #include "platform/win/CString.h"
+#include "readings/StationTypeText.h"
 #include "resources/StatusTemplate130Ids.h"
 
 #include <array>
@@ -90,7 +90,7 @@ private:
     CString m_strSpare;
     int m_bBssidSeen = 0;
     NDIS_802_11_CONFIGURATION m_ChannelConfig;
-    pages::StationType m_StationType; // adapter kind, network type, access-point record
+    readings::StationType m_StationType; // adapter kind, network type, access-point record
     int m_bDisconnectShown = 0;
     CString m_strBssid;
 };

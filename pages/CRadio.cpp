@@ -1,9 +1,9 @@
 #include "pages/CRadio.h"
 
 #include "adapter/CCardAdapter.h"
-#include "pages/RadioSettings.h"
 #include "platform/framework/ComboBox.h"
 #include "platform/framework/DataExchange.h"
+#include "readings/RadioSettings.h"
 
 using namespace resources::radio_template142;
 
@@ -72,7 +72,7 @@ std::optional<int> CRadio::ChannelEntryOf(const CString& stored)
 
 std::optional<int> CRadio::PowerModeEntryOf(const CString& stored)
 {
-    return pages::PowerModeEntryOf(stored);
+    return readings::PowerModeEntryOf(stored);
 }
 
 CString CRadio::ReadStored(const char16_t* name)
@@ -87,7 +87,7 @@ CString CRadio::ReadStored(const char16_t* name)
 void CRadio::LoadStoredSettings()
 {
     const CString channel = ReadStored(CHANNEL);
-    const pages::RadioSettings settings = pages::ReadRadioSettings(*m_pAdapter);
+    const readings::RadioSettings settings = readings::ReadRadioSettings(*m_pAdapter);
     if (const std::optional<int> entry = ChannelEntryOf(channel))
         ChannelList()->SetCurSel(*entry);
     m_nRadio = settings.radioOn;
@@ -125,7 +125,7 @@ void CRadio::OnChannelChange()
 // it at once, and one that did not shows again what it has.
 void CRadio::OnPowerSavingChange()
 {
-    if (m_pAdapter != nullptr && !pages::ApplyPowerSaving(*m_pAdapter, PowerSavingList()->GetCurSel()))
+    if (m_pAdapter != nullptr && !readings::ApplyPowerSaving(*m_pAdapter, PowerSavingList()->GetCurSel()))
         LoadStoredSettings();
 }
 

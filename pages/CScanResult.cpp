@@ -2,9 +2,9 @@
 
 #include "adapter/CCardAdapter.h"
 #include "pages/CProgressMsgDlg.h"
-#include "pages/SurveyEnd.h"
 #include "platform/framework/WaitCursor.h"
 #include "platform/win/Prompt.h"
+#include "readings/SurveyEnd.h"
 
 using namespace resources::site_survey_template135;
 
@@ -16,13 +16,13 @@ constexpr DWORD NETWORKS_EX_STYLE = 0x70;
 // The profiles list offers as many rows as the card keeps profiles.
 constexpr int MAX_PROFILES = 32;
 
-constexpr const char16_t* COLUMN_HEADINGS[pages::SURVEY_COLUMNS] = {
+constexpr const char16_t* COLUMN_HEADINGS[readings::SURVEY_COLUMNS] = {
     u"SSID", u"BSSID", u"Mode", u"WEP", u"CH", u"Signal", u"Support Rates",
 };
 
 } // namespace
 
-CScanResult::CScanResult() : CPropertyPage(IDD), m_ChannelFreq(pages::MakeSurveyChannelTable())
+CScanResult::CScanResult() : CPropertyPage(IDD), m_ChannelFreq(readings::MakeSurveyChannelTable())
 {}
 
 CScanResult::~CScanResult() = default;
@@ -49,7 +49,7 @@ BOOL CScanResult::OnInitDialog()
 
 void CScanResult::InsertColumns()
 {
-    for (int column = 0; column < pages::SURVEY_COLUMNS; ++column)
+    for (int column = 0; column < readings::SURVEY_COLUMNS; ++column)
         m_pNetworkList->InsertColumn(column, COLUMN_HEADINGS[column], LVCFMT_LEFT);
 }
 
@@ -76,8 +76,8 @@ void CScanResult::OnRescan()
     BeginWaitCursor();
     CProgressMsgDlg progress;
     if (m_pAdapter != nullptr && m_pAdapter->IsKernelCard())
-        progress.KeepOpenWhile([adapter = m_pAdapter] { return pages::SurveyStillRunning(*adapter); },
-                               pages::kSurveyBoundMs);
+        progress.KeepOpenWhile([adapter = m_pAdapter] { return readings::SurveyStillRunning(*adapter); },
+                               readings::kSurveyBoundMs);
     progress.DoModal();
     EndWaitCursor();
     if (m_pAdapter != nullptr)
@@ -90,19 +90,19 @@ void CScanResult::FillNetworkList()
     if (m_pNetworkList == nullptr)
         return;
     m_pNetworkList->DeleteAllItems();
-    const pages::ScanListBytes list(m_ScanList);
-    const DWORD count = pages::ScanListCount(list);
+    const readings::ScanListBytes list(m_ScanList);
+    const DWORD count = readings::ScanListCount(list);
     if (count > ndis::BSSID_LIST_MAX_RECORDS) {
         AfxMessageBox(TOO_MANY_NETWORKS);
         return;
     }
     for (DWORD k = 0; k < count; ++k) {
-        const pages::SurveyRow row = pages::FormatSurveyRecord(pages::ScanListRecord(list, k), m_ChannelFreq);
-        const int item = m_pNetworkList->InsertItem(static_cast<int>(k), row[pages::COL_SSID]);
-        for (int column = pages::COL_BSSID; column < pages::SURVEY_COLUMNS; ++column)
+        const readings::SurveyRow row = readings::FormatSurveyRecord(readings::ScanListRecord(list, k), m_ChannelFreq);
+        const int item = m_pNetworkList->InsertItem(static_cast<int>(k), row[readings::COL_SSID]);
+        for (int column = readings::COL_BSSID; column < readings::SURVEY_COLUMNS; ++column)
             m_pNetworkList->SetItemText(item, column, row[static_cast<std::size_t>(column)]);
     }
-    for (int column = 0; column < pages::SURVEY_COLUMNS; ++column)
+    for (int column = 0; column < readings::SURVEY_COLUMNS; ++column)
         m_pNetworkList->SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER);
 }
 

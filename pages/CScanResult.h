@@ -5,11 +5,11 @@
 #pragma once
 
 #include "pages/PageWiring.h"
-#include "pages/ScanListText.h"
 #include "platform/framework/ListCtrl.h"
 #include "platform/framework/PropertyPage.h"
 #include "platform/ndis/Oids.h"
 #include "platform/win/CString.h"
+#include "readings/ScanListText.h"
 #include "resources/SiteSurveyTemplate135Ids.h"
 
 #include <array>
@@ -47,5 +47,5 @@ private:
     std::vector<CString> m_ProfileNames;
     CListCtrl* m_pNetworkList = nullptr;
     CListCtrl* m_pProfileList = nullptr;
-    pages::SurveyChannelTable m_ChannelFreq;
+    readings::SurveyChannelTable m_ChannelFreq;
 };

@@ -1,9 +1,10 @@
 #include "pages/CStatistics.h"
 
 #include "adapter/CCardAdapter.h"
-#include "pages/Throughput.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/win/Prompt.h"
+#include "readings/Throughput.h"
+#include "readings/TrafficReading.h"
 
 using namespace resources::statistics_template134;
 
@@ -114,24 +115,30 @@ void CStatistics::PollingStep()
 
 CString CStatistics::ThroughputText(std::uint64_t previousBytes, std::uint64_t currentBytes)
 {
-    const float kbps = pages::ThroughputKbps(previousBytes, currentBytes, POLL_PERIOD / 1000);
+    const float kbps = readings::ThroughputKbps(previousBytes, currentBytes, POLL_PERIOD / 1000);
     return FormatString(u"%8.2f", static_cast<double>(kbps));
 }
 
+// A reading that fails keeps what the page counted before.
 void CStatistics::QueryStatistics(Counters& counters)
 {
-    int sentOk = AsInt(counters.txSuccess);
-    int sendErrors = AsInt(counters.txError);
-    int receivedOk = AsInt(counters.rxSuccess);
-    int receivedGood = AsInt(counters.rxCrcSuccess);
-    int receiveErrors = AsInt(counters.rxCrcError);
-    m_pAdapter->GetTrafficStatistics(&m_BytesSent, &m_BytesReceived, &sentOk, &sendErrors, &receivedOk, &receivedGood,
-                                     &receiveErrors);
-    counters.txSuccess = AsUnsigned(sentOk);
-    counters.txError = AsUnsigned(sendErrors);
-    counters.rxSuccess = AsUnsigned(receivedOk);
-    counters.rxCrcSuccess = AsUnsigned(receivedGood);
-    counters.rxCrcError = AsUnsigned(receiveErrors);
+    readings::TrafficSample sample{
+        .bytesSent = m_BytesSent,
+        .bytesReceived = m_BytesReceived,
+        .sentOk = AsInt(counters.txSuccess),
+        .sendErrors = AsInt(counters.txError),
+        .receivedOk = AsInt(counters.rxSuccess),
+        .receivedGood = AsInt(counters.rxCrcSuccess),
+        .receiveErrors = AsInt(counters.rxCrcError),
+    };
+    readings::ReadTraffic(*m_pAdapter, sample);
+    m_BytesSent = sample.bytesSent;
+    m_BytesReceived = sample.bytesReceived;
+    counters.txSuccess = AsUnsigned(sample.sentOk);
+    counters.txError = AsUnsigned(sample.sendErrors);
+    counters.rxSuccess = AsUnsigned(sample.receivedOk);
+    counters.rxCrcSuccess = AsUnsigned(sample.receivedGood);
+    counters.rxCrcError = AsUnsigned(sample.receiveErrors);
 }
 
 // Modulo 2^32, as the driver's counters themselves wrap.

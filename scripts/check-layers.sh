@@ -42,6 +42,7 @@ declare -A allowed=(
   [platform/framework]="$platform_below_pcandis4"
   [platform/forms]="platform/framework $platform_below_pcandis4"
   [adapter]="platform/win platform/base platform/ndis platform/pcandis4"
+  [readings]="adapter platform/win platform/base platform/ndis"
   [driver]="$driver_below"
   [driver/Miniport.h]="$driver_below"
   [driver/base]="$driver_below driver/Miniport.h"
@@ -51,18 +52,17 @@ declare -A allowed=(
   [driver/daemon]="$driver_below driver/Miniport.h driver/base driver/host"
   [driver/setup]="$driver_below driver/Miniport.h driver/base driver/card driver/linux driver/host"
   [resources]="platform"
-  [pages]="adapter platform resources"
-  [engineering]="pages adapter platform resources"
-  [shell]="pages engineering adapter platform resources"
+  [pages]="readings adapter platform resources"
+  [engineering]="pages readings adapter platform resources"
+  [shell]="pages engineering readings adapter platform resources"
   [installer]="platform"
   [frontend]="platform/win platform/base resources/UtilityVersion.h driver/setup/DefaultSetup.h"
-  [frontend/readings]="adapter platform/win platform/base platform/ndis pages/StationTypeText.h pages/ScanListText.h"
-  [frontend/metrics]="frontend/readings adapter platform/win platform/base"
+  [frontend/metrics]="readings adapter platform/win platform/base"
   [tools]="platform/win platform/base platform/ndis platform/pcandis4 driver frontend/commandline
-           engineering/EepromOperations.h installer/WLAN11B_Insatll.h installer/InstallerResources.h platform/forms
+           adapter/EepromOperations.h installer/WLAN11B_Insatll.h installer/InstallerResources.h platform/forms
            programs/wlanutil/Script.h programs/corvel/Script.h"
 )
-project_folders="adapter bench driver engineering frontend fuzz installer pages platform programs resources shell tests tools"
+project_folders="adapter bench driver engineering frontend fuzz installer pages platform programs readings resources shell tests tools"
 
 # Sets rule to the one a file follows: its own, else its folder's below platform/ or driver/, else its top
 # folder's.

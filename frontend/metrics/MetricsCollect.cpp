@@ -1,9 +1,9 @@
 // The card's figures as metric families, from the same reads as status, stats and scan --cached.
 #include "frontend/metrics/MetricsCollect.h"
 
-#include "frontend/readings/LinkReading.h"
-#include "frontend/readings/SurveyReading.h"
-#include "frontend/readings/TrafficReading.h"
+#include "readings/LinkReading.h"
+#include "readings/SurveyReading.h"
+#include "readings/TrafficReading.h"
 
 #include <cmath>
 

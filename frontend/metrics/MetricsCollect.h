@@ -3,7 +3,7 @@
 #pragma once
 
 #include "frontend/metrics/MetricsWriter.h"
-#include "frontend/readings/CardSession.h"
+#include "readings/CardSession.h"
 
 #include <optional>
 #include <string>

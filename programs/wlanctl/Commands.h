@@ -4,11 +4,11 @@
 // (Command.h).
 #pragma once
 
-#include "frontend/readings/CardSession.h"
 #include "programs/wlanctl/CommandLine.h"
 #include "programs/wlanctl/Exit.h"
 #include "programs/wlanctl/Pause.h"
 #include "programs/wlanctl/Record.h"
+#include "readings/CardSession.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,8 +2,8 @@
 // the pages' parsing, limits and messages.
 #include "programs/wlanctl/Command.h"
 
-#include "engineering/EepromOperations.h"
-#include "engineering/HexNumber.h"
+#include "adapter/EepromOperations.h"
+#include "platform/base/HexNumber.h"
 #include "platform/win/Prompt.h"
 #include "programs/wlanctl/Writers.h"
 
@@ -56,7 +56,7 @@ bool ReadBbcr(CCardAdapter& adapter, int index, std::vector<Record>& records, st
     BYTE value = 0;
     // Only the low 8 bits reach the card, so index 256 is register 0.
     if (!adapter.ReadBBCR(static_cast<BYTE>(index), &value)) {
-        messages.texts.push_back(engineering::READ_FAILED);
+        messages.texts.push_back(adapter::READ_FAILED);
         error = WithMessages("bbcr " + std::to_string(index), messages.texts);
         return false;
     }
@@ -68,7 +68,7 @@ bool ReadMcr(CCardAdapter& adapter, DWORD address, std::vector<Record>& records,
 {
     DWORD value = 0;
     if (!adapter.ReadMCR(address, &value)) {
-        error = "mcr " + FormatString(u"%04x", address).ToUtf8() + ": " + CString(engineering::READ_FAILED).ToUtf8();
+        error = "mcr " + FormatString(u"%04x", address).ToUtf8() + ": " + CString(adapter::READ_FAILED).ToUtf8();
         return false;
     }
     records.push_back(RegisterRecord("address", address, value, u"%08x"));
@@ -103,7 +103,7 @@ static Outcome RunMcr(CommandContext& context)
     std::vector<Record> records;
     std::string error;
     if (!args.empty()) {
-        const DWORD address = engineering::ParseHexNumber(CString::FromUtf8(args[0]).view());
+        const DWORD address = base::ParseHexNumber(CString::FromUtf8(args[0]).view());
         if (!ReadMcr(context.session.Adapter(), address, records, error))
             return Failed(error);
     } else {
@@ -121,14 +121,14 @@ Outcome DumpEeprom(CommandContext& context)
 {
     CCardAdapter& adapter = context.session.Adapter();
     win::PromptRecorder messages;
-    const int words = engineering::QueryEepromWordCount(adapter);
+    const int words = adapter::QueryEepromWordCount(adapter);
     if (words < 0)
         return Failed(WithMessages("eeprom", messages.texts));
     std::vector<Record> records;
     for (int i = 0; i < words; ++i) {
         WORD value = 0;
         if (!adapter.ReadEeprom(static_cast<BYTE>(i), &value))
-            return Failed("eeprom word " + std::to_string(i) + ": " + CString(engineering::READ_FAILED).ToUtf8());
+            return Failed("eeprom word " + std::to_string(i) + ": " + CString(adapter::READ_FAILED).ToUtf8());
         records.push_back(RegisterRecord("index", i, value, u"%04x"));
     }
     WriteRegisters(context, "words", std::move(records));
@@ -140,14 +140,14 @@ Outcome DumpEeprom(CommandContext& context)
 Outcome LoadEeprom(CommandContext& context)
 {
     const std::string& path = context.invocation.arguments[1];
-    std::array<WORD, engineering::WORD_BUFFER_ENTRIES> buffer{};
+    std::array<WORD, adapter::WORD_BUFFER_ENTRIES> buffer{};
     win::PromptRecorder messages;
     int count = 0;
-    if (!engineering::LoadWordsFromFile(CString::FromUtf8(path), buffer, &count))
+    if (!adapter::LoadWordsFromFile(CString::FromUtf8(path), buffer, &count))
         return Failed(WithMessages("eeprom load", messages.texts));
     if (count == 0)
         return Failed(WithMessages("eeprom load: " + path + " holds no word", messages.texts));
-    const BOOL written = engineering::WriteLoadedWords(context.session.Adapter(), buffer, count);
+    const BOOL written = adapter::WriteLoadedWords(context.session.Adapter(), buffer, count);
     if (!written)
         return Failed(WithMessages("eeprom load", messages.texts));
     for (const CString& message : messages.texts)

@@ -1,11 +1,11 @@
 // radio and power: the Radio page's software switch and power-saving choice, read and changed as the page
-// does (pages/RadioSettings.h): the stored values on the card's own driver, the card's state on a
+// does (readings/RadioSettings.h): the stored values on the card's own driver, the card's state on a
 // kernel's card.
 #include "programs/wlanctl/Command.h"
 
-#include "pages/RadioSettings.h"
 #include "platform/ndis/DriverParameters.h"
 #include "programs/wlanctl/Writers.h"
+#include "readings/RadioSettings.h"
 
 #include <array>
 #include <string_view>
@@ -32,7 +32,7 @@ static Outcome RunRadio(CommandContext& context)
     CCardAdapter& adapter = context.session.Adapter();
     const auto& args = context.invocation.arguments;
     if (args.empty()) {
-        const bool on = pages::ReadRadioSettings(adapter).radioOn == 1;
+        const bool on = readings::ReadRadioSettings(adapter).radioOn == 1;
         ShowSettings(context, Record{{"radio", "Radio", std::string(on ? "on" : "off")}});
         return {};
     }
@@ -55,7 +55,7 @@ static Outcome RunPower(CommandContext& context)
     CCardAdapter& adapter = context.session.Adapter();
     const auto& args = context.invocation.arguments;
     if (args.empty()) {
-        const std::optional<int> index = pages::ReadRadioSettings(adapter).powerIndex;
+        const std::optional<int> index = readings::ReadRadioSettings(adapter).powerIndex;
         Value mode;
         if (index)
             mode = std::string(kPowerModes[static_cast<std::size_t>(*index)]);
@@ -63,7 +63,7 @@ static Outcome RunPower(CommandContext& context)
         return {};
     }
     for (std::size_t index = 0; index < kPowerModes.size(); ++index) {
-        if (kPowerModes[index] == args[0] && !pages::ApplyPowerSaving(adapter, static_cast<int>(index)))
+        if (kPowerModes[index] == args[0] && !readings::ApplyPowerSaving(adapter, static_cast<int>(index)))
             return Failed("the card did not take power saving " + std::string(args[0]));
     }
     return {};

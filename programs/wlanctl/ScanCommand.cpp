@@ -1,9 +1,9 @@
 // scan: a site survey as the Site Survey page runs it, and the networks it found.
 #include "programs/wlanctl/Command.h"
 
-#include "frontend/readings/SurveyReading.h"
-#include "pages/SurveyEnd.h"
 #include "programs/wlanctl/Writers.h"
+#include "readings/SurveyEnd.h"
+#include "readings/SurveyReading.h"
 
 namespace wlanctl {
 
@@ -44,7 +44,7 @@ void WaitForSurvey(CCardAdapter& adapter, Pause& pause)
         pause.Wait(kSurveyWaitMs);
         return;
     }
-    for (std::uint64_t waited = 0; waited < pages::kSurveyBoundMs && pages::SurveyStillRunning(adapter);
+    for (std::uint64_t waited = 0; waited < readings::kSurveyBoundMs && readings::SurveyStillRunning(adapter);
          waited += kSurveyPollMs)
         pause.Wait(kSurveyPollMs);
 }

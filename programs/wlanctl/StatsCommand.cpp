@@ -2,9 +2,9 @@
 // and so a period: --watch's, or --interval's for one reading.
 #include "programs/wlanctl/Command.h"
 
-#include "frontend/readings/TrafficReading.h"
-#include "pages/Throughput.h"
 #include "programs/wlanctl/Writers.h"
+#include "readings/Throughput.h"
+#include "readings/TrafficReading.h"
 
 #include <cmath>
 
@@ -30,7 +30,7 @@ Value Kbps(std::uint64_t previous, std::uint64_t current, unsigned periodSeconds
     if (periodSeconds == 0)
         return {};
     // Two decimals, as the page shows it; the single-precision digits beyond are noise.
-    return std::round(static_cast<double>(pages::ThroughputKbps(previous, current, periodSeconds)) * 100) / 100;
+    return std::round(static_cast<double>(readings::ThroughputKbps(previous, current, periodSeconds)) * 100) / 100;
 }
 
 void WriteOneReading(const Invocation& invocation, const Record& record, std::ostream& out)

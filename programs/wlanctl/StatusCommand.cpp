@@ -1,9 +1,9 @@
 // status: the link as the Status page reads it when it opens.
 #include "programs/wlanctl/Command.h"
 
-#include "frontend/readings/LinkReading.h"
 #include "platform/win/Prompt.h"
 #include "programs/wlanctl/Writers.h"
+#include "readings/LinkReading.h"
 
 namespace wlanctl {
 

@@ -2,10 +2,9 @@
 #include "programs/wlanctl/Command.h"
 
 #include "frontend/commandline/CommandLine.h"
-#include "pages/DriverVersionText.h"
-#include "platform/ndis/DriverParameters.h"
 #include "platform/win/Prompt.h"
 #include "programs/wlanctl/Writers.h"
+#include "readings/VersionReading.h"
 
 namespace wlanctl {
 
@@ -13,13 +12,9 @@ static Outcome RunVersion(CommandContext& context)
 {
     CCardAdapter& adapter = context.session.Adapter();
     CString driver;
-    if (adapter.ReadParameter(CString(ndis::parameter::DRIVER_VERSION), &driver, FALSE)) {
-        driver = pages::FormatDriverVersion(driver);
-    } else {
-        win::PromptRecorder messages;
-        if (!adapter.GetDriverVersionText(&driver))
-            return Failed(WithMessages("cannot read the driver version", messages.texts));
-    }
+    win::PromptRecorder messages;
+    if (!readings::ReadDriverVersion(adapter, driver))
+        return Failed(WithMessages("cannot read the driver version", messages.texts));
     const Record record{
         {"utility", "Utility", frontend::ProgramVersion()},
         {"driver", "Driver", driver.ToUtf8()},

@@ -1,7 +1,7 @@
 #include "tools/reliability/FileKinds.h"
 
+#include "adapter/EepromOperations.h"
 #include "driver/card/Scenario.h"
-#include "engineering/EepromOperations.h"
 #include "installer/InstallerResources.h"
 #include "installer/WLAN11B_Insatll.h"
 #include "platform/forms/TApplication.h"
@@ -135,9 +135,9 @@ Reading ReadEepromWords(const fs::path& file)
 {
     KeptPrompts prompts;
     win::PromptSink* const previous = win::SetPromptSink(&prompts);
-    std::array<WORD, engineering::WORD_BUFFER_ENTRIES> buffer{};
+    std::array<WORD, adapter::WORD_BUFFER_ENTRIES> buffer{};
     int count = 0;
-    const BOOL loaded = engineering::LoadWordsFromFile(CString::FromUtf8(file.string()), buffer, &count);
+    const BOOL loaded = adapter::LoadWordsFromFile(CString::FromUtf8(file.string()), buffer, &count);
     win::SetPromptSink(previous);
     return {!loaded, prompts.shown};
 }
