@@ -175,11 +175,6 @@ void CConfig::ShowTimerStationType()
     SetDlgItemText(IDC_TYPE, StationTypeText(m_StationType.networkType));
 }
 
-void CConfig::ShowInitialStationType()
-{
-    SetDlgItemText(IDC_TYPE, readings::ReadInitialStationType(*m_pAdapter, m_StationType));
-}
-
 // ---- Shared steps ---------------------------------------------------------------------------------------
 
 void CConfig::ShowChannel()
@@ -204,30 +199,34 @@ void CConfig::ReadStoredSsid()
 
 // ---- Initial refresh ------------------------------------------------------------------------------------
 
+// The page reads the link as every front end does, with the IP address between the card's own figures and the
+// link; what it shows then follows the connect status.
 void CConfig::InitialRefresh()
 {
-    m_pAdapter->GetMacAddressText(&m_strMac);
+    readings::LinkReading link;
+    readings::ReadLinkIdentity(*m_pAdapter, link);
+    m_strMac = link.mac;
     SetDlgItemText(IDC_MAC, m_strMac);
-    ShowInitialStationType();
+    m_StationType = link.stationType;
+    SetDlgItemText(IDC_TYPE, link.typeText);
     AddressRefresh();
-    m_pAdapter->GetSsid(&m_strSsid);
+    readings::ReadLinkState(*m_pAdapter, link);
+    m_strSsid = link.ssid;
     SetDlgItemText(IDC_SSID, m_strSsid);
-    m_pAdapter->GetBssidText(&m_strBssid);
-    ShowInitialConnection();
-    ShowChannel();
+    m_strBssid = link.bssid;
+    ShowInitialConnection(link);
+    if (link.channel)
+        m_nChannel = *link.channel;
+    SetDlgItemInt(IDC_CHANNEL, static_cast<UINT>(m_nChannel), TRUE);
 }
 
-void CConfig::ShowInitialConnection()
+void CConfig::ShowInitialConnection(const readings::LinkReading& link)
 {
-    int status = STATUS_UNKNOWN;
-    m_pAdapter->GetConnectStatus(&status);
-    switch (status) {
+    switch (link.status) {
     case CONNECTED:
-        ShowConnected();
+        ShowConnected(link);
         break;
     case DISCONNECTED:
-        if (m_strSsid.IsEmpty())
-            ReadStoredSsid();
         m_bDisconnectShown = 0;
         DisconnectedDisplay();
         break;
@@ -239,18 +238,14 @@ void CConfig::ShowInitialConnection()
     }
 }
 
-void CConfig::ShowConnected()
+void CConfig::ShowConnected(const readings::LinkReading& link)
 {
-    if (m_strBssid.IsEmpty())
-        m_pAdapter->GetBssidText(&m_strBssid);
     m_strStatus.Format(u"Connected: %s", m_strBssid);
     SetDlgItemText(IDC_STATUS, m_strStatus);
-    CString rate;
-    m_pAdapter->GetLinkSpeedText(&rate);
-    SetDlgItemText(IDC_TX_RATE, rate);
-    m_pAdapter->GetSignalStrength(&m_nSignal);
+    SetDlgItemText(IDC_TX_RATE, link.rate);
+    m_nSignal = link.signalPercent.value_or(m_nSignal);
     m_SignalBar.SetPos(m_nSignal);
-    m_pAdapter->GetLinkQuality(&m_nQuality);
+    m_nQuality = link.quality.value_or(m_nQuality);
     m_QualityBar.SetPos(m_nQuality);
 }
 

@@ -9,6 +9,7 @@
 #include "pages/CUtilityPage.h"
 #include "platform/ndis/Oids.h"
 #include "platform/win/CString.h"
+#include "readings/LinkReading.h"
 #include "readings/StationTypeText.h"
 #include "resources/StatusTemplate130Ids.h"
 
@@ -61,9 +62,8 @@ private:
     BOOL IsEngineering() const;
     void ConfigureBar(CLevelBar& bar);
     void InitialRefresh();
-    void ShowInitialStationType();
-    void ShowInitialConnection();
-    void ShowConnected();
+    void ShowInitialConnection(const readings::LinkReading& link);
+    void ShowConnected(const readings::LinkReading& link);
     void LinkRefresh();
     void ShowLinkConnected();
     void AddressRefresh();

@@ -1,6 +1,7 @@
 #include "readings/LinkReading.h"
 
 #include "adapter/Ndis80211Configuration.h"
+#include "adapter/SignalPercent.h"
 #include "platform/ndis/DriverParameters.h"
 
 #include <cstdlib>
@@ -9,15 +10,15 @@ namespace readings {
 
 namespace {
 
+// One RSSI read gives both the bar's percent and the dBm, so that they cannot disagree.
 void ReadLinkFigures(CCardAdapter& adapter, LinkReading& link)
 {
     adapter.GetLinkSpeedText(&link.rate);
-    int percent = 0;
-    if (adapter.GetSignalStrength(&percent))
-        link.signalPercent = percent;
     int dbm = 0;
-    if (adapter.GetRssiDbm(&dbm))
+    if (adapter.GetRssiDbm(&dbm)) {
         link.signalDbm = dbm;
+        link.signalPercent = adapter::SignalPercentFromDbm(dbm);
+    }
     int quality = 0;
     if (adapter.GetLinkQuality(&quality))
         link.quality = quality;
@@ -34,27 +35,26 @@ std::optional<double> LinkReading::RateMbps() const
     return std::strtod(utf8.c_str(), nullptr);
 }
 
-std::optional<LinkReading> ReadLink(CardSession& session, std::string& error)
+void ReadLinkIdentity(CWlanAdapter& adapter, LinkReading& link)
 {
-    CCardAdapter& adapter = session.Adapter();
-    LinkReading link;
     adapter.GetMacAddressText(&link.mac);
-    link.typeText = readings::ReadInitialStationType(adapter, link.stationType);
+    link.typeText = ReadInitialStationType(adapter, link.stationType);
+}
+
+bool ReadLinkState(CCardAdapter& adapter, LinkReading& link)
+{
     adapter.GetSsid(&link.ssid);
     adapter.GetBssidText(&link.bssid);
-    if (!adapter.GetConnectStatus(&link.status)) {
-        error = "cannot read the connect status";
-        return std::nullopt;
-    }
-    if (link.Connected()) {
+    const bool told = adapter.GetConnectStatus(&link.status) != FALSE;
+    if (!told) {
+        link.status = -1;
+    } else if (link.Connected()) {
         if (link.bssid.IsEmpty())
             adapter.GetBssidText(&link.bssid);
         ReadLinkFigures(adapter, link);
-    } else {
-        // Not associated: the driver reports no SSID, so the configured one is shown, and no BSSID.
-        if (link.status == LinkReading::kDisconnected && link.ssid.IsEmpty())
-            adapter.ReadParameter(CString(ndis::parameter::SSID), &link.ssid, FALSE);
-        link.bssid.Empty();
+    } else if (link.status == LinkReading::kDisconnected && link.ssid.IsEmpty()) {
+        // Not associated: the driver reports no SSID, so the configured one is shown.
+        adapter.ReadParameter(CString(ndis::parameter::SSID), &link.ssid, FALSE);
     }
     NDIS_802_11_CONFIGURATION config{};
     int channel = 0;
@@ -62,6 +62,20 @@ std::optional<LinkReading> ReadLink(CardSession& session, std::string& error)
         link.channel = channel;
         link.frequencyKhz = config.DSConfig;
     }
+    return told;
+}
+
+std::optional<LinkReading> ReadLink(CardSession& session, std::string& error)
+{
+    CCardAdapter& adapter = session.Adapter();
+    LinkReading link;
+    ReadLinkIdentity(adapter, link);
+    if (!ReadLinkState(adapter, link)) {
+        error = "cannot read the connect status";
+        return std::nullopt;
+    }
+    if (!link.Connected())
+        link.bssid.Empty();
     return link;
 }
 

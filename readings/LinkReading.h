@@ -35,7 +35,17 @@ struct LinkReading {
     std::optional<double> RateMbps() const; // the rate's number; nothing while the card names none
 };
 
-// The session's adapter's link; nothing, with the reason, when the card gives no connect status.
+// The Status page's initial refresh reads the link in two steps, with the IP address between them; a front end
+// without the page reads both at once with ReadLink.
+// The card's own figures: its MAC address and station type.
+void ReadLinkIdentity(CWlanAdapter& adapter, LinkReading& link);
+// The link: the SSID, the BSSID as the card gives it, the connect status, then while connected the rate, the
+// signal and the quality, while disconnected the configured SSID where the card gives none; the channel last.
+// False when the card gives no connect status; status then stays -1 and the channel is read all the same.
+bool ReadLinkState(CCardAdapter& adapter, LinkReading& link);
+
+// The session's adapter's link, with no BSSID while not connected; nothing, with the reason, when the card
+// gives no connect status.
 std::optional<LinkReading> ReadLink(CardSession& session, std::string& error);
 
 } // namespace readings
