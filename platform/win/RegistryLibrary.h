@@ -33,6 +33,7 @@ namespace win {
     X(column_bytes)
 
 struct SqliteCalls {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): the argument names a member, it is no expression
 #define WLAN_SQLITE_ENTRY(name) decltype(&::sqlite3_##name) name = nullptr;
     WLAN_SQLITE_CALLS(WLAN_SQLITE_ENTRY)
 #undef WLAN_SQLITE_ENTRY
