@@ -96,6 +96,8 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> args)
     Invocation invocation;
     Flags flags;
     CLI::App app("Reads and sets the SD WLAN card from a terminal or a script.", "wlanctl");
+    // The commands take the program's fallthrough when they are added, and come before its options so that
+    // its help flag stays the first of them.
     app.fallthrough();
     AddSubcommands(app, invocation);
     app.set_version_flag("--version", "wlanctl " + frontend::ProgramVersion());
