@@ -16,6 +16,8 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
 set(CPACK_DEBIAN_UTILITY_PACKAGE_NAME ${WLAN_DEB_utility})
 set(CPACK_DEBIAN_UTILITY_PACKAGE_SECTION net)
+# The registry store loads SQLite when it opens a store, so dpkg-shlibdeps does not see it.
+set(CPACK_DEBIAN_UTILITY_PACKAGE_DEPENDS "libsqlite3-0 (>= 3.20.0)")
 set(CPACK_DEBIAN_UTILITY_PACKAGE_SUGGESTS ${WLAN_DEB_daemon})
 set(CPACK_COMPONENT_UTILITY_DESCRIPTION "card utility for an SDIO 802.11b wireless LAN card
 The SD WLAN Utility dialog: the card's link status, signal and quality, its
@@ -26,6 +28,7 @@ served by the wlan-driverd daemon.")
 
 set(CPACK_DEBIAN_DAEMON_PACKAGE_NAME ${WLAN_DEB_daemon})
 set(CPACK_DEBIAN_DAEMON_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_DAEMON_PACKAGE_DEPENDS "libsqlite3-0 (>= 3.20.0)")
 set(CPACK_DEBIAN_DAEMON_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/debian/wlan-driverd/prerm)
 set(CPACK_COMPONENT_DAEMON_DESCRIPTION "driver daemon for an SDIO 802.11b wireless LAN card
 The protocol driver and the card's miniport, stood in for by a driver host

@@ -1,8 +1,7 @@
 #include "platform/win/RegistryConnection.h"
 
 #include "platform/win/RegistryFailure.h"
-
-#include <sqlite3.h>
+#include "platform/win/RegistryLibrary.h"
 
 namespace win {
 
@@ -15,18 +14,18 @@ constexpr int kBusyTimeoutMs = 5000;
 
 RegistryConnection::RegistryConnection(const std::string& path) : m_path(path)
 {
-    int rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    int rc = Sqlite().open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        std::string detail = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
-        sqlite3_close(m_db);
+        std::string detail = m_db ? Sqlite().errmsg(m_db) : Sqlite().errstr(rc);
+        Sqlite().close(m_db);
         m_db = nullptr;
         throw RegistryFailure(ERROR_BADDB, "The registry store \"" + path + "\" cannot be opened: " + detail);
     }
     try {
-        Check(sqlite3_extended_result_codes(m_db, 1), "setting up the connection");
-        Check(sqlite3_busy_timeout(m_db, kBusyTimeoutMs), "setting the busy time-out");
+        Check(Sqlite().extended_result_codes(m_db, 1), "setting up the connection");
+        Check(Sqlite().busy_timeout(m_db, kBusyTimeoutMs), "setting the busy time-out");
     } catch (...) {
-        sqlite3_close_v2(m_db);
+        Sqlite().close_v2(m_db);
         throw;
     }
 }
@@ -35,8 +34,8 @@ RegistryConnection::~RegistryConnection()
 {
     for (auto& [sql, statements] : m_idle)
         for (sqlite3_stmt* statement : statements)
-            sqlite3_finalize(statement);
-    sqlite3_close_v2(m_db);
+            Sqlite().finalize(statement);
+    Sqlite().close_v2(m_db);
 }
 
 sqlite3_stmt* RegistryConnection::Acquire(const std::string& sql)
@@ -48,8 +47,8 @@ sqlite3_stmt* RegistryConnection::Acquire(const std::string& sql)
         return statement;
     }
     sqlite3_stmt* statement = nullptr;
-    Check(sqlite3_prepare_v3(m_db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
-                             nullptr),
+    Check(Sqlite().prepare_v3(m_db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
+                              nullptr),
           "preparing a statement");
     return statement;
 }
@@ -58,8 +57,8 @@ void RegistryConnection::Release(const std::string& sql, sqlite3_stmt* statement
 {
     if (!statement)
         return;
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
+    Sqlite().reset(statement);
+    Sqlite().clear_bindings(statement);
     m_idle[sql].push_back(statement);
 }
 
@@ -68,14 +67,14 @@ int RegistryConnection::Check(int rc, std::string_view what) const
     int primary = rc & 0xFF;
     if (primary == SQLITE_OK || primary == SQLITE_ROW || primary == SQLITE_DONE)
         return rc;
-    std::string detail = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
+    std::string detail = m_db ? Sqlite().errmsg(m_db) : Sqlite().errstr(rc);
     throw RegistryFailure(ERROR_BADDB,
                           "The registry store \"" + m_path + "\" failed while " + std::string(what) + ": " + detail);
 }
 
 void RegistryConnection::Execute(const char* sql)
 {
-    Check(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr), sql);
+    Check(Sqlite().exec(m_db, sql, nullptr, nullptr, nullptr), sql);
 }
 
 } // namespace win

@@ -1,8 +1,7 @@
 #include "platform/win/RegistryTransaction.h"
 
 #include "platform/win/RegistryConnection.h"
-
-#include <sqlite3.h>
+#include "platform/win/RegistryLibrary.h"
 
 namespace win {
 
@@ -16,7 +15,7 @@ RegistryTransaction::~RegistryTransaction()
 {
     // A failed rollback leaves nothing to do: SQLite has already undone the transaction in that case.
     if (m_open)
-        sqlite3_exec(m_db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        Sqlite().exec(m_db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void RegistryTransaction::Commit()

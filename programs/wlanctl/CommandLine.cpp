@@ -41,14 +41,24 @@ void AddOption(CLI::App& command, const CommandOption& option, Invocation& invoc
     }
 }
 
+// A run names one command: only its options are built, its help flag among them, when the parse reaches
+// its name and before it reads the command's arguments. The help of the whole program names the commands
+// alone. The commands are added while the program has no help flag, so that none inherits one to build.
 void AddSubcommands(CLI::App& app, Invocation& invocation)
 {
+    const CLI::Option* help = app.get_help_ptr();
+    const std::string helpNames = help->get_name(false, true);
+    const std::string helpText = help->get_description();
+    app.set_help_flag();
     for (const Command* command : AllCommands()) {
         CLI::App* sub = app.add_subcommand(command->name, command->help);
-        for (const CommandOption& option : command->options)
-            AddOption(*sub, option, invocation);
+        sub->preparse_callback([sub, command, &invocation, helpNames, helpText](std::size_t) {
+            sub->set_help_flag(helpNames, helpText);
+            for (const CommandOption& option : command->options)
+                AddOption(*sub, option, invocation);
+        });
     }
-    app.require_subcommand(1);
+    app.set_help_flag(helpNames, helpText);
 }
 
 // The commands that write format, as the help would name them: "scan and stats".
@@ -86,6 +96,10 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> args)
     Invocation invocation;
     Flags flags;
     CLI::App app("Reads and sets the SD WLAN card from a terminal or a script.", "wlanctl");
+    // The commands take the program's fallthrough when they are added, and come before its options so that
+    // its help flag stays the first of them.
+    app.fallthrough();
+    AddSubcommands(app, invocation);
     app.set_version_flag("--version", "wlanctl " + frontend::ProgramVersion());
     app.add_option("-i,--interface", invocation.adapterName, "The adapter to use when there are several");
     auto* json = app.add_flag("--json", flags.json, "One JSON document");
@@ -97,8 +111,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> args)
     app.add_option("--scenario", invocation.scenario, "The simulated card's scenario file");
     app.add_option("--store", invocation.store, "The registry store file");
     frontend::AddCardOptions(app, invocation.card);
-    app.fallthrough();
-    AddSubcommands(app, invocation);
+    app.require_subcommand(1);
 
     const frontend::ParseOutcome outcome = frontend::Parse(app, args, kExitUsage);
     if (!outcome.run) {

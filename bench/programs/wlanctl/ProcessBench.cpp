@@ -1,7 +1,9 @@
 // wlanctl as a script runs it: `wlanctl status --json` on the built-in card as a whole process (start,
 // loader, the card hosted in the process, one status, exit) beside `wlanctl --version` of the same binary,
 // which is the start and loader time alone; and that `--version` beside the kernel's own tool's, `iw
-// --version`, when iw is installed. The summary prints the medians and each ratio beside its aim of 1.5.
+// --version`, when iw is installed; and beside iw the floor, a program that links the C++ runtime alone and
+// prints its version line, which is what any C++ program pays to start. The summary prints the medians and
+// each ratio beside its aim of 1.5.
 #include "bench/support/AimReporter.h"
 #include "tests/support/TempFolder.h"
 
@@ -66,6 +68,11 @@ void BM_Version(benchmark::State& state)
     RunEach(state, {WLANCTL_PROGRAM, "--version"});
 }
 
+void BM_CxxFloor(benchmark::State& state)
+{
+    RunEach(state, {CXX_FLOOR_PROGRAM});
+}
+
 void BM_IwVersion(benchmark::State& state)
 {
     if (::access(kIwProgram, X_OK) != 0) {
@@ -77,6 +84,7 @@ void BM_IwVersion(benchmark::State& state)
 
 BENCHMARK(BM_StatusJson)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Version)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CxxFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_IwVersion)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
@@ -86,6 +94,7 @@ int main(int argc, char** argv)
     return bench::RunWithSummary(argc, argv, [](const bench::MedianReporter& times) {
         const double status = times.Nanoseconds("BM_StatusJson") / 1e6;
         const double version = times.Nanoseconds("BM_Version") / 1e6;
+        const double floor = times.Nanoseconds("BM_CxxFloor") / 1e6;
         const double iw = times.Nanoseconds("BM_IwVersion") / 1e6;
         if (status > 0 && version > 0)
             std::cout << "wlanctl status --json: median " << status << " ms; wlanctl --version: median " << version
@@ -93,5 +102,8 @@ int main(int argc, char** argv)
         if (version > 0 && iw > 0)
             std::cout << "wlanctl --version: median " << version << " ms; iw --version: median " << iw << " ms; ratio "
                       << version / iw << " (aim " << kAimRatio << ")\n";
+        if (floor > 0 && iw > 0)
+            std::cout << "C++ floor: median " << floor << " ms; iw --version: median " << iw << " ms; ratio "
+                      << floor / iw << " (aim " << kAimRatio << ")\n";
     });
 }

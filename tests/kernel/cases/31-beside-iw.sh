@@ -2,6 +2,9 @@
 # programs run in turn in the same minute, so that the emulation's pace counts alike for both.
 #   wlanctl --card linux status   beside  iw dev wlan0 link
 #   wlanctl --card linux scan --cached   beside  iw dev wlan0 scan dump
+#   wlanctl --version   beside  iw --version          (the start alone)
+#   the C++ floor   beside  iw --version              (what any C++ program pays to start: a program that
+#                                                      links the C++ runtime only, built with the benchmarks)
 # Each line gives both medians and their ratio beside the aim of 1.5 (also in $RESULTS/beside-iw.txt). A
 # miss is a figure to read, never a failed case: only that every command answered is checked.
 RUNS=${WLAN_BESIDE_IW_RUNS:-9}
@@ -43,3 +46,10 @@ connect_open || check connect false "wpa_supplicant did not connect"
 scan_once || check scan false "the kernel's scan failed"
 beside status "$WLANCTL --card linux status" "iw dev wlan0 link"
 beside scan-cached "$WLANCTL --card linux scan --cached" "iw dev wlan0 scan dump"
+beside version "$WLANCTL --version" "iw --version"
+floor=$BUILD/bench/programs/wlanctl/wlanctl_cxx_floor
+if [ -x "$floor" ]; then
+  beside cxx-floor "$floor" "iw --version"
+else
+  echo "# cxx-floor: $floor is not built (a build with the benchmarks has it)"
+fi

@@ -11,6 +11,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -20,6 +21,7 @@ namespace test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 std::vector<std::string> Keys(const nlohmann::ordered_json& object)
 {
@@ -328,6 +330,42 @@ TEST_F(WlanctlTest, HelpAndVersionEndTheRunSuccessfully)
     const CommandResult version = Run({"--version"});
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.out, "wlanctl 1.05.00.2005\n");
+}
+
+// A command's options are built only once the parse reaches its name; its help still lists every one of
+// them, and no option of another command, while the program's help names the commands alone.
+TEST(WlanctlCommandsTest, EachCommandsHelpListsItsOwnOptionsOnly)
+{
+    std::vector<std::string> dashed; // every command's options that start with a dash
+    for (const wlanctl::Command* command : wlanctl::AllCommands())
+        for (const wlanctl::CommandOption& option : command->options)
+            if (option.name[0] == '-')
+                dashed.emplace_back(option.name);
+    const auto helpOf = [](std::vector<std::string> args) {
+        const wlanctl::ParsedCommandLine parsed = wlanctl::ParseCommandLine(args);
+        EXPECT_EQ(parsed.exitCode, 0) << parsed.error;
+        EXPECT_FALSE(parsed.invocation);
+        return parsed.out;
+    };
+    const std::string program = helpOf({"--help"});
+    for (const std::string& option : dashed)
+        EXPECT_THAT(program, Not(HasSubstr(option))) << "the program's help";
+    for (const wlanctl::Command* command : wlanctl::AllCommands()) {
+        for (const char* ask : {"--help", "-h"}) {
+            const std::string help = helpOf({command->name, ask});
+            EXPECT_THAT(help, HasSubstr("-h,--help")) << command->name;
+            std::vector<std::string> own;
+            for (const wlanctl::CommandOption& option : command->options) {
+                EXPECT_THAT(help, HasSubstr(option.name)) << command->name;
+                own.emplace_back(option.name);
+            }
+            for (const std::string& option : dashed) {
+                if (std::find(own.begin(), own.end(), option) == own.end()) {
+                    EXPECT_THAT(help, Not(HasSubstr(option))) << command->name;
+                }
+            }
+        }
+    }
 }
 
 // The bash completion keeps its own list of the commands: it must name the ones declared, no more.
