@@ -1,6 +1,7 @@
 // wlanctl as a script runs it: `wlanctl status --json` on the built-in card as a whole process (start,
 // loader, the card hosted in the process, one status, exit) beside `wlanctl --version` of the same binary,
-// which is the start and loader time alone; and that `--version` beside the kernel's own tool's, `iw
+// which is the start and loader time alone; `wlanctl stats --json` beside that status, a reading printed at
+// once; and that `--version` beside the kernel's own tool's, `iw
 // --version`, when iw is installed; and beside iw the floor, a program that links the C++ runtime alone and
 // prints its version line, which is what any C++ program pays to start. The summary prints the medians and
 // each ratio beside its aim of 1.5.
@@ -63,6 +64,13 @@ void BM_StatusJson(benchmark::State& state)
     RunEach(state, {WLANCTL_PROGRAM, "--store", (folder.Path() / "store.db").string(), "--json", "status"});
 }
 
+// The counters of one reading, printed at once: the throughput waits for an interval only when one is asked for.
+void BM_Stats(benchmark::State& state)
+{
+    test::TempFolder folder;
+    RunEach(state, {WLANCTL_PROGRAM, "--store", (folder.Path() / "store.db").string(), "--json", "stats"});
+}
+
 void BM_Version(benchmark::State& state)
 {
     RunEach(state, {WLANCTL_PROGRAM, "--version"});
@@ -83,6 +91,7 @@ void BM_IwVersion(benchmark::State& state)
 }
 
 BENCHMARK(BM_StatusJson)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Stats)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Version)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CxxFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_IwVersion)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
@@ -93,12 +102,16 @@ int main(int argc, char** argv)
 {
     return bench::RunWithSummary(argc, argv, [](const bench::MedianReporter& times) {
         const double status = times.Nanoseconds("BM_StatusJson") / 1e6;
+        const double stats = times.Nanoseconds("BM_Stats") / 1e6;
         const double version = times.Nanoseconds("BM_Version") / 1e6;
         const double floor = times.Nanoseconds("BM_CxxFloor") / 1e6;
         const double iw = times.Nanoseconds("BM_IwVersion") / 1e6;
         if (status > 0 && version > 0)
             std::cout << "wlanctl status --json: median " << status << " ms; wlanctl --version: median " << version
                       << " ms; ratio " << status / version << " (aim " << kAimRatio << ")\n";
+        if (stats > 0 && status > 0)
+            std::cout << "wlanctl stats --json: median " << stats << " ms; wlanctl status --json: median " << status
+                      << " ms; ratio " << stats / status << " (aim " << kAimRatio << ")\n";
         if (version > 0 && iw > 0)
             std::cout << "wlanctl --version: median " << version << " ms; iw --version: median " << iw << " ms; ratio "
                       << version / iw << " (aim " << kAimRatio << ")\n";
