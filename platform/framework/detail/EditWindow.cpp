@@ -104,7 +104,10 @@ void EditWindow::SetText(const CString& text)
 {
     m_settingByCode = true;
     if (auto* line = Line()) {
-        line->setText(Shown(text));
+        // Pages set the same text again on every refresh; the box then only goes back to its start.
+        const QString shown = Shown(text);
+        if (line->hasSelectedText() || line->text() != shown)
+            line->setText(shown);
         // A text set by code shows from its start, with the caret before the first character.
         line->setCursorPosition(0);
     }
