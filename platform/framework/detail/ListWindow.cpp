@@ -19,6 +19,17 @@ int TextPadding()
     return 12 * GetScale();
 }
 
+// A heading's size as the header measures it from its contents (protected in Qt, so reached through a
+// class that opens it).
+struct HeaderAccess : QHeaderView {
+    using QHeaderView::sectionSizeFromContents;
+};
+
+QSize MeasuredHeading(const QHeaderView* header, int column)
+{
+    return (header->*&HeaderAccess::sectionSizeFromContents)(column);
+}
+
 Qt::Alignment AlignmentOf(int format)
 {
     switch (format & 0x3) {
@@ -78,6 +89,11 @@ int ListWindow::InsertColumn(int column, const CString& heading, int format, int
     auto* header = new QTableWidgetItem(ToQString(heading));
     header->setTextAlignment(AlignmentOf(format));
     table->setHorizontalHeaderItem(column, header);
+    // The header measures every heading again whenever a column comes or a heading changes, so a list
+    // that gains its columns one by one would measure n² headings. Each heading keeps its measured size:
+    // the same size the header would measure, as the headings carry no icon or font of their own and the
+    // dialog font and style are fixed before the first window.
+    header->setSizeHint(MeasuredHeading(table->horizontalHeader(), column));
     m_formats.insert(m_formats.begin() + column, format);
     table->setColumnWidth(column, width >= 0 ? width : TextWidth(ToQString(heading)));
     return column;
