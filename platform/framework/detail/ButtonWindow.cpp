@@ -47,7 +47,7 @@ ButtonWindow::ButtonWindow(Window* parent, const DlgControl& control)
     QWidget* widget = MakeWidget(parent->ChildArea(), control);
     InitControlWidget(widget, control);
     if (auto* button = Button())
-        QObject::connect(button, &QAbstractButton::clicked, button, [this] { OnUserClick(); });
+        Connect(button, &QAbstractButton::clicked, [this] { OnUserClick(); });
 }
 
 QAbstractButton* ButtonWindow::Button() const

@@ -61,7 +61,7 @@ void DialogWindow::CreateControls(const DialogTemplate& dialogTemplate)
 {
     for (const DlgControl& control : dialogTemplate.controls) {
         Window* window = CreateControl(this, control);
-        QWidget* widget = window ? window->Widget() : nullptr;
+        QWidget* widget = window ? window->MadeWidget() : nullptr;
         if (!widget)
             continue;
         // The first control of a template lies on top: each new one goes under those before it, so a label

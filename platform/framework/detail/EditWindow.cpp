@@ -59,12 +59,12 @@ EditWindow::EditWindow(Window* parent, const DlgControl& control)
     QWidget* widget = MakeWidget(parent->ChildArea(), control);
     InitControlWidget(widget, control);
     if (auto* line = Line())
-        QObject::connect(line, &QLineEdit::textEdited, line, [this] {
+        Connect(line, &QLineEdit::textEdited, [this] {
             if (!m_settingByCode)
                 OnUserEdit();
         });
     if (auto* plain = Plain())
-        QObject::connect(plain, &QPlainTextEdit::textChanged, plain, [this] {
+        Connect(plain, &QPlainTextEdit::textChanged, [this] {
             if (!m_settingByCode)
                 OnUserEdit();
         });

@@ -45,9 +45,20 @@ Qt::Alignment AlignmentOf(int format)
 } // namespace
 
 ListWindow::ListWindow(Window* parent, const DlgControl& control)
-    : Window(WindowClass::ListView, parent, control.id, ControlStyle(control), 0)
+    : Window(WindowClass::ListView, parent, control.id, ControlStyle(control), 0), m_control(control)
 {
-    auto* table = new QTableWidget(parent->ChildArea());
+    // A table is the dearest control to make, and a hidden list seldom shows: its table waits until
+    // something needs it.
+    if (control.hidden)
+        DeferWidget();
+    else
+        CreateWidget();
+}
+
+void ListWindow::CreateWidget()
+{
+    const DlgControl& control = m_control;
+    auto* table = new QTableWidget(Parent()->ChildArea());
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode((control.style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
@@ -61,11 +72,16 @@ ListWindow::ListWindow(Window* parent, const DlgControl& control)
     if ((control.style & WS_BORDER) == 0)
         table->setFrameShape(QFrame::NoFrame);
     InitControlWidget(table, control);
-    QObject::connect(table, &QTableWidget::cellDoubleClicked, table, [this](int row, int) {
+    if (control.hidden) {
+        StackInCreationOrder(table);
+        table->setVisible(IsVisibleStyle());
+    }
+    ApplyExtendedStyle();
+    Connect(table, &QTableWidget::cellDoubleClicked, [this](int row, int) {
         DispatchScope scope;
         NotifyItem(NM_DBLCLK, row);
     });
-    QObject::connect(table, &QTableWidget::cellClicked, table, [this](int row, int) {
+    Connect(table, &QTableWidget::cellClicked, [this](int row, int) {
         DispatchScope scope;
         NotifyItem(NM_CLICK, row);
     });
@@ -110,11 +126,13 @@ bool ListWindow::DeleteColumn(int column)
 
 int ListWindow::ColumnCount() const
 {
-    return Table()->columnCount();
+    return MadeWidget() ? Table()->columnCount() : 0;
 }
 
 CString ListWindow::ColumnHeading(int column) const
 {
+    if (column < 0 || column >= ColumnCount())
+        return CString();
     QTableWidgetItem* header = Table()->horizontalHeaderItem(column);
     return header ? FromQString(header->text()) : CString();
 }
@@ -159,9 +177,9 @@ int ListWindow::ColumnWidth(int column) const
 
 int ListWindow::InsertItem(int item, const CString& text)
 {
-    QTableWidget* table = Table();
     if (ColumnCount() == 0)
         return -1;
+    QTableWidget* table = Table();
     item = std::clamp(item, 0, table->rowCount());
     table->insertRow(item);
     for (int c = 0; c < ColumnCount(); ++c) {
@@ -197,24 +215,33 @@ bool ListWindow::DeleteItem(int item)
 
 void ListWindow::DeleteAll()
 {
-    Table()->setRowCount(0);
+    if (ItemCount() > 0)
+        Table()->setRowCount(0);
 }
 
 int ListWindow::ItemCount() const
 {
-    return Table()->rowCount();
+    return MadeWidget() ? Table()->rowCount() : 0;
 }
 
 DWORD ListWindow::SetExtendedStyle(DWORD exStyle)
 {
     DWORD previous = m_extendedStyle;
     m_extendedStyle = exStyle;
-    QTableWidget* table = Table();
-    table->setShowGrid((exStyle & LVS_EX_GRIDLINES) != 0);
-    table->setSelectionBehavior((exStyle & LVS_EX_FULLROWSELECT) ? QAbstractItemView::SelectRows
-                                                                 : QAbstractItemView::SelectItems);
-    table->horizontalHeader()->setSectionsMovable((exStyle & LVS_EX_HEADERDRAGDROP) != 0);
+    m_extendedStyleSet = true;
+    ApplyExtendedStyle();
     return previous;
+}
+
+void ListWindow::ApplyExtendedStyle()
+{
+    auto* table = static_cast<QTableWidget*>(MadeWidget());
+    if (!table || !m_extendedStyleSet)
+        return;
+    table->setShowGrid((m_extendedStyle & LVS_EX_GRIDLINES) != 0);
+    table->setSelectionBehavior((m_extendedStyle & LVS_EX_FULLROWSELECT) ? QAbstractItemView::SelectRows
+                                                                         : QAbstractItemView::SelectItems);
+    table->horizontalHeader()->setSectionsMovable((m_extendedStyle & LVS_EX_HEADERDRAGDROP) != 0);
 }
 
 int ListWindow::NextSelected(int start) const

@@ -144,6 +144,32 @@ void Window::SetWidget(QWidget* widget)
     widget->setEnabled(IsEnabled());
 }
 
+void Window::MakeDeferredWidget() const
+{
+    m_widgetDeferred = false;
+    if (m_destroying || (m_parent && m_parent->m_destroying))
+        return;
+    // Making the widget is what the window owed from its start, not a change a caller can see.
+    const_cast<Window*>(this)->CreateWidget();
+}
+
+void Window::StackInCreationOrder(QWidget* widget) const
+{
+    if (!m_parent)
+        return;
+    const std::vector<Window*>& siblings = m_parent->m_children;
+    auto self = std::find(siblings.begin(), siblings.end(), this);
+    while (self != siblings.begin()) {
+        --self;
+        QWidget* before = (*self)->MadeWidget();
+        if (before && before->parentWidget() == widget->parentWidget()) {
+            widget->stackUnder(before);
+            return;
+        }
+    }
+    widget->raise();
+}
+
 void Window::InitControlWidget(QWidget* widget, const DlgControl& control)
 {
     widget->setGeometry(DluRect(control.x, control.y, control.cx, control.cy));
@@ -163,14 +189,16 @@ QRect DluRect(int x, int y, int cx, int cy)
 
 void Window::ForgetWidget()
 {
-    QWidget* widget = Widget();
+    QWidget* widget = MadeWidget();
     if (!widget)
         return;
     widget->removeEventFilter(&WindowEvents());
     ForgetWidgetKey();
-    QObject::disconnect(widget, nullptr, nullptr, nullptr);
-    for (QObject* child : widget->findChildren<QObject*>(Qt::FindDirectChildrenOnly))
-        QObject::disconnect(child, nullptr, nullptr, nullptr);
+    // The widget may outlive the window until control is back in the loop; nothing it sends then
+    // reaches the window.
+    for (const QMetaObject::Connection& connection : m_connections)
+        QObject::disconnect(connection);
+    m_connections.clear();
 }
 
 LRESULT Window::Send(UINT message, WPARAM wParam, LPARAM lParam)
@@ -240,14 +268,14 @@ bool Window::IsVisibleTree() const
 void Window::SetVisible(bool visible)
 {
     m_style = visible ? (m_style | WS_VISIBLE) : (m_style & ~WS_VISIBLE);
-    if (QWidget* widget = Widget())
+    if (QWidget* widget = visible ? Widget() : MadeWidget())
         widget->setVisible(visible);
 }
 
 void Window::SetEnabled(bool enabled)
 {
     m_style = enabled ? (m_style & ~WS_DISABLED) : (m_style | WS_DISABLED);
-    if (QWidget* widget = Widget())
+    if (QWidget* widget = MadeWidget())
         widget->setEnabled(enabled);
 }
 
@@ -299,7 +327,7 @@ void Window::DestroyTree()
         Erase(TopLevelList(), this);
     bool parentDeletesWidget = m_parent && m_parent->m_destroying;
     ForgetWidget();
-    QWidget* widget = Widget();
+    QWidget* widget = MadeWidget();
     if (widget && !parentDeletesWidget) {
         widget->hide();
         if (DispatchDepth() == 0)

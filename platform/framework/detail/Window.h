@@ -55,12 +55,28 @@ public:
     bool OwnedByObject() const { return m_ownedByObject; }
     void SetOwnedByObject(bool owned) { m_ownedByObject = owned; }
 
-    QWidget* Widget() const { return m_widget.data(); }
+    // The window's widget; a window that makes its widget when first needed makes it now.
+    QWidget* Widget() const
+    {
+        if (m_widgetDeferred)
+            MakeDeferredWidget();
+        return m_widget.data();
+    }
+    // The widget if it has been made, without making it.
+    QWidget* MadeWidget() const { return m_widget.data(); }
     // Where the widgets of child windows go.
     virtual QWidget* ChildArea() const { return m_widget; }
     void SetWidget(QWidget* widget);
     // A template control's widget: placed at its position, shown unless the template hides it.
     void InitControlWidget(QWidget* widget, const DlgControl& control);
+
+    // Connects a signal of the widget (or of a part of it) to a handler that reaches this window; the
+    // connection goes with the widget's window, before the widget itself may go.
+    template <typename Sender, typename Signal, typename Handler>
+    void Connect(Sender* sender, Signal signal, Handler handler)
+    {
+        m_connections.push_back(QObject::connect(sender, signal, Widget(), std::move(handler)));
+    }
 
     // Delivers a message to the owner's WindowProc.
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -91,8 +107,14 @@ public:
 
 protected:
     void ForgetWidget();
+    // The widget waits until something needs it; CreateWidget then makes it, once.
+    void DeferWidget() { m_widgetDeferred = true; }
+    virtual void CreateWidget() {}
+    // A widget made after its siblings takes its template place: under the control made before it.
+    void StackInCreationOrder(QWidget* widget) const;
 
 private:
+    void MakeDeferredWidget() const;
     void ForgetWidgetKey();
     void DestroyTree();
 
@@ -107,7 +129,9 @@ private:
     bool m_ownedByObject = false;
     bool m_destroying = false;
     bool m_inPaint = false;
+    mutable bool m_widgetDeferred = false;
     QPointer<QWidget> m_widget;
+    std::vector<QMetaObject::Connection> m_connections;
     const QWidget* m_widgetKey = nullptr; // the widget the table of widgets names this window for
     QImage m_surface;
     QImage m_lastPaint;

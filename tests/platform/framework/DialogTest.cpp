@@ -203,5 +203,64 @@ TEST_F(DialogTest, EarlierControlsLieOverLaterOnes)
     EXPECT_EQ(withLabel.pixels, without.pixels);
 }
 
+// A hidden list makes its table only when something needs it; once shown it lies where its template puts
+// it (under the label before it, over the label after it) and holds what it was given while hidden.
+TEST_F(DialogTest, HiddenListShownLaterLooksAsIfShownFromTheStart)
+{
+    auto make = [](UINT id, bool hidden) {
+        fw::DialogTemplate t;
+        t.id = id;
+        t.cx = 120;
+        t.cy = 80;
+        t.style = WS_POPUP;
+        fw::DlgControl list = fw::MakeControl(fw::ControlKind::ListView, 1, u"", 4, 4, 100, 60, LVS_REPORT | WS_BORDER);
+        list.hidden = hidden;
+        t.controls = {
+            fw::MakeControl(fw::ControlKind::Static, IDC_STATIC, u"OVER THE LIST", 10, 40, 80, 10, SS_LEFT),
+            list,
+            fw::MakeControl(fw::ControlKind::Static, IDC_STATIC, u"UNDER THE LIST", 10, 52, 80, 10, SS_LEFT),
+        };
+        fw::RegisterDialogTemplate(std::move(t));
+    };
+    make(940, false);
+    make(941, true);
+    struct Case {
+        const char* name;
+        bool fill;
+    };
+    for (const Case& c : {Case{"empty", false}, Case{"columns and rows", true}}) {
+        SCOPED_TRACE(c.name);
+        CDialog shown(940);
+        CDialog hidden(941);
+        ASSERT_TRUE(shown.Create(940));
+        ASSERT_TRUE(hidden.Create(941));
+        auto* hiddenList = dynamic_cast<CListCtrl*>(hidden.GetDlgItem(1));
+        ASSERT_NE(hiddenList, nullptr);
+        EXPECT_FALSE(hiddenList->IsWindowVisible());
+        EXPECT_EQ(hiddenList->GetItemCount(), 0);
+        EXPECT_EQ(hiddenList->GetColumnCount(), 0);
+        EXPECT_EQ(hiddenList->InsertItem(0, u"no columns"), -1);
+        for (CDialog* dialog : {&shown, &hidden}) {
+            auto* list = static_cast<CListCtrl*>(dialog->GetDlgItem(1));
+            list->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+            if (c.fill) {
+                list->InsertColumn(0, u"SSID");
+                list->InsertColumn(1, u"Channel", LVCFMT_RIGHT);
+                list->InsertItem(0, u"home");
+                list->SetItemText(0, 1, u"11");
+            }
+        }
+        EXPECT_EQ(hiddenList->GetColumnCount(), c.fill ? 2 : 0);
+        hiddenList->ShowWindow(SW_SHOW);
+        fw::Image expected = fw::automation::Grab(&shown);
+        fw::Image image = fw::automation::Grab(&hidden);
+        ASSERT_FALSE(expected.IsNull());
+        EXPECT_EQ(image.width, expected.width);
+        EXPECT_EQ(image.pixels, expected.pixels);
+        shown.DestroyWindow();
+        hidden.DestroyWindow();
+    }
+}
+
 } // namespace
 } // namespace fwtest
