@@ -67,10 +67,6 @@ void DialogWindow::CreateControls(const DialogTemplate& dialogTemplate)
         // The first control of a template lies on top: each new one goes under those before it, so a label
         // that a larger control overlaps stays covered.
         widget->lower();
-        // Labels and group frames let the mouse through to whatever lies under them.
-        if (control.kind == ControlKind::Static || control.kind == ControlKind::Picture ||
-            control.kind == ControlKind::GroupBox)
-            widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 }
 

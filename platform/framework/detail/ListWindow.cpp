@@ -45,19 +45,13 @@ Qt::Alignment AlignmentOf(int format)
 } // namespace
 
 ListWindow::ListWindow(Window* parent, const DlgControl& control)
-    : Window(WindowClass::ListView, parent, control.id, ControlStyle(control), 0), m_control(control)
+    : Window(WindowClass::ListView, parent, control.id, ControlStyle(control), 0)
 {
-    // A table is the dearest control to make, and a hidden list seldom shows: its table waits until
-    // something needs it.
-    if (control.hidden)
-        DeferWidget();
-    else
-        CreateWidget();
+    MakeControlWidget(control);
 }
 
-void ListWindow::CreateWidget()
+void ListWindow::CreateWidget(const DlgControl& control)
 {
-    const DlgControl& control = m_control;
     auto* table = new QTableWidget(Parent()->ChildArea());
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -72,10 +66,6 @@ void ListWindow::CreateWidget()
     if ((control.style & WS_BORDER) == 0)
         table->setFrameShape(QFrame::NoFrame);
     InitControlWidget(table, control);
-    if (control.hidden) {
-        StackInCreationOrder(table);
-        table->setVisible(IsVisibleStyle());
-    }
     ApplyExtendedStyle();
     Connect(table, &QTableWidget::cellDoubleClicked, [this](int row, int) {
         DispatchScope scope;

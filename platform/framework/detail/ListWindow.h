@@ -37,7 +37,7 @@ public:
     void UserDoubleClick(int item);
 
 protected:
-    void CreateWidget() override;
+    void CreateWidget(const DlgControl& control) override;
 
 private:
     QTableWidget* Table() const;
@@ -46,7 +46,6 @@ private:
     int CellsWidth(int column) const;
     void NotifyItem(UINT code, int item);
 
-    DlgControl m_control;
     DWORD m_extendedStyle = 0;
     bool m_extendedStyleSet = false;
     std::vector<int> m_formats;

@@ -144,13 +144,29 @@ void Window::SetWidget(QWidget* widget)
     widget->setEnabled(IsEnabled());
 }
 
+void Window::MakeControlWidget(const DlgControl& control)
+{
+    if (control.hidden)
+        m_deferredControl = std::make_unique<DlgControl>(control);
+    else
+        CreateWidget(control);
+}
+
+void Window::CreateWidget(const DlgControl&)
+{}
+
 void Window::MakeDeferredWidget() const
 {
-    m_widgetDeferred = false;
-    if (m_destroying || (m_parent && m_parent->m_destroying))
+    const std::unique_ptr<DlgControl> control = std::move(m_deferredControl);
+    if (!m_parent || m_destroying || m_parent->m_destroying)
         return;
     // Making the widget is what the window owed from its start, not a change a caller can see.
-    const_cast<Window*>(this)->CreateWidget();
+    auto* self = const_cast<Window*>(this);
+    self->CreateWidget(*control);
+    if (QWidget* widget = MadeWidget()) {
+        StackInCreationOrder(widget);
+        widget->setVisible(IsVisibleStyle());
+    }
 }
 
 void Window::StackInCreationOrder(QWidget* widget) const
@@ -174,6 +190,10 @@ void Window::InitControlWidget(QWidget* widget, const DlgControl& control)
 {
     widget->setGeometry(DluRect(control.x, control.y, control.cx, control.cy));
     SetWidget(widget);
+    // Labels and group frames let the mouse through to whatever lies under them.
+    if (control.kind == ControlKind::Static || control.kind == ControlKind::Picture ||
+        control.kind == ControlKind::GroupBox)
+        widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     widget->setVisible(!control.hidden);
 }
 

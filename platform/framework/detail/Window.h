@@ -58,7 +58,7 @@ public:
     // The window's widget; a window that makes its widget when first needed makes it now.
     QWidget* Widget() const
     {
-        if (m_widgetDeferred)
+        if (m_deferredControl)
             MakeDeferredWidget();
         return m_widget.data();
     }
@@ -107,14 +107,16 @@ public:
 
 protected:
     void ForgetWidget();
-    // The widget waits until something needs it; CreateWidget then makes it, once.
-    void DeferWidget() { m_widgetDeferred = true; }
-    virtual void CreateWidget() {}
-    // A widget made after its siblings takes its template place: under the control made before it.
-    void StackInCreationOrder(QWidget* widget) const;
+    // Makes a control's widget from its template entry now or, for a hidden control, when something first
+    // needs it: most hidden controls never show, and a widget costs more to make than all else a control
+    // holds. A class whose widget may wait overrides CreateWidget and keeps what it is given meanwhile.
+    void MakeControlWidget(const DlgControl& control);
+    virtual void CreateWidget(const DlgControl& control);
+    bool WidgetWaits() const { return m_deferredControl != nullptr; }
 
 private:
     void MakeDeferredWidget() const;
+    void StackInCreationOrder(QWidget* widget) const;
     void ForgetWidgetKey();
     void DestroyTree();
 
@@ -129,7 +131,7 @@ private:
     bool m_ownedByObject = false;
     bool m_destroying = false;
     bool m_inPaint = false;
-    mutable bool m_widgetDeferred = false;
+    mutable std::unique_ptr<DlgControl> m_deferredControl; // the template entry of a widget still to make
     QPointer<QWidget> m_widget;
     std::vector<QMetaObject::Connection> m_connections;
     const QWidget* m_widgetKey = nullptr; // the widget the table of widgets names this window for

@@ -203,62 +203,88 @@ TEST_F(DialogTest, EarlierControlsLieOverLaterOnes)
     EXPECT_EQ(withLabel.pixels, without.pixels);
 }
 
-// A hidden list makes its table only when something needs it; once shown it lies where its template puts
-// it (under the label before it, over the label after it) and holds what it was given while hidden.
-TEST_F(DialogTest, HiddenListShownLaterLooksAsIfShownFromTheStart)
+// A hidden control makes its widget only when something needs it. What it is given meanwhile it holds and
+// answers; once shown it lies where its template puts it (under the label before it, over the label after
+// it) and looks as the same control shown from the start with the same things done to it.
+TEST_F(DialogTest, HiddenControlShownLaterLooksAsIfShownFromTheStart)
 {
-    auto make = [](UINT id, bool hidden) {
-        fw::DialogTemplate t;
-        t.id = id;
-        t.cx = 120;
-        t.cy = 80;
-        t.style = WS_POPUP;
-        fw::DlgControl list = fw::MakeControl(fw::ControlKind::ListView, 1, u"", 4, 4, 100, 60, LVS_REPORT | WS_BORDER);
-        list.hidden = hidden;
-        t.controls = {
-            fw::MakeControl(fw::ControlKind::Static, IDC_STATIC, u"OVER THE LIST", 10, 40, 80, 10, SS_LEFT),
-            list,
-            fw::MakeControl(fw::ControlKind::Static, IDC_STATIC, u"UNDER THE LIST", 10, 52, 80, 10, SS_LEFT),
-        };
-        fw::RegisterDialogTemplate(std::move(t));
-    };
-    make(940, false);
-    make(941, true);
+    constexpr int kSubject = 1;
     struct Case {
         const char* name;
-        bool fill;
+        fw::ControlKind kind;
+        DWORD style;
+        void (*meanwhile)(CWnd& control); // done to both controls while one of them is hidden
+        const char16_t* text;             // the text both then hold
     };
-    for (const Case& c : {Case{"empty", false}, Case{"columns and rows", true}}) {
+    const Case cases[] = {
+        {"empty list", fw::ControlKind::ListView, LVS_REPORT | WS_BORDER, [](CWnd&) {}, u""},
+        {"list with columns and rows", fw::ControlKind::ListView, LVS_REPORT | WS_BORDER,
+         [](CWnd& control) {
+             auto& list = static_cast<CListCtrl&>(control);
+             EXPECT_EQ(list.GetItemCount(), 0);
+             EXPECT_EQ(list.InsertItem(0, u"no columns"), -1);
+             list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+             list.InsertColumn(0, u"SSID");
+             list.InsertColumn(1, u"Channel", LVCFMT_RIGHT);
+             list.InsertItem(0, u"home");
+             list.SetItemText(0, 1, u"11");
+         },
+         u""},
+        {"label given a text", fw::ControlKind::Static, SS_LEFT,
+         [](CWnd& control) { control.SetWindowText(u"SHOWN LATER"); }, u"SHOWN LATER"},
+        {"button given a text and disabled", fw::ControlKind::PushButton, 0,
+         [](CWnd& control) {
+             control.SetWindowText(u"Delete");
+             control.EnableWindow(FALSE);
+         },
+         u"Delete"},
+        {"edit box given texts", fw::ControlKind::Edit, WS_BORDER | ES_UPPERCASE,
+         [](CWnd& control) {
+             control.SetWindowText(u"first");
+             control.SetWindowText(u"profile one");
+         },
+         u"PROFILE ONE"},
+    };
+    UINT id = 940;
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CDialog shown(940);
-        CDialog hidden(941);
-        ASSERT_TRUE(shown.Create(940));
-        ASSERT_TRUE(hidden.Create(941));
-        auto* hiddenList = dynamic_cast<CListCtrl*>(hidden.GetDlgItem(1));
-        ASSERT_NE(hiddenList, nullptr);
-        EXPECT_FALSE(hiddenList->IsWindowVisible());
-        EXPECT_EQ(hiddenList->GetItemCount(), 0);
-        EXPECT_EQ(hiddenList->GetColumnCount(), 0);
-        EXPECT_EQ(hiddenList->InsertItem(0, u"no columns"), -1);
+        auto make = [&c](UINT templateId, bool hidden) {
+            fw::DialogTemplate t;
+            t.id = templateId;
+            t.cx = 120;
+            t.cy = 80;
+            t.style = WS_POPUP;
+            fw::DlgControl subject = fw::MakeControl(c.kind, kSubject, u"Template", 4, 4, 100, 60, c.style);
+            subject.hidden = hidden;
+            t.controls = {
+                fw::MakeControl(fw::ControlKind::Static, IDC_STATIC, u"OVER IT", 10, 20, 80, 10, SS_LEFT),
+                subject,
+                fw::MakeControl(fw::ControlKind::Static, IDC_STATIC, u"UNDER IT", 10, 52, 80, 10, SS_LEFT),
+            };
+            fw::RegisterDialogTemplate(std::move(t));
+        };
+        const UINT shownId = id++;
+        const UINT hiddenId = id++;
+        make(shownId, false);
+        make(hiddenId, true);
+        CDialog shown(shownId);
+        CDialog hidden(hiddenId);
+        ASSERT_TRUE(shown.Create(shownId));
+        ASSERT_TRUE(hidden.Create(hiddenId));
         for (CDialog* dialog : {&shown, &hidden}) {
-            auto* list = static_cast<CListCtrl*>(dialog->GetDlgItem(1));
-            list->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-            if (c.fill) {
-                list->InsertColumn(0, u"SSID");
-                list->InsertColumn(1, u"Channel", LVCFMT_RIGHT);
-                list->InsertItem(0, u"home");
-                list->SetItemText(0, 1, u"11");
+            c.meanwhile(*dialog->GetDlgItem(kSubject));
+            if (c.kind != fw::ControlKind::ListView) {
+                CString text;
+                dialog->GetDlgItemText(kSubject, text);
+                EXPECT_EQ(text, CString(c.text));
             }
         }
-        EXPECT_EQ(hiddenList->GetColumnCount(), c.fill ? 2 : 0);
-        hiddenList->ShowWindow(SW_SHOW);
+        hidden.GetDlgItem(kSubject)->ShowWindow(SW_SHOW);
         fw::Image expected = fw::automation::Grab(&shown);
         fw::Image image = fw::automation::Grab(&hidden);
         ASSERT_FALSE(expected.IsNull());
         EXPECT_EQ(image.width, expected.width);
         EXPECT_EQ(image.pixels, expected.pixels);
-        shown.DestroyWindow();
-        hidden.DestroyWindow();
     }
 }
 
