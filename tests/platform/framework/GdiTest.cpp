@@ -2,6 +2,8 @@
 
 #include "platform/framework/Automation.h"
 
+#include <utility>
+
 namespace fwtest {
 namespace {
 
@@ -108,12 +110,12 @@ TEST_F(GdiTest, FillsClipToTheBitmapAndKeepTheirOrderWithBlockCopies)
     target.dc.FillSolidRect(0, 0, 10, 6, kRed);
     ASSERT_TRUE(target.dc.BitBlt(2, 1, 4, 4, &source.dc, 0, 0, SRCCOPY));
     target.dc.FillSolidRect(4, 0, 4, 2, kWhite);
-    EXPECT_EQ(target.dc.GetPixel(1, 1), kRed);
-    EXPECT_EQ(target.dc.GetPixel(3, 3), kBlue);
-    EXPECT_EQ(target.dc.GetPixel(4, 1), kWhite);
-    EXPECT_EQ(target.dc.GetPixel(7, 0), kWhite);
-    EXPECT_EQ(target.dc.GetPixel(5, 4), kBlue);
-    EXPECT_EQ(target.dc.GetPixel(8, 3), kRed);
+    const std::pair<CPoint, COLORREF> pixels[] = {
+        {CPoint(1, 1), kRed},   {CPoint(3, 3), kBlue}, {CPoint(4, 1), kWhite},
+        {CPoint(7, 0), kWhite}, {CPoint(5, 4), kBlue}, {CPoint(8, 3), kRed},
+    };
+    for (const auto& [point, colour] : pixels)
+        EXPECT_EQ(target.dc.GetPixel(point.x, point.y), colour) << point.x << ", " << point.y;
 }
 
 TEST_F(GdiTest, BlockCopyCopiesTheSourceRectangleOnly)
