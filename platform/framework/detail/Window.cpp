@@ -157,9 +157,10 @@ void Window::CreateWidget(const DlgControl&)
 
 void Window::MakeDeferredWidget() const
 {
-    const std::unique_ptr<DlgControl> control = std::move(m_deferredControl);
+    // A window on its way out makes no widget; it keeps what it holds for the handlers of its end.
     if (!m_parent || m_destroying || m_parent->m_destroying)
         return;
+    const std::unique_ptr<DlgControl> control = std::move(m_deferredControl);
     // Making the widget is what the window owed from its start, not a change a caller can see.
     auto* self = const_cast<Window*>(this);
     self->CreateWidget(*control);

@@ -288,5 +288,47 @@ TEST_F(DialogTest, HiddenControlShownLaterLooksAsIfShownFromTheStart)
     }
 }
 
+// The end of a dialog reaches a hidden edit box that never made its widget: the box makes none then and
+// still answers with its text.
+class CReadsItsHiddenBox : public CDialog {
+public:
+    static constexpr UINT kTemplate = 960;
+    static constexpr int kBox = 1;
+    CReadsItsHiddenBox() : CDialog(kTemplate) {}
+    CString seen;
+
+protected:
+    afx_msg void OnDestroy()
+    {
+        CWnd* box = GetDlgItem(kBox);
+        box->ShowWindow(SW_SHOW);
+        box->GetWindowText(seen);
+        CDialog::OnDestroy();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CReadsItsHiddenBox, CDialog)
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+TEST_F(DialogTest, HiddenBoxAnswersWithItsTextAtItsDialogsEnd)
+{
+    fw::DialogTemplate t;
+    t.id = CReadsItsHiddenBox::kTemplate;
+    t.cx = 100;
+    t.cy = 40;
+    t.style = WS_POPUP;
+    fw::DlgControl box = fw::MakeControl(fw::ControlKind::Edit, CReadsItsHiddenBox::kBox, u"", 4, 4, 60, 12, WS_BORDER);
+    box.hidden = true;
+    t.controls = {box};
+    fw::RegisterDialogTemplate(std::move(t));
+    CReadsItsHiddenBox dlg;
+    ASSERT_TRUE(dlg.Create(CReadsItsHiddenBox::kTemplate));
+    dlg.SetDlgItemText(CReadsItsHiddenBox::kBox, u"(default)");
+    dlg.DestroyWindow();
+    EXPECT_EQ(dlg.seen, CString(u"(default)"));
+}
+
 } // namespace
 } // namespace fwtest
