@@ -175,12 +175,23 @@ void Window::StackInCreationOrder(QWidget* widget) const
     if (!m_parent)
         return;
     const std::vector<Window*>& siblings = m_parent->m_children;
-    auto self = std::find(siblings.begin(), siblings.end(), this);
-    while (self != siblings.begin()) {
-        --self;
-        QWidget* before = (*self)->MadeWidget();
-        if (before && before->parentWidget() == widget->parentWidget()) {
-            widget->stackUnder(before);
+    const auto self = std::find(siblings.begin(), siblings.end(), this);
+    auto sameArea = [widget](const Window* sibling) {
+        QWidget* other = sibling->MadeWidget();
+        return other && other->parentWidget() == widget->parentWidget() ? other : nullptr;
+    };
+    for (auto before = self; before != siblings.begin();) {
+        if (QWidget* other = sameArea(*--before)) {
+            widget->stackUnder(other);
+            return;
+        }
+    }
+    // First of the controls made: over the other controls, under the dialogs and sheets made inside since.
+    for (auto after = self; after != siblings.end(); ++after) {
+        const WindowClass cls = (*after)->Class();
+        QWidget* other = cls == WindowClass::Dialog || cls == WindowClass::Sheet ? sameArea(*after) : nullptr;
+        if (other) {
+            widget->stackUnder(other);
             return;
         }
     }

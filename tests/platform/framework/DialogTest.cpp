@@ -288,6 +288,47 @@ TEST_F(DialogTest, HiddenControlShownLaterLooksAsIfShownFromTheStart)
     }
 }
 
+// A dialog's first control, hidden, shown after a child dialog was made inside: it lies under the child,
+// as the same control shown from the start does.
+TEST_F(DialogTest, HiddenFirstControlShownLaterLiesUnderAChildDialog)
+{
+    auto make = [](UINT id, bool hidden) {
+        fw::DialogTemplate t;
+        t.id = id;
+        t.cx = 120;
+        t.cy = 80;
+        t.style = WS_POPUP;
+        fw::DlgControl button = fw::MakeControl(fw::ControlKind::PushButton, 1, u"UNDER THE CHILD", 4, 4, 100, 30);
+        button.hidden = hidden;
+        t.controls = {button,
+                      fw::MakeControl(fw::ControlKind::Static, IDC_STATIC, u"under it", 4, 40, 80, 10, SS_LEFT)};
+        fw::RegisterDialogTemplate(std::move(t));
+    };
+    make(950, false);
+    make(951, true);
+    fw::DialogTemplate child;
+    child.id = 952;
+    child.cx = 50;
+    child.cy = 50;
+    child.style = WS_CHILD;
+    fw::RegisterDialogTemplate(std::move(child));
+    CDialog shown(950);
+    CDialog hidden(951);
+    CDialog shownChild(952);
+    CDialog hiddenChild(952);
+    ASSERT_TRUE(shown.Create(950));
+    ASSERT_TRUE(hidden.Create(951));
+    ASSERT_TRUE(shownChild.Create(952, &shown));
+    ASSERT_TRUE(hiddenChild.Create(952, &hidden));
+    shownChild.ShowWindow(SW_SHOW);
+    hiddenChild.ShowWindow(SW_SHOW);
+    hidden.GetDlgItem(1)->ShowWindow(SW_SHOW);
+    fw::Image expected = fw::automation::Grab(&shown);
+    fw::Image image = fw::automation::Grab(&hidden);
+    ASSERT_FALSE(expected.IsNull());
+    EXPECT_EQ(image.pixels, expected.pixels);
+}
+
 // The end of a dialog reaches a hidden edit box that never made its widget: the box makes none then and
 // still answers with its text.
 class CReadsItsHiddenBox : public CDialog {
