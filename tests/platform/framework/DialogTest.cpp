@@ -3,6 +3,9 @@
 #include "platform/framework/Automation.h"
 #include "platform/framework/DialogTemplate.h"
 
+#include <utility>
+#include <vector>
+
 namespace fwtest {
 namespace {
 
@@ -158,49 +161,41 @@ TEST_F(DialogTest, DialogUnitsScaleWithTheUserScale)
     EXPECT_EQ(two.Height(), 2 * one.Height());
 }
 
+// A 120 x 80 pop-up template of the given controls.
+void RegisterPopup(UINT id, std::vector<fw::DlgControl> controls)
+{
+    fw::DialogTemplate t;
+    t.id = id;
+    t.cx = 120;
+    t.cy = 80;
+    t.style = WS_POPUP;
+    t.controls = std::move(controls);
+    fw::RegisterDialogTemplate(std::move(t));
+}
+
+// Both dialogs draw the same pixels.
+void ExpectSameLook(CDialog& expected, CDialog& actual)
+{
+    fw::Image want = fw::automation::Grab(&expected);
+    fw::Image got = fw::automation::Grab(&actual);
+    ASSERT_FALSE(want.IsNull());
+    EXPECT_EQ(got.width, want.width);
+    EXPECT_EQ(got.pixels, want.pixels);
+}
+
 // A label that an earlier, larger control overlaps stays under it, as the first control of a template lies
 // on top: the dialog looks the same with and without the label.
 TEST_F(DialogTest, EarlierControlsLieOverLaterOnes)
 {
-    auto make = [](UINT id, bool withLabel) {
-        fw::DialogTemplate t;
-        t.id = id;
-        t.cx = 120;
-        t.cy = 80;
-        t.style = WS_POPUP;
-        fw::DlgControl list;
-        list.kind = fw::ControlKind::ListView;
-        list.id = 1;
-        list.x = 4;
-        list.y = 4;
-        list.cx = 100;
-        list.cy = 60;
-        list.style = LVS_REPORT | WS_BORDER;
-        t.controls = {list};
-        if (withLabel) {
-            fw::DlgControl label;
-            label.kind = fw::ControlKind::Static;
-            label.id = IDC_STATIC;
-            label.text = u"WWWWWWWWWWWW";
-            label.x = 10;
-            label.y = 30;
-            label.cx = 80;
-            label.cy = 12;
-            t.controls.push_back(label);
-        }
-        fw::RegisterDialogTemplate(std::move(t));
-    };
-    make(930, true);
-    make(931, false);
+    const fw::DlgControl list = fw::MakeControl(fw::ControlKind::ListView, 1, u"", 4, 4, 100, 60,
+                                                LVS_REPORT | WS_BORDER);
+    RegisterPopup(930, {list, fw::MakeControl(fw::ControlKind::Static, IDC_STATIC, u"WWWWWWWWWWWW", 10, 30, 80, 12)});
+    RegisterPopup(931, {list});
     CDialog labelled(930);
     CDialog plain(931);
     ASSERT_TRUE(labelled.Create(930));
     ASSERT_TRUE(plain.Create(931));
-    fw::Image withLabel = fw::automation::Grab(&labelled);
-    fw::Image without = fw::automation::Grab(&plain);
-    ASSERT_FALSE(without.IsNull());
-    EXPECT_EQ(withLabel.width, without.width);
-    EXPECT_EQ(withLabel.pixels, without.pixels);
+    ExpectSameLook(plain, labelled);
 }
 
 // A hidden control makes its widget only when something needs it. What it is given meanwhile it holds and
@@ -249,19 +244,12 @@ TEST_F(DialogTest, HiddenControlShownLaterLooksAsIfShownFromTheStart)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto make = [&c](UINT templateId, bool hidden) {
-            fw::DialogTemplate t;
-            t.id = templateId;
-            t.cx = 120;
-            t.cy = 80;
-            t.style = WS_POPUP;
             fw::DlgControl subject = fw::MakeControl(c.kind, kSubject, u"Template", 4, 4, 100, 60, c.style);
             subject.hidden = hidden;
-            t.controls = {
-                fw::MakeControl(fw::ControlKind::Static, IDC_STATIC, u"OVER IT", 10, 20, 80, 10, SS_LEFT),
-                subject,
-                fw::MakeControl(fw::ControlKind::Static, IDC_STATIC, u"UNDER IT", 10, 52, 80, 10, SS_LEFT),
-            };
-            fw::RegisterDialogTemplate(std::move(t));
+            RegisterPopup(templateId,
+                          {fw::MakeControl(fw::ControlKind::Static, IDC_STATIC, u"OVER IT", 10, 20, 80, 10, SS_LEFT),
+                           subject,
+                           fw::MakeControl(fw::ControlKind::Static, IDC_STATIC, u"UNDER IT", 10, 52, 80, 10, SS_LEFT)});
         };
         const UINT shownId = id++;
         const UINT hiddenId = id++;
@@ -280,11 +268,7 @@ TEST_F(DialogTest, HiddenControlShownLaterLooksAsIfShownFromTheStart)
             }
         }
         hidden.GetDlgItem(kSubject)->ShowWindow(SW_SHOW);
-        fw::Image expected = fw::automation::Grab(&shown);
-        fw::Image image = fw::automation::Grab(&hidden);
-        ASSERT_FALSE(expected.IsNull());
-        EXPECT_EQ(image.width, expected.width);
-        EXPECT_EQ(image.pixels, expected.pixels);
+        ExpectSameLook(shown, hidden);
     }
 }
 
@@ -293,16 +277,11 @@ TEST_F(DialogTest, HiddenControlShownLaterLooksAsIfShownFromTheStart)
 TEST_F(DialogTest, HiddenFirstControlShownLaterLiesUnderAChildDialog)
 {
     auto make = [](UINT id, bool hidden) {
-        fw::DialogTemplate t;
-        t.id = id;
-        t.cx = 120;
-        t.cy = 80;
-        t.style = WS_POPUP;
         fw::DlgControl button = fw::MakeControl(fw::ControlKind::PushButton, 1, u"UNDER THE CHILD", 4, 4, 100, 30);
         button.hidden = hidden;
-        t.controls = {button,
-                      fw::MakeControl(fw::ControlKind::Static, IDC_STATIC, u"under it", 4, 40, 80, 10, SS_LEFT)};
-        fw::RegisterDialogTemplate(std::move(t));
+        RegisterPopup(id,
+                      {button,
+                       fw::MakeControl(fw::ControlKind::Static, IDC_STATIC, u"under it", 4, 40, 80, 10, SS_LEFT)});
     };
     make(950, false);
     make(951, true);
@@ -323,10 +302,7 @@ TEST_F(DialogTest, HiddenFirstControlShownLaterLiesUnderAChildDialog)
     shownChild.ShowWindow(SW_SHOW);
     hiddenChild.ShowWindow(SW_SHOW);
     hidden.GetDlgItem(1)->ShowWindow(SW_SHOW);
-    fw::Image expected = fw::automation::Grab(&shown);
-    fw::Image image = fw::automation::Grab(&hidden);
-    ASSERT_FALSE(expected.IsNull());
-    EXPECT_EQ(image.pixels, expected.pixels);
+    ExpectSameLook(shown, hidden);
 }
 
 // The end of a dialog reaches a hidden edit box that never made its widget: the box makes none then and
