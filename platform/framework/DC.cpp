@@ -12,6 +12,8 @@
 
 #include <QFontMetrics>
 
+#include <algorithm>
+
 using fw::detail::ToQColor;
 
 namespace {
@@ -40,6 +42,35 @@ int Alignment(UINT format)
     flags |= single ? Qt::TextSingleLine : 0;
     flags |= (format & DT_WORDBREAK) ? Qt::TextWordWrap : 0;
     return flags;
+}
+
+// A plain fill straight into the pixels, where the painter would write the colour unchanged: an opaque
+// colour on a 32-bit image with no clip, transform or blending. A bar's gradient is hundreds of one-band
+// fills, and the painter's way there costs far more than the pixels.
+bool FillPixels(QPainter& painter, QImage& image, const QRect& rect, COLORREF colour)
+{
+    const QImage::Format format = image.format();
+    const bool plainImage = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+        format == QImage::Format_ARGB32_Premultiplied;
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    const bool plainPainter = !painter.hasClipping() && painter.worldTransform().type() == QTransform::TxNone &&
+        painter.opacity() == 1.0 &&
+        (mode == QPainter::CompositionMode_SourceOver || mode == QPainter::CompositionMode_Source);
+    // The painter draws into the image's own pixels; an image that shares them would copy them on the first
+    // write here, away from the painter.
+    if (!plainImage || !plainPainter || rect.width() < 0 || rect.height() < 0 || !image.isDetached())
+        return false;
+    const QRect box = rect.intersected(image.rect());
+    if (box.isEmpty())
+        return true;
+    const QRgb pixel = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(bits + y * stride) + box.left();
+        std::fill(line, line + box.width(), pixel);
+    }
+    return true;
 }
 
 } // namespace
@@ -106,8 +137,11 @@ void CDC::FillRect(LPCRECT rect, CBrush* brush)
 
 void CDC::FillSolidRect(LPCRECT rect, COLORREF colour)
 {
-    if (rect && m_state->CanDraw())
-        m_state->painter.fillRect(ToQRect(*rect), ToQColor(colour));
+    if (!rect || !m_state->CanDraw())
+        return;
+    const QRect box = ToQRect(*rect);
+    if (!FillPixels(m_state->painter, *m_state->target, box, colour))
+        m_state->painter.fillRect(box, ToQColor(colour));
 }
 
 void CDC::FillSolidRect(int x, int y, int width, int height, COLORREF colour)

@@ -44,10 +44,18 @@ ButtonWindow::ButtonWindow(Window* parent, const DlgControl& control)
       m_kind(control.kind),
       m_text(control.text)
 {
-    QWidget* widget = MakeWidget(parent->ChildArea(), control);
-    InitControlWidget(widget, control);
+    MakeControlWidget(control);
+}
+
+void ButtonWindow::CreateWidget(const DlgControl& control)
+{
+    // A button made late shows the text it was given meanwhile.
+    DlgControl current = control;
+    current.text = m_text;
+    QWidget* widget = MakeWidget(Parent()->ChildArea(), current);
+    InitControlWidget(widget, current);
     if (auto* button = Button())
-        QObject::connect(button, &QAbstractButton::clicked, button, [this] { OnUserClick(); });
+        Connect(button, &QAbstractButton::clicked, [this] { OnUserClick(); });
 }
 
 QAbstractButton* ButtonWindow::Button() const
@@ -58,6 +66,8 @@ QAbstractButton* ButtonWindow::Button() const
 void ButtonWindow::SetText(const CString& text)
 {
     m_text = text;
+    if (!MadeWidget())
+        return;
     if (auto* button = Button())
         button->setText(ToQString(text));
     else if (auto* group = static_cast<QGroupBox*>(Widget()))

@@ -23,6 +23,9 @@ public:
     // The radio buttons of this button's group, in creation order.
     std::vector<ButtonWindow*> RadioGroup();
 
+protected:
+    void CreateWidget(const DlgControl& control) override;
+
 private:
     QAbstractButton* Button() const;
     void OnUserClick();

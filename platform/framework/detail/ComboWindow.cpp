@@ -34,12 +34,12 @@ ComboWindow::ComboWindow(Window* parent, const DlgControl& control)
     for (const CString& item : control.items)
         Add(item);
     combo->setCurrentIndex(-1);
-    QObject::connect(combo, &QComboBox::activated, combo, [this](int) {
+    Connect(combo, &QComboBox::activated, [this](int) {
         DispatchScope scope;
         NotifyParent(CBN_SELCHANGE);
     });
     if (QLineEdit* edit = combo->lineEdit()) {
-        QObject::connect(edit, &QLineEdit::textEdited, combo, [this] {
+        Connect(edit, &QLineEdit::textEdited, [this] {
             DispatchScope scope;
             NotifyParent(CBN_EDITCHANGE);
         });

@@ -61,16 +61,12 @@ void DialogWindow::CreateControls(const DialogTemplate& dialogTemplate)
 {
     for (const DlgControl& control : dialogTemplate.controls) {
         Window* window = CreateControl(this, control);
-        QWidget* widget = window ? window->Widget() : nullptr;
+        QWidget* widget = window ? window->MadeWidget() : nullptr;
         if (!widget)
             continue;
         // The first control of a template lies on top: each new one goes under those before it, so a label
         // that a larger control overlaps stays covered.
         widget->lower();
-        // Labels and group frames let the mouse through to whatever lies under them.
-        if (control.kind == ControlKind::Static || control.kind == ControlKind::Picture ||
-            control.kind == ControlKind::GroupBox)
-            widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 }
 

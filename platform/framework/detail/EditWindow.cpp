@@ -10,6 +10,7 @@
 #include <QTextCursor>
 
 #include <algorithm>
+#include <utility>
 
 namespace fw::detail {
 
@@ -27,6 +28,8 @@ QString ToWindowsLines(QString text)
 }
 
 constexpr int kTabStopDlu = 32;
+// What a single-line box holds at most unless a limit is set.
+constexpr qsizetype kLineMaxLength = 32767;
 
 QWidget* MakeWidget(QWidget* parent, const DlgControl& control)
 {
@@ -56,19 +59,29 @@ QWidget* MakeWidget(QWidget* parent, const DlgControl& control)
 EditWindow::EditWindow(Window* parent, const DlgControl& control)
     : Window(WindowClass::Edit, parent, control.id, ControlStyle(control), 0)
 {
-    QWidget* widget = MakeWidget(parent->ChildArea(), control);
+    // A multi-line box is made at once: its text is the widget's own, line by line.
+    m_waitingText = Shown(control.text);
+    if (IsMultiLine())
+        CreateWidget(control);
+    else
+        MakeControlWidget(control);
+}
+
+void EditWindow::CreateWidget(const DlgControl& control)
+{
+    QWidget* widget = MakeWidget(Parent()->ChildArea(), control);
     InitControlWidget(widget, control);
     if (auto* line = Line())
-        QObject::connect(line, &QLineEdit::textEdited, line, [this] {
+        Connect(line, &QLineEdit::textEdited, [this] {
             if (!m_settingByCode)
                 OnUserEdit();
         });
     if (auto* plain = Plain())
-        QObject::connect(plain, &QPlainTextEdit::textChanged, plain, [this] {
+        Connect(plain, &QPlainTextEdit::textChanged, [this] {
             if (!m_settingByCode)
                 OnUserEdit();
         });
-    SetText(control.text);
+    ShowText(std::exchange(m_waitingText, QString()));
 }
 
 QLineEdit* EditWindow::Line() const
@@ -93,6 +106,8 @@ QString EditWindow::Shown(const CString& text) const
 
 CString EditWindow::Text() const
 {
+    if (WidgetWaits())
+        return FromQString(m_waitingText);
     if (auto* line = Line())
         return FromQString(line->text());
     if (auto* plain = Plain())
@@ -102,14 +117,27 @@ CString EditWindow::Text() const
 
 void EditWindow::SetText(const CString& text)
 {
+    QString shown = Shown(text);
+    // A box still to make keeps its text, as long as all of it fits in the box.
+    if (WidgetWaits() && shown.size() <= kLineMaxLength) {
+        m_waitingText = std::move(shown);
+        return;
+    }
+    ShowText(shown);
+}
+
+void EditWindow::ShowText(const QString& shown)
+{
     m_settingByCode = true;
     if (auto* line = Line()) {
-        line->setText(Shown(text));
+        // Pages set the same text again on every refresh; the box then only goes back to its start.
+        if (line->hasSelectedText() || line->text() != shown)
+            line->setText(shown);
         // A text set by code shows from its start, with the caret before the first character.
         line->setCursorPosition(0);
     }
     if (auto* plain = Plain())
-        plain->setPlainText(ToDisplayLines(Shown(text)));
+        plain->setPlainText(ToDisplayLines(shown));
     m_settingByCode = false;
 }
 
@@ -156,7 +184,8 @@ void EditWindow::SetLimit(UINT maxChars)
 {
     m_limit = maxChars;
     if (auto* line = Line())
-        line->setMaxLength(maxChars == 0 ? 32767 : static_cast<int>(std::min<UINT>(maxChars, 32767)));
+        line->setMaxLength(maxChars == 0 ? static_cast<int>(kLineMaxLength)
+                                         : static_cast<int>(std::min<UINT>(maxChars, kLineMaxLength)));
 }
 
 void EditWindow::SetSelection(int start, int end)

@@ -3,6 +3,8 @@
 
 #include "platform/framework/detail/Window.h"
 
+#include <QString>
+
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -29,12 +31,17 @@ public:
     void ScrollLines(int lines);
     int LineCount() const;
 
+protected:
+    void CreateWidget(const DlgControl& control) override;
+
 private:
     QLineEdit* Line() const;
     QPlainTextEdit* Plain() const;
     QString Shown(const CString& text) const;
+    void ShowText(const QString& shown);
     void OnUserEdit();
 
+    QString m_waitingText; // the text of a box still to make
     UINT m_limit = 0;
     bool m_settingByCode = false;
 };

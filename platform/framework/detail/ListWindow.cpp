@@ -19,6 +19,17 @@ int TextPadding()
     return 12 * GetScale();
 }
 
+// A heading's size as the header measures it from its contents (protected in Qt, so reached through a
+// class that opens it).
+struct HeaderAccess : QHeaderView {
+    using QHeaderView::sectionSizeFromContents;
+};
+
+QSize MeasuredHeading(const QHeaderView* header, int column)
+{
+    return (header->*&HeaderAccess::sectionSizeFromContents)(column);
+}
+
 Qt::Alignment AlignmentOf(int format)
 {
     switch (format & 0x3) {
@@ -36,7 +47,12 @@ Qt::Alignment AlignmentOf(int format)
 ListWindow::ListWindow(Window* parent, const DlgControl& control)
     : Window(WindowClass::ListView, parent, control.id, ControlStyle(control), 0)
 {
-    auto* table = new QTableWidget(parent->ChildArea());
+    MakeControlWidget(control);
+}
+
+void ListWindow::CreateWidget(const DlgControl& control)
+{
+    auto* table = new QTableWidget(Parent()->ChildArea());
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode((control.style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
@@ -50,11 +66,12 @@ ListWindow::ListWindow(Window* parent, const DlgControl& control)
     if ((control.style & WS_BORDER) == 0)
         table->setFrameShape(QFrame::NoFrame);
     InitControlWidget(table, control);
-    QObject::connect(table, &QTableWidget::cellDoubleClicked, table, [this](int row, int) {
+    ApplyExtendedStyle();
+    Connect(table, &QTableWidget::cellDoubleClicked, [this](int row, int) {
         DispatchScope scope;
         NotifyItem(NM_DBLCLK, row);
     });
-    QObject::connect(table, &QTableWidget::cellClicked, table, [this](int row, int) {
+    Connect(table, &QTableWidget::cellClicked, [this](int row, int) {
         DispatchScope scope;
         NotifyItem(NM_CLICK, row);
     });
@@ -78,6 +95,11 @@ int ListWindow::InsertColumn(int column, const CString& heading, int format, int
     auto* header = new QTableWidgetItem(ToQString(heading));
     header->setTextAlignment(AlignmentOf(format));
     table->setHorizontalHeaderItem(column, header);
+    // The header measures every heading again whenever a column comes or a heading changes, so a list
+    // that gains its columns one by one would measure n² headings. Each heading keeps its measured size:
+    // the same size the header would measure, as the headings carry no icon or font of their own and the
+    // dialog font and style are fixed before the first window.
+    header->setSizeHint(MeasuredHeading(table->horizontalHeader(), column));
     m_formats.insert(m_formats.begin() + column, format);
     table->setColumnWidth(column, width >= 0 ? width : TextWidth(ToQString(heading)));
     return column;
@@ -94,11 +116,13 @@ bool ListWindow::DeleteColumn(int column)
 
 int ListWindow::ColumnCount() const
 {
-    return Table()->columnCount();
+    return MadeWidget() ? Table()->columnCount() : 0;
 }
 
 CString ListWindow::ColumnHeading(int column) const
 {
+    if (column < 0 || column >= ColumnCount())
+        return CString();
     QTableWidgetItem* header = Table()->horizontalHeaderItem(column);
     return header ? FromQString(header->text()) : CString();
 }
@@ -143,9 +167,9 @@ int ListWindow::ColumnWidth(int column) const
 
 int ListWindow::InsertItem(int item, const CString& text)
 {
-    QTableWidget* table = Table();
     if (ColumnCount() == 0)
         return -1;
+    QTableWidget* table = Table();
     item = std::clamp(item, 0, table->rowCount());
     table->insertRow(item);
     for (int c = 0; c < ColumnCount(); ++c) {
@@ -181,24 +205,33 @@ bool ListWindow::DeleteItem(int item)
 
 void ListWindow::DeleteAll()
 {
-    Table()->setRowCount(0);
+    if (ItemCount() > 0)
+        Table()->setRowCount(0);
 }
 
 int ListWindow::ItemCount() const
 {
-    return Table()->rowCount();
+    return MadeWidget() ? Table()->rowCount() : 0;
 }
 
 DWORD ListWindow::SetExtendedStyle(DWORD exStyle)
 {
     DWORD previous = m_extendedStyle;
     m_extendedStyle = exStyle;
-    QTableWidget* table = Table();
-    table->setShowGrid((exStyle & LVS_EX_GRIDLINES) != 0);
-    table->setSelectionBehavior((exStyle & LVS_EX_FULLROWSELECT) ? QAbstractItemView::SelectRows
-                                                                 : QAbstractItemView::SelectItems);
-    table->horizontalHeader()->setSectionsMovable((exStyle & LVS_EX_HEADERDRAGDROP) != 0);
+    m_extendedStyleSet = true;
+    ApplyExtendedStyle();
     return previous;
+}
+
+void ListWindow::ApplyExtendedStyle()
+{
+    auto* table = static_cast<QTableWidget*>(MadeWidget());
+    if (!table || !m_extendedStyleSet)
+        return;
+    table->setShowGrid((m_extendedStyle & LVS_EX_GRIDLINES) != 0);
+    table->setSelectionBehavior((m_extendedStyle & LVS_EX_FULLROWSELECT) ? QAbstractItemView::SelectRows
+                                                                         : QAbstractItemView::SelectItems);
+    table->horizontalHeader()->setSectionsMovable((m_extendedStyle & LVS_EX_HEADERDRAGDROP) != 0);
 }
 
 int ListWindow::NextSelected(int start) const

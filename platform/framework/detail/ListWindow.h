@@ -36,13 +36,18 @@ public:
     void UserSelect(int item);
     void UserDoubleClick(int item);
 
+protected:
+    void CreateWidget(const DlgControl& control) override;
+
 private:
     QTableWidget* Table() const;
+    void ApplyExtendedStyle();
     int TextWidth(const QString& text) const;
     int CellsWidth(int column) const;
     void NotifyItem(UINT code, int item);
 
     DWORD m_extendedStyle = 0;
+    bool m_extendedStyleSet = false;
     std::vector<int> m_formats;
 };
 

@@ -47,7 +47,7 @@ SheetWindow::SheetWindow(Window* parent, DWORD style, CPropertySheet* sheet, con
     widget->resize(size);
     SetWidget(widget);
     widget->setVisible((style & WS_VISIBLE) != 0);
-    QObject::connect(m_tabs, &QTabBar::currentChanged, m_tabs, [this](int index) { OnTabChanged(index); });
+    Connect(m_tabs, &QTabBar::currentChanged, [this](int index) { OnTabChanged(index); });
 }
 
 void SheetWindow::ShowTab(int index)

@@ -32,7 +32,12 @@ WindowClass ClassOf(const DlgControl& control)
 StaticWindow::StaticWindow(Window* parent, const DlgControl& control)
     : Window(ClassOf(control), parent, control.id, ControlStyle(control), 0), m_text(control.text)
 {
-    auto* label = new QLabel(parent->ChildArea());
+    MakeControlWidget(control);
+}
+
+void StaticWindow::CreateWidget(const DlgControl& control)
+{
+    auto* label = new QLabel(Parent()->ChildArea());
     label->setTextFormat(Qt::PlainText);
     if (control.style & SS_SUNKEN) {
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -58,7 +63,8 @@ QLabel* StaticWindow::Label() const
 void StaticWindow::SetText(const CString& text)
 {
     m_text = text;
-    if (!IsPicture() && Label())
+    // A label still to make shows the text it holds when it is made.
+    if (!IsPicture() && MadeWidget())
         Label()->setText(ToQString(text));
 }
 

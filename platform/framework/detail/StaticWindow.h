@@ -18,6 +18,9 @@ public:
     void SetImage(const QImage& image);
     bool IsPicture() const { return Class() == WindowClass::Picture; }
 
+protected:
+    void CreateWidget(const DlgControl& control) override;
+
 private:
     QLabel* Label() const;
     CString m_text;

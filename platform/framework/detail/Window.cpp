@@ -144,10 +144,68 @@ void Window::SetWidget(QWidget* widget)
     widget->setEnabled(IsEnabled());
 }
 
+void Window::MakeControlWidget(const DlgControl& control)
+{
+    if (control.hidden)
+        m_deferredControl = std::make_unique<DlgControl>(control);
+    else
+        CreateWidget(control);
+}
+
+void Window::CreateWidget(const DlgControl&)
+{}
+
+void Window::MakeDeferredWidget() const
+{
+    // A window on its way out makes no widget; it keeps what it holds for the handlers of its end.
+    if (!m_parent || m_destroying || m_parent->m_destroying)
+        return;
+    const std::unique_ptr<DlgControl> control = std::move(m_deferredControl);
+    // Making the widget is what the window owed from its start, not a change a caller can see.
+    auto* self = const_cast<Window*>(this);
+    self->CreateWidget(*control);
+    if (QWidget* widget = MadeWidget()) {
+        StackInCreationOrder(widget);
+        widget->setVisible(IsVisibleStyle());
+    }
+}
+
+void Window::StackInCreationOrder(QWidget* widget) const
+{
+    if (!m_parent)
+        return;
+    const std::vector<Window*>& siblings = m_parent->m_children;
+    const auto self = std::find(siblings.begin(), siblings.end(), this);
+    auto sameArea = [widget](const Window* sibling) {
+        QWidget* other = sibling->MadeWidget();
+        return other && other->parentWidget() == widget->parentWidget() ? other : nullptr;
+    };
+    for (auto before = self; before != siblings.begin();) {
+        if (QWidget* other = sameArea(*--before)) {
+            widget->stackUnder(other);
+            return;
+        }
+    }
+    // First of the controls made: over the other controls, under the dialogs and sheets made inside since.
+    for (auto after = self; after != siblings.end(); ++after) {
+        const WindowClass cls = (*after)->Class();
+        QWidget* other = cls == WindowClass::Dialog || cls == WindowClass::Sheet ? sameArea(*after) : nullptr;
+        if (other) {
+            widget->stackUnder(other);
+            return;
+        }
+    }
+    widget->raise();
+}
+
 void Window::InitControlWidget(QWidget* widget, const DlgControl& control)
 {
     widget->setGeometry(DluRect(control.x, control.y, control.cx, control.cy));
     SetWidget(widget);
+    // Labels and group frames let the mouse through to whatever lies under them.
+    if (control.kind == ControlKind::Static || control.kind == ControlKind::Picture ||
+        control.kind == ControlKind::GroupBox)
+        widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     widget->setVisible(!control.hidden);
 }
 
@@ -163,14 +221,16 @@ QRect DluRect(int x, int y, int cx, int cy)
 
 void Window::ForgetWidget()
 {
-    QWidget* widget = Widget();
+    QWidget* widget = MadeWidget();
     if (!widget)
         return;
     widget->removeEventFilter(&WindowEvents());
     ForgetWidgetKey();
-    QObject::disconnect(widget, nullptr, nullptr, nullptr);
-    for (QObject* child : widget->findChildren<QObject*>(Qt::FindDirectChildrenOnly))
-        QObject::disconnect(child, nullptr, nullptr, nullptr);
+    // The widget may outlive the window until control is back in the loop; nothing it sends then
+    // reaches the window.
+    for (const QMetaObject::Connection& connection : m_connections)
+        QObject::disconnect(connection);
+    m_connections.clear();
 }
 
 LRESULT Window::Send(UINT message, WPARAM wParam, LPARAM lParam)
@@ -240,14 +300,14 @@ bool Window::IsVisibleTree() const
 void Window::SetVisible(bool visible)
 {
     m_style = visible ? (m_style | WS_VISIBLE) : (m_style & ~WS_VISIBLE);
-    if (QWidget* widget = Widget())
+    if (QWidget* widget = visible ? Widget() : MadeWidget())
         widget->setVisible(visible);
 }
 
 void Window::SetEnabled(bool enabled)
 {
     m_style = enabled ? (m_style & ~WS_DISABLED) : (m_style | WS_DISABLED);
-    if (QWidget* widget = Widget())
+    if (QWidget* widget = MadeWidget())
         widget->setEnabled(enabled);
 }
 
@@ -299,7 +359,7 @@ void Window::DestroyTree()
         Erase(TopLevelList(), this);
     bool parentDeletesWidget = m_parent && m_parent->m_destroying;
     ForgetWidget();
-    QWidget* widget = Widget();
+    QWidget* widget = MadeWidget();
     if (widget && !parentDeletesWidget) {
         widget->hide();
         if (DispatchDepth() == 0)

@@ -55,12 +55,28 @@ public:
     bool OwnedByObject() const { return m_ownedByObject; }
     void SetOwnedByObject(bool owned) { m_ownedByObject = owned; }
 
-    QWidget* Widget() const { return m_widget.data(); }
+    // The window's widget; a window that makes its widget when first needed makes it now.
+    QWidget* Widget() const
+    {
+        if (m_deferredControl)
+            MakeDeferredWidget();
+        return m_widget.data();
+    }
+    // The widget if it has been made, without making it.
+    QWidget* MadeWidget() const { return m_widget.data(); }
     // Where the widgets of child windows go.
     virtual QWidget* ChildArea() const { return m_widget; }
     void SetWidget(QWidget* widget);
     // A template control's widget: placed at its position, shown unless the template hides it.
     void InitControlWidget(QWidget* widget, const DlgControl& control);
+
+    // Connects a signal of the widget (or of a part of it) to a handler that reaches this window; the
+    // connection goes with the widget's window, before the widget itself may go.
+    template <typename Sender, typename Signal, typename Handler>
+    void Connect(Sender* sender, Signal signal, Handler handler)
+    {
+        m_connections.push_back(QObject::connect(sender, signal, Widget(), std::move(handler)));
+    }
 
     // Delivers a message to the owner's WindowProc.
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -91,8 +107,16 @@ public:
 
 protected:
     void ForgetWidget();
+    // Makes a control's widget from its template entry now or, for a hidden control, when something first
+    // needs it: most hidden controls never show, and a widget costs more to make than all else a control
+    // holds. A class whose widget may wait overrides CreateWidget and keeps what it is given meanwhile.
+    void MakeControlWidget(const DlgControl& control);
+    virtual void CreateWidget(const DlgControl& control);
+    bool WidgetWaits() const { return m_deferredControl != nullptr; }
 
 private:
+    void MakeDeferredWidget() const;
+    void StackInCreationOrder(QWidget* widget) const;
     void ForgetWidgetKey();
     void DestroyTree();
 
@@ -107,7 +131,9 @@ private:
     bool m_ownedByObject = false;
     bool m_destroying = false;
     bool m_inPaint = false;
+    mutable std::unique_ptr<DlgControl> m_deferredControl; // the template entry of a widget still to make
     QPointer<QWidget> m_widget;
+    std::vector<QMetaObject::Connection> m_connections;
     const QWidget* m_widgetKey = nullptr; // the widget the table of widgets names this window for
     QImage m_surface;
     QImage m_lastPaint;

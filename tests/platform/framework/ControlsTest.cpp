@@ -208,15 +208,38 @@ TEST_F(ControlsTest, EditSelectionAndReplacement)
     EXPECT_TRUE(dlg.log.empty());
 }
 
+// Text set by code shows from its start with nothing selected, also when the box already holds that text.
 TEST_F(ControlsTest, TextSetByCodeShowsFromItsStart)
 {
+    const CString text(u"Connected: 00-0A-1B-2C-3D-4E and a good deal more text than the box can show");
+    struct Case {
+        const char* name;
+        const char16_t* before; // the box's text before
+        int selStart;           // what was selected in it
+        int selEnd;
+    };
+    const Case cases[] = {
+        {"new text", u"", 0, 0},
+        {"the same text, caret at its end", text.c_str(), -1, -1},
+        {"the same text, a part selected", text.c_str(), 3, 9},
+        {"other text, a part selected", u"Disconnected", 2, 5},
+    };
     auto& edit = Item<CEdit>(kEdit);
-    edit.SetWindowText(u"Connected: 00-0A-1B-2C-3D-4E and a good deal more text than the box can show");
-    int start = -1;
-    int end = -1;
-    edit.GetSel(start, end);
-    EXPECT_EQ(start, 0);
-    EXPECT_EQ(end, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit.SetWindowText(c.before);
+        edit.SetSel(c.selStart, c.selEnd);
+        edit.SetWindowText(text);
+        int start = -1;
+        int end = -1;
+        edit.GetSel(start, end);
+        EXPECT_EQ(start, 0);
+        EXPECT_EQ(end, 0);
+        CString shown;
+        edit.GetWindowText(shown);
+        EXPECT_EQ(shown, text);
+    }
+    EXPECT_TRUE(dlg.log.empty());
 }
 
 TEST_F(ControlsTest, ProgressBarClampsToItsRangeAndReturnsThePreviousPosition)

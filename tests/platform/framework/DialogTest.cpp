@@ -3,6 +3,9 @@
 #include "platform/framework/Automation.h"
 #include "platform/framework/DialogTemplate.h"
 
+#include <utility>
+#include <vector>
+
 namespace fwtest {
 namespace {
 
@@ -158,49 +161,190 @@ TEST_F(DialogTest, DialogUnitsScaleWithTheUserScale)
     EXPECT_EQ(two.Height(), 2 * one.Height());
 }
 
+// A 120 x 80 pop-up template of the given controls.
+void RegisterPopup(UINT id, std::vector<fw::DlgControl> controls)
+{
+    fw::DialogTemplate t;
+    t.id = id;
+    t.cx = 120;
+    t.cy = 80;
+    t.style = WS_POPUP;
+    t.controls = std::move(controls);
+    fw::RegisterDialogTemplate(std::move(t));
+}
+
+// Both dialogs draw the same pixels.
+void ExpectSameLook(CDialog& expected, CDialog& actual)
+{
+    fw::Image want = fw::automation::Grab(&expected);
+    fw::Image got = fw::automation::Grab(&actual);
+    ASSERT_FALSE(want.IsNull());
+    EXPECT_EQ(got.width, want.width);
+    EXPECT_EQ(got.pixels, want.pixels);
+}
+
 // A label that an earlier, larger control overlaps stays under it, as the first control of a template lies
 // on top: the dialog looks the same with and without the label.
 TEST_F(DialogTest, EarlierControlsLieOverLaterOnes)
 {
-    auto make = [](UINT id, bool withLabel) {
-        fw::DialogTemplate t;
-        t.id = id;
-        t.cx = 120;
-        t.cy = 80;
-        t.style = WS_POPUP;
-        fw::DlgControl list;
-        list.kind = fw::ControlKind::ListView;
-        list.id = 1;
-        list.x = 4;
-        list.y = 4;
-        list.cx = 100;
-        list.cy = 60;
-        list.style = LVS_REPORT | WS_BORDER;
-        t.controls = {list};
-        if (withLabel) {
-            fw::DlgControl label;
-            label.kind = fw::ControlKind::Static;
-            label.id = IDC_STATIC;
-            label.text = u"WWWWWWWWWWWW";
-            label.x = 10;
-            label.y = 30;
-            label.cx = 80;
-            label.cy = 12;
-            t.controls.push_back(label);
-        }
-        fw::RegisterDialogTemplate(std::move(t));
-    };
-    make(930, true);
-    make(931, false);
+    const fw::DlgControl list = fw::MakeControl(fw::ControlKind::ListView, 1, u"", 4, 4, 100, 60,
+                                                LVS_REPORT | WS_BORDER);
+    RegisterPopup(930, {list, fw::MakeControl(fw::ControlKind::Static, IDC_STATIC, u"WWWWWWWWWWWW", 10, 30, 80, 12)});
+    RegisterPopup(931, {list});
     CDialog labelled(930);
     CDialog plain(931);
     ASSERT_TRUE(labelled.Create(930));
     ASSERT_TRUE(plain.Create(931));
-    fw::Image withLabel = fw::automation::Grab(&labelled);
-    fw::Image without = fw::automation::Grab(&plain);
-    ASSERT_FALSE(without.IsNull());
-    EXPECT_EQ(withLabel.width, without.width);
-    EXPECT_EQ(withLabel.pixels, without.pixels);
+    ExpectSameLook(plain, labelled);
+}
+
+// A hidden control makes its widget only when something needs it. What it is given meanwhile it holds and
+// answers; once shown it lies where its template puts it (under the label before it, over the label after
+// it) and looks as the same control shown from the start with the same things done to it.
+TEST_F(DialogTest, HiddenControlShownLaterLooksAsIfShownFromTheStart)
+{
+    constexpr int kSubject = 1;
+    struct Case {
+        const char* name;
+        fw::ControlKind kind;
+        DWORD style;
+        void (*meanwhile)(CWnd& control); // done to both controls while one of them is hidden
+        const char16_t* text;             // the text both then hold
+    };
+    const Case cases[] = {
+        {"empty list", fw::ControlKind::ListView, LVS_REPORT | WS_BORDER, [](CWnd&) {}, u""},
+        {"list with columns and rows", fw::ControlKind::ListView, LVS_REPORT | WS_BORDER,
+         [](CWnd& control) {
+             auto& list = static_cast<CListCtrl&>(control);
+             EXPECT_EQ(list.GetItemCount(), 0);
+             EXPECT_EQ(list.InsertItem(0, u"no columns"), -1);
+             list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+             list.InsertColumn(0, u"SSID");
+             list.InsertColumn(1, u"Channel", LVCFMT_RIGHT);
+             list.InsertItem(0, u"home");
+             list.SetItemText(0, 1, u"11");
+         },
+         u""},
+        {"label given a text", fw::ControlKind::Static, SS_LEFT,
+         [](CWnd& control) { control.SetWindowText(u"SHOWN LATER"); }, u"SHOWN LATER"},
+        {"button given a text and disabled", fw::ControlKind::PushButton, 0,
+         [](CWnd& control) {
+             control.SetWindowText(u"Delete");
+             control.EnableWindow(FALSE);
+         },
+         u"Delete"},
+        {"edit box given texts", fw::ControlKind::Edit, WS_BORDER | ES_UPPERCASE,
+         [](CWnd& control) {
+             control.SetWindowText(u"first");
+             control.SetWindowText(u"profile one");
+         },
+         u"PROFILE ONE"},
+    };
+    UINT id = 940;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto make = [&c](UINT templateId, bool hidden) {
+            fw::DlgControl subject = fw::MakeControl(c.kind, kSubject, u"Template", 4, 4, 100, 60, c.style);
+            subject.hidden = hidden;
+            RegisterPopup(templateId,
+                          {fw::MakeControl(fw::ControlKind::Static, IDC_STATIC, u"OVER IT", 10, 20, 80, 10, SS_LEFT),
+                           subject,
+                           fw::MakeControl(fw::ControlKind::Static, IDC_STATIC, u"UNDER IT", 10, 52, 80, 10, SS_LEFT)});
+        };
+        const UINT shownId = id++;
+        const UINT hiddenId = id++;
+        make(shownId, false);
+        make(hiddenId, true);
+        CDialog shown(shownId);
+        CDialog hidden(hiddenId);
+        ASSERT_TRUE(shown.Create(shownId));
+        ASSERT_TRUE(hidden.Create(hiddenId));
+        for (CDialog* dialog : {&shown, &hidden}) {
+            c.meanwhile(*dialog->GetDlgItem(kSubject));
+            if (c.kind != fw::ControlKind::ListView) {
+                CString text;
+                dialog->GetDlgItemText(kSubject, text);
+                EXPECT_EQ(text, CString(c.text));
+            }
+        }
+        hidden.GetDlgItem(kSubject)->ShowWindow(SW_SHOW);
+        ExpectSameLook(shown, hidden);
+    }
+}
+
+// A dialog's first control, hidden, shown after a child dialog was made inside: it lies under the child,
+// as the same control shown from the start does.
+TEST_F(DialogTest, HiddenFirstControlShownLaterLiesUnderAChildDialog)
+{
+    auto make = [](UINT id, bool hidden) {
+        fw::DlgControl button = fw::MakeControl(fw::ControlKind::PushButton, 1, u"UNDER THE CHILD", 4, 4, 100, 30);
+        button.hidden = hidden;
+        RegisterPopup(id,
+                      {button,
+                       fw::MakeControl(fw::ControlKind::Static, IDC_STATIC, u"under it", 4, 40, 80, 10, SS_LEFT)});
+    };
+    make(950, false);
+    make(951, true);
+    fw::DialogTemplate child;
+    child.id = 952;
+    child.cx = 50;
+    child.cy = 50;
+    child.style = WS_CHILD;
+    fw::RegisterDialogTemplate(std::move(child));
+    CDialog shown(950);
+    CDialog hidden(951);
+    CDialog shownChild(952);
+    CDialog hiddenChild(952);
+    ASSERT_TRUE(shown.Create(950));
+    ASSERT_TRUE(hidden.Create(951));
+    ASSERT_TRUE(shownChild.Create(952, &shown));
+    ASSERT_TRUE(hiddenChild.Create(952, &hidden));
+    shownChild.ShowWindow(SW_SHOW);
+    hiddenChild.ShowWindow(SW_SHOW);
+    hidden.GetDlgItem(1)->ShowWindow(SW_SHOW);
+    ExpectSameLook(shown, hidden);
+}
+
+// The end of a dialog reaches a hidden edit box that never made its widget: the box makes none then and
+// still answers with its text.
+class CReadsItsHiddenBox : public CDialog {
+public:
+    static constexpr UINT kTemplate = 960;
+    static constexpr int kBox = 1;
+    CReadsItsHiddenBox() : CDialog(kTemplate) {}
+    CString seen;
+
+protected:
+    afx_msg void OnDestroy()
+    {
+        CWnd* box = GetDlgItem(kBox);
+        box->ShowWindow(SW_SHOW);
+        box->GetWindowText(seen);
+        CDialog::OnDestroy();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CReadsItsHiddenBox, CDialog)
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+TEST_F(DialogTest, HiddenBoxAnswersWithItsTextAtItsDialogsEnd)
+{
+    fw::DialogTemplate t;
+    t.id = CReadsItsHiddenBox::kTemplate;
+    t.cx = 100;
+    t.cy = 40;
+    t.style = WS_POPUP;
+    fw::DlgControl box = fw::MakeControl(fw::ControlKind::Edit, CReadsItsHiddenBox::kBox, u"", 4, 4, 60, 12, WS_BORDER);
+    box.hidden = true;
+    t.controls = {box};
+    fw::RegisterDialogTemplate(std::move(t));
+    CReadsItsHiddenBox dlg;
+    ASSERT_TRUE(dlg.Create(CReadsItsHiddenBox::kTemplate));
+    dlg.SetDlgItemText(CReadsItsHiddenBox::kBox, u"(default)");
+    dlg.DestroyWindow();
+    EXPECT_EQ(dlg.seen, CString(u"(default)"));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "platform/framework/Automation.h"
 
+#include <utility>
+
 namespace fwtest {
 namespace {
 
@@ -74,6 +76,46 @@ TEST_F(GdiTest, MemoryContextFillsItsBitmap)
     EXPECT_EQ(canvas.dc.GetPixel(9, 3), kBlue);
     EXPECT_EQ(canvas.dc.GetPixel(10, 0), CLR_INVALID);
     EXPECT_EQ(canvas.bitmap.GetImage().Pixel(3, 0), kRed);
+}
+
+// Fills clip to the bitmap, an empty rectangle fills nothing, and fills and block copies land in the order
+// they are made, whichever way each reaches the pixels.
+TEST_F(GdiTest, FillsClipToTheBitmapAndKeepTheirOrderWithBlockCopies)
+{
+    struct Case {
+        const char* name;
+        CRect fill;
+        CPoint inside;  // a pixel the fill covers, or (-1, -1) for none
+        CPoint outside; // a pixel it leaves white
+    };
+    const Case cases[] = {
+        {"reaching past the top left", CRect(-2, -2, 3, 3), CPoint(2, 2), CPoint(3, 3)},
+        {"reaching past the bottom right", CRect(6, 2, 20, 20), CPoint(9, 5), CPoint(5, 5)},
+        {"no width", CRect(2, 2, 2, 5), CPoint(-1, -1), CPoint(2, 2)},
+        {"no height", CRect(2, 2, 5, 2), CPoint(-1, -1), CPoint(3, 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryCanvas canvas(10, 6);
+        canvas.dc.FillSolidRect(0, 0, 10, 6, kWhite);
+        canvas.dc.FillSolidRect(&c.fill, kRed);
+        if (c.inside.x >= 0) {
+            EXPECT_EQ(canvas.dc.GetPixel(c.inside.x, c.inside.y), kRed);
+        }
+        EXPECT_EQ(canvas.dc.GetPixel(c.outside.x, c.outside.y), kWhite);
+    }
+    MemoryCanvas source(4, 4);
+    source.dc.FillSolidRect(0, 0, 4, 4, kBlue);
+    MemoryCanvas target(10, 6);
+    target.dc.FillSolidRect(0, 0, 10, 6, kRed);
+    ASSERT_TRUE(target.dc.BitBlt(2, 1, 4, 4, &source.dc, 0, 0, SRCCOPY));
+    target.dc.FillSolidRect(4, 0, 4, 2, kWhite);
+    const std::pair<CPoint, COLORREF> pixels[] = {
+        {CPoint(1, 1), kRed},   {CPoint(3, 3), kBlue}, {CPoint(4, 1), kWhite},
+        {CPoint(7, 0), kWhite}, {CPoint(5, 4), kBlue}, {CPoint(8, 3), kRed},
+    };
+    for (const auto& [point, colour] : pixels)
+        EXPECT_EQ(target.dc.GetPixel(point.x, point.y), colour) << point.x << ", " << point.y;
 }
 
 TEST_F(GdiTest, BlockCopyCopiesTheSourceRectangleOnly)
