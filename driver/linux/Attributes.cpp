@@ -1,5 +1,7 @@
 #include "driver/linux/Attributes.h"
 
+#include <cstdint>
+
 namespace driver::kernel {
 
 AttributeTable::AttributeTable(std::span<const std::uint8_t> stream, int maxType)
@@ -10,7 +12,7 @@ AttributeTable::AttributeTable(std::span<const std::uint8_t> stream, int maxType
 AttributeTable::AttributeTable(const nlattr* parent, int maxType)
 {
     if (parent == nullptr) {
-        m_table.assign(static_cast<std::size_t>(maxType) + 1, nullptr);
+        Table(maxType);
         return;
     }
     Parse(nla_data(parent), static_cast<std::size_t>(nla_len(parent)), maxType);
@@ -18,18 +20,31 @@ AttributeTable::AttributeTable(const nlattr* parent, int maxType)
 
 AttributeTable::AttributeTable(std::span<const std::uint8_t> stream, int outer, int maxType)
 {
-    m_table.assign(static_cast<std::size_t>(maxType) + 1, nullptr);
+    nlattr** table = Table(maxType);
     nlattr* head = Store(stream.data(), stream.size());
     // nla_find walks only as far as the stream's bytes and skips what does not fit.
     const nlattr* found = nla_find(head, static_cast<int>(stream.size()), outer);
     if (found == nullptr)
         return;
-    m_ok = nla_parse(m_table.data(), maxType, static_cast<nlattr*>(nla_data(found)), nla_len(found), nullptr) == 0;
+    m_ok = nla_parse(table, maxType, static_cast<nlattr*>(nla_data(found)), nla_len(found), nullptr) == 0;
+}
+
+nlattr** AttributeTable::Table(int maxType)
+{
+    const std::size_t types = static_cast<std::size_t>(maxType) + 1;
+    if (types <= kInlineTypes) {
+        m_table = std::span<nlattr*>(m_inline).first(types);
+    } else {
+        m_wide.assign(types, nullptr);
+        m_table = m_wide;
+    }
+    return m_table.data();
 }
 
 nlattr* AttributeTable::Store(const void* data, std::size_t length)
 {
-    // libnl reads the headers in place: a copy keeps them aligned whatever the source buffer was.
+    if (reinterpret_cast<std::uintptr_t>(data) % NLA_ALIGNTO == 0)
+        return static_cast<nlattr*>(const_cast<void*>(data));
     m_storage.assign((length + sizeof(std::uint32_t) - 1) / sizeof(std::uint32_t), 0);
     if (length != 0)
         std::memcpy(m_storage.data(), data, length);
@@ -38,9 +53,9 @@ nlattr* AttributeTable::Store(const void* data, std::size_t length)
 
 void AttributeTable::Parse(const void* data, std::size_t length, int maxType)
 {
-    m_table.assign(static_cast<std::size_t>(maxType) + 1, nullptr);
+    nlattr** table = Table(maxType);
     nlattr* head = Store(data, length);
-    m_ok = nla_parse(m_table.data(), maxType, head, static_cast<int>(length), nullptr) == 0;
+    m_ok = nla_parse(table, maxType, head, static_cast<int>(length), nullptr) == 0;
 }
 
 const nlattr* AttributeTable::operator[](int type) const

@@ -4,13 +4,23 @@
 
 #include <netlink/attr.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <vector>
 
 namespace driver::kernel {
+
+// The highest of the attribute types a reader looks at: a table that stops there is all it needs, and
+// the kernel's hundreds of other nl80211 types are skipped as they are met.
+constexpr int HighestOf(std::initializer_list<int> types)
+{
+    return std::max(types);
+}
 
 // The attribute table of a stream, indexed by type; types above maxType are left out.
 class AttributeTable {
@@ -21,17 +31,28 @@ public:
     // The attributes nested in the first attribute of type `outer` in a stream; empty when it has none.
     // Only the one table is built: a message's top level can have hundreds of types.
     AttributeTable(std::span<const std::uint8_t> stream, int outer, int maxType);
+    // The table points into itself.
+    AttributeTable(const AttributeTable&) = delete;
+    AttributeTable& operator=(const AttributeTable&) = delete;
 
     const nlattr* operator[](int type) const;
     bool ok() const { return m_ok; }
 
 private:
+    // Tables of this many types or fewer (every one the miniport reads) live inside the object.
+    static constexpr std::size_t kInlineTypes = 64;
+
+    // An empty table of types 0..maxType, for nla_parse to fill.
+    nlattr** Table(int maxType);
     void Parse(const void* data, std::size_t length, int maxType);
-    // Copies the stream where its headers are aligned; its first attribute.
+    // The stream's first attribute where its headers are aligned, as libnl reads them in place: the
+    // stream itself, or a copy of it when it is not.
     nlattr* Store(const void* data, std::size_t length);
 
-    std::vector<std::uint32_t> m_storage; // an aligned copy of the stream
-    std::vector<nlattr*> m_table;
+    std::array<nlattr*, kInlineTypes> m_inline{};
+    std::vector<nlattr*> m_wide; // a table of more types than kInlineTypes
+    std::span<nlattr*> m_table;
+    std::vector<std::uint32_t> m_storage; // an aligned copy of an unaligned stream
     bool m_ok = false;
 };
 

@@ -21,9 +21,13 @@ namespace {
 
 constexpr char kFamilyName[] = "nl80211";
 
+constexpr int kInterfaceAttributes = HighestOf({NL80211_ATTR_IFINDEX, NL80211_ATTR_IFNAME, NL80211_ATTR_MAC,
+                                                NL80211_ATTR_IFTYPE, NL80211_ATTR_WIPHY, NL80211_ATTR_WIPHY_FREQ,
+                                                NL80211_ATTR_SSID});
+
 InterfaceInfo ReadInterface(const NetlinkMessage& message)
 {
-    const AttributeTable attributes(GenericAttributes(message), NL80211_ATTR_MAX);
+    const AttributeTable attributes(GenericAttributes(message), kInterfaceAttributes);
     InterfaceInfo info;
     info.ifindex = static_cast<int>(Value<std::uint32_t>(attributes[NL80211_ATTR_IFINDEX]).value_or(0));
     const auto name = Bytes(attributes[NL80211_ATTR_IFNAME]);
@@ -39,9 +43,13 @@ InterfaceInfo ReadInterface(const NetlinkMessage& message)
     return info;
 }
 
+constexpr int kStationAttributes = HighestOf(
+    {NL80211_STA_INFO_SIGNAL, NL80211_STA_INFO_TX_BITRATE, NL80211_STA_INFO_TX_FAILED, NL80211_STA_INFO_TX_RETRIES,
+     NL80211_STA_INFO_RX_BITRATE, NL80211_STA_INFO_BEACON_LOSS, NL80211_STA_INFO_CONNECTED_TIME});
+
 std::uint32_t ReadBitrate(const nlattr* rate)
 {
-    const AttributeTable info(rate, NL80211_RATE_INFO_MAX);
+    const AttributeTable info(rate, HighestOf({NL80211_RATE_INFO_BITRATE, NL80211_RATE_INFO_BITRATE32}));
     if (const auto wide = Value<std::uint32_t>(info[NL80211_RATE_INFO_BITRATE32]))
         return *wide;
     return Value<std::uint16_t>(info[NL80211_RATE_INFO_BITRATE]).value_or(0);
@@ -112,14 +120,26 @@ Answer<InterfaceInfo> Nl80211::Interface(int ifindex)
     return answer;
 }
 
+Answer<std::vector<NetlinkMessage>> Nl80211::ScanResults(int ifindex)
+{
+    NetlinkReply reply = Generic(NL80211_CMD_GET_SCAN, NLM_F_DUMP, ifindex);
+    return {reply.error, std::move(reply.messages)};
+}
+
+std::vector<ScanEntry> Nl80211::ScanEntries(const std::vector<NetlinkMessage>& messages)
+{
+    std::vector<ScanEntry> entries;
+    entries.reserve(messages.size());
+    for (const NetlinkMessage& message : messages)
+        if (auto entry = ParseScanEntry(GenericAttributes(message)))
+            entries.push_back(std::move(*entry));
+    return entries;
+}
+
 Answer<std::vector<ScanEntry>> Nl80211::Scan(int ifindex)
 {
-    const NetlinkReply reply = Generic(NL80211_CMD_GET_SCAN, NLM_F_DUMP, ifindex);
-    Answer<std::vector<ScanEntry>> answer{reply.error, {}};
-    for (const NetlinkMessage& message : reply.messages)
-        if (auto entry = ParseScanEntry(GenericAttributes(message)))
-            answer.value.push_back(std::move(*entry));
-    return answer;
+    const auto results = ScanResults(ifindex);
+    return {results.error, ScanEntries(results.value)};
 }
 
 Answer<StationInfo> Nl80211::Station(int ifindex, const Mac& peer)
@@ -132,8 +152,7 @@ Answer<StationInfo> Nl80211::Station(int ifindex, const Mac& peer)
         answer.error = -ENOENT;
     if (answer.error != 0)
         return answer;
-    const AttributeTable attributes(GenericAttributes(reply.messages.front()), NL80211_ATTR_MAX);
-    const AttributeTable station(attributes[NL80211_ATTR_STA_INFO], NL80211_STA_INFO_MAX);
+    const AttributeTable station(GenericAttributes(reply.messages.front()), NL80211_ATTR_STA_INFO, kStationAttributes);
     if (const auto signal = Value<std::int8_t>(station[NL80211_STA_INFO_SIGNAL]))
         answer.value.signalDbm = *signal;
     answer.value.txBitrate = ReadBitrate(station[NL80211_STA_INFO_TX_BITRATE]);
@@ -155,7 +174,7 @@ Answer<bool> Nl80211::PowerSave(int ifindex)
     const NetlinkReply reply = Generic(NL80211_CMD_GET_POWER_SAVE, 0, ifindex);
     Answer<bool> answer{reply.error, false};
     for (const NetlinkMessage& message : reply.messages) {
-        const AttributeTable attributes(GenericAttributes(message), NL80211_ATTR_MAX);
+        const AttributeTable attributes(GenericAttributes(message), NL80211_ATTR_PS_STATE);
         answer.value = Value<std::uint32_t>(attributes[NL80211_ATTR_PS_STATE]).value_or(NL80211_PS_DISABLED) ==
             NL80211_PS_ENABLED;
     }
@@ -179,7 +198,7 @@ Answer<LinkCounters> Nl80211::Counters(int ifindex)
         answer.error = -ENODEV;
     if (answer.error != 0)
         return answer;
-    const AttributeTable attributes(LinkAttributes(reply.messages.front()), IFLA_MAX);
+    const AttributeTable attributes(LinkAttributes(reply.messages.front()), IFLA_STATS64);
     // Older kernels send a shorter record: what it holds is read, the rest stays 0.
     rtnl_link_stats64 stats{};
     const auto bytes = Bytes(attributes[IFLA_STATS64]);

@@ -61,6 +61,8 @@ public:
     Answer<std::vector<InterfaceInfo>> Interfaces();
     Answer<InterfaceInfo> Interface(int ifindex);
     Answer<std::vector<ScanEntry>> Scan(int ifindex);
+    // The scan dump's messages, one NL80211_CMD_NEW_SCAN_RESULTS a BSS, for a reader that needs only some.
+    Answer<std::vector<NetlinkMessage>> ScanResults(int ifindex);
     Answer<StationInfo> Station(int ifindex, const Mac& peer);
     int TriggerScan(int ifindex);
     Answer<bool> PowerSave(int ifindex);
@@ -70,6 +72,9 @@ public:
     int SetLinkUp(int ifindex, bool up);
     // The port, for the exchanges that are not nl80211's.
     NetlinkPort& Port() { return *m_port; }
+
+    // The entries of a scan dump's messages, in the kernel's order; messages without a usable BSS are left out.
+    static std::vector<ScanEntry> ScanEntries(const std::vector<NetlinkMessage>& messages);
 
 private:
     NetlinkReply Generic(std::uint8_t command, int flags, int ifindex, const std::function<void(nl_msg*)>& more = {});
