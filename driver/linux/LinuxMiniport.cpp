@@ -104,6 +104,8 @@ void LinuxMiniport::Removed()
 
 void LinuxMiniport::ScanEnded()
 {
+    // The kernel's results are new: the survey read next must be theirs.
+    m_snapshot.Drop();
     std::lock_guard lock(m_mutex);
     if (m_timingScan)
         m_lastScanMs = m_clock->NowMs() - m_scanStartedMs;
@@ -154,13 +156,11 @@ bool LinuxMiniport::ReadLink(Link& link, std::uint32_t& status)
     if (status != ndis::NDIS_STATUS_SUCCESS)
         return false;
     link.interface = std::move(interface.value);
-    auto scan = m_snapshot.Scan();
-    status = StatusOf(scan.error, "read the scan results");
+    auto bss = m_snapshot.LinkedBss();
+    status = StatusOf(bss.error, "read the scan results");
     if (status != ndis::NDIS_STATUS_SUCCESS)
         return false;
-    for (const ScanEntry& entry : *scan.value)
-        if (entry.status != BssStatus::None)
-            link.bss = entry;
+    link.bss = std::move(bss.value);
     std::lock_guard lock(m_mutex);
     if (link.Joined())
         m_wasAssociated = true;

@@ -46,10 +46,11 @@ public:
     void ScanEnded();
 
 private:
-    // The interface and the BSS it has authenticated with, associated with or joined.
+    // The interface and the BSS it has authenticated with, associated with or joined (null: none), as
+    // the snapshot keeps them.
     struct Link {
-        InterfaceInfo interface;
-        std::optional<ScanEntry> bss;
+        std::shared_ptr<const InterfaceInfo> interface;
+        std::shared_ptr<const ScanEntry> bss;
         bool Joined() const
         {
             return bss && (bss->status == BssStatus::Associated || bss->status == BssStatus::IbssJoined);

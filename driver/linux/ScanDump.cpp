@@ -220,6 +220,15 @@ std::optional<ScanEntry> ParseScanEntry(std::span<const std::uint8_t> attributes
     return entry;
 }
 
+BssStatus ScanEntryStatus(std::span<const std::uint8_t> attributes)
+{
+    const AttributeTable bss(attributes, NL80211_ATTR_BSS, HighestOf({NL80211_BSS_BSSID, NL80211_BSS_STATUS}));
+    if (!bss.ok() || Bytes(bss[NL80211_BSS_BSSID]).size() < 6)
+        return BssStatus::None;
+    const auto status = Value<std::uint32_t>(bss[NL80211_BSS_STATUS]);
+    return status ? StatusOf(*status) : BssStatus::None;
+}
+
 void PutSsidRecord(std::span<std::uint8_t> record, std::span<const std::uint8_t> ssid)
 {
     const std::size_t length = std::min(ssid.size(), ndis::SSID_MAX_LENGTH);
