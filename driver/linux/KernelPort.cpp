@@ -160,10 +160,8 @@ NetlinkReply KernelPort::Exchange(int protocol, const NetlinkMessage& request)
 std::vector<int> KernelPort::GroupIds(std::initializer_list<const char*> names)
 {
     std::vector<int> ids(names.size(), -1);
-    const NetlinkReply reply = Exchange(NETLINK_GENERIC,
-                                        GenericRequest(GENL_ID_CTRL, CTRL_CMD_GETFAMILY, 0, [](nl_msg* message) {
-                                            nla_put_string(message, CTRL_ATTR_FAMILY_NAME, kFamilyName);
-                                        }));
+    const RequestAttribute family[] = {TextAttribute(CTRL_ATTR_FAMILY_NAME, kFamilyName)};
+    const NetlinkReply reply = Exchange(NETLINK_GENERIC, GenericRequest(GENL_ID_CTRL, CTRL_CMD_GETFAMILY, 0, family));
     for (const NetlinkMessage& message : reply.messages) {
         const AttributeTable groups(GenericAttributes(message), CTRL_ATTR_MCAST_GROUPS, kMostGroups);
         for (int entry = 1; entry <= kMostGroups; ++entry) {

@@ -57,16 +57,15 @@ std::uint32_t ReadBitrate(const nlattr* rate)
 
 } // namespace
 
-NetlinkReply Nl80211::Generic(std::uint8_t command, int flags, int ifindex, const std::function<void(nl_msg*)>& more)
+NetlinkReply Nl80211::Generic(std::uint8_t command, int flags, int ifindex, std::optional<RequestAttribute> more)
 {
     const int family = Family();
     if (family < 0)
         return NetlinkReply{family, {}};
-    return m_port->Exchange(NETLINK_GENERIC, GenericRequest(family, command, flags, [&](nl_msg* message) {
-                                nla_put_u32(message, NL80211_ATTR_IFINDEX, static_cast<std::uint32_t>(ifindex));
-                                if (more)
-                                    more(message);
-                            }));
+    const auto index = U32Bytes(static_cast<std::uint32_t>(ifindex));
+    const RequestAttribute attributes[] = {{NL80211_ATTR_IFINDEX, index}, more.value_or(RequestAttribute{})};
+    return m_port->Exchange(NETLINK_GENERIC,
+                            GenericRequest(family, command, flags, std::span(attributes).first(more ? 2 : 1)));
 }
 
 int Nl80211::Family()
@@ -74,10 +73,9 @@ int Nl80211::Family()
     std::lock_guard lock(m_mutex);
     if (m_family)
         return *m_family;
-    const NetlinkReply reply =
-        m_port->Exchange(NETLINK_GENERIC, GenericRequest(GENL_ID_CTRL, CTRL_CMD_GETFAMILY, 0, [](nl_msg* message) {
-                             nla_put_string(message, CTRL_ATTR_FAMILY_NAME, kFamilyName);
-                         }));
+    const RequestAttribute name[] = {TextAttribute(CTRL_ATTR_FAMILY_NAME, kFamilyName)};
+    const NetlinkReply reply = m_port->Exchange(NETLINK_GENERIC,
+                                                GenericRequest(GENL_ID_CTRL, CTRL_CMD_GETFAMILY, 0, name));
     int family = reply.error != 0 ? reply.error : -ENOENT;
     for (const NetlinkMessage& message : reply.messages) {
         const AttributeTable attributes(GenericAttributes(message), CTRL_ATTR_MAX);
@@ -99,7 +97,7 @@ Answer<std::vector<InterfaceInfo>> Nl80211::Interfaces()
         return answer;
     }
     const NetlinkReply reply = m_port->Exchange(NETLINK_GENERIC,
-                                                GenericRequest(family, NL80211_CMD_GET_INTERFACE, NLM_F_DUMP, {}));
+                                                GenericRequest(family, NL80211_CMD_GET_INTERFACE, NLM_F_DUMP));
     answer.error = reply.error;
     for (const NetlinkMessage& message : reply.messages) {
         InterfaceInfo info = ReadInterface(message);
@@ -144,9 +142,7 @@ Answer<std::vector<ScanEntry>> Nl80211::Scan(int ifindex)
 
 Answer<StationInfo> Nl80211::Station(int ifindex, const Mac& peer)
 {
-    const NetlinkReply reply = Generic(NL80211_CMD_GET_STATION, 0, ifindex, [&](nl_msg* message) {
-        nla_put(message, NL80211_ATTR_MAC, static_cast<int>(peer.size()), peer.data());
-    });
+    const NetlinkReply reply = Generic(NL80211_CMD_GET_STATION, 0, ifindex, RequestAttribute{NL80211_ATTR_MAC, peer});
     Answer<StationInfo> answer{reply.error, {}};
     if (answer.error == 0 && reply.messages.empty())
         answer.error = -ENOENT;
@@ -183,11 +179,8 @@ Answer<bool> Nl80211::PowerSave(int ifindex)
 
 int Nl80211::SetPowerSave(int ifindex, bool on)
 {
-    return Generic(NL80211_CMD_SET_POWER_SAVE, 0, ifindex,
-                   [&](nl_msg* message) {
-                       nla_put_u32(message, NL80211_ATTR_PS_STATE, on ? NL80211_PS_ENABLED : NL80211_PS_DISABLED);
-                   })
-        .error;
+    const auto state = U32Bytes(on ? NL80211_PS_ENABLED : NL80211_PS_DISABLED);
+    return Generic(NL80211_CMD_SET_POWER_SAVE, 0, ifindex, RequestAttribute{NL80211_ATTR_PS_STATE, state}).error;
 }
 
 Answer<LinkCounters> Nl80211::Counters(int ifindex)

@@ -2,19 +2,17 @@
 // Every answer carries the kernel's error (a negative errno) or 0.
 #pragma once
 
+#include "driver/linux/Messages.h"
 #include "driver/linux/NetlinkPort.h"
 #include "driver/linux/ScanDump.h"
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
-
-struct nl_msg;
 
 namespace driver::kernel {
 
@@ -77,7 +75,8 @@ public:
     static std::vector<ScanEntry> ScanEntries(const std::vector<NetlinkMessage>& messages);
 
 private:
-    NetlinkReply Generic(std::uint8_t command, int flags, int ifindex, const std::function<void(nl_msg*)>& more = {});
+    // A request of the interface, with one more attribute where the command needs it.
+    NetlinkReply Generic(std::uint8_t command, int flags, int ifindex, std::optional<RequestAttribute> more = {});
 
     std::shared_ptr<NetlinkPort> m_port;
     std::mutex m_mutex;
