@@ -12,7 +12,7 @@ AttributeTable::AttributeTable(std::span<const std::uint8_t> stream, int maxType
 AttributeTable::AttributeTable(const nlattr* parent, int maxType)
 {
     if (parent == nullptr) {
-        Table(maxType);
+        Table(maxType, true);
         return;
     }
     Parse(nla_data(parent), static_cast<std::size_t>(nla_len(parent)), maxType);
@@ -20,7 +20,7 @@ AttributeTable::AttributeTable(const nlattr* parent, int maxType)
 
 AttributeTable::AttributeTable(std::span<const std::uint8_t> stream, int outer, int maxType)
 {
-    nlattr** table = Table(maxType);
+    nlattr** table = Table(maxType, true);
     nlattr* head = Store(stream.data(), stream.size());
     // nla_find walks only as far as the stream's bytes and skips what does not fit.
     const nlattr* found = nla_find(head, static_cast<int>(stream.size()), outer);
@@ -29,11 +29,13 @@ AttributeTable::AttributeTable(std::span<const std::uint8_t> stream, int outer, 
     m_ok = nla_parse(table, maxType, static_cast<nlattr*>(nla_data(found)), nla_len(found), nullptr) == 0;
 }
 
-nlattr** AttributeTable::Table(int maxType)
+nlattr** AttributeTable::Table(int maxType, bool clear)
 {
     const std::size_t types = static_cast<std::size_t>(maxType) + 1;
     if (types <= kInlineTypes) {
         m_table = std::span<nlattr*>(m_inline).first(types);
+        if (clear)
+            std::fill(m_table.begin(), m_table.end(), nullptr);
     } else {
         m_wide.assign(types, nullptr);
         m_table = m_wide;
@@ -53,7 +55,7 @@ nlattr* AttributeTable::Store(const void* data, std::size_t length)
 
 void AttributeTable::Parse(const void* data, std::size_t length, int maxType)
 {
-    nlattr** table = Table(maxType);
+    nlattr** table = Table(maxType, false);
     nlattr* head = Store(data, length);
     m_ok = nla_parse(table, maxType, head, static_cast<int>(length), nullptr) == 0;
 }

@@ -42,15 +42,17 @@ private:
     // Tables of this many types or fewer (every one the miniport reads) live inside the object.
     static constexpr std::size_t kInlineTypes = 64;
 
-    // An empty table of types 0..maxType, for nla_parse to fill.
-    nlattr** Table(int maxType);
+    // The room for a table of types 0..maxType, for nla_parse to clear and fill; cleared here with
+    // `clear` for a table that nla_parse never sees.
+    nlattr** Table(int maxType, bool clear);
     void Parse(const void* data, std::size_t length, int maxType);
     // The stream's first attribute where its headers are aligned, as libnl reads them in place: the
     // stream itself, or a copy of it when it is not.
     nlattr* Store(const void* data, std::size_t length);
 
-    std::array<nlattr*, kInlineTypes> m_inline{};
-    std::vector<nlattr*> m_wide; // a table of more types than kInlineTypes
+    // Left uninitialised: nla_parse clears what it uses, and a table it never sees is cleared by Table.
+    std::array<nlattr*, kInlineTypes> m_inline; // NOLINT(cppcoreguidelines-pro-type-member-init)
+    std::vector<nlattr*> m_wide;                // a table of more types than kInlineTypes
     std::span<nlattr*> m_table;
     std::vector<std::uint32_t> m_storage; // an aligned copy of an unaligned stream
     bool m_ok = false;
