@@ -52,9 +52,7 @@ MiniportReply LinuxMiniport::QueryConnectStatus(const MiniportRequest& request, 
 MiniportReply LinuxMiniport::QueryLinkState(const MiniportRequest& request, const Link& link)
 {
     using ndis::LinkState;
-    const bool scanning = Scanning();
-    std::lock_guard lock(m_mutex);
-    LinkState state = scanning ? LinkState::Scanning : (m_wasAssociated ? LinkState::Lost : LinkState::Idle);
+    LinkState state = Scanning() ? LinkState::Scanning : (m_wasAssociated ? LinkState::Lost : LinkState::Idle);
     if (link.bss)
         state = link.Joined() ? LinkState::Associated : LinkState::Joining;
     return Word(request, ndis::WordOf(state));

@@ -161,7 +161,6 @@ bool LinuxMiniport::ReadLink(Link& link, std::uint32_t& status)
     if (status != ndis::NDIS_STATUS_SUCCESS)
         return false;
     link.bss = std::move(bss.value);
-    std::lock_guard lock(m_mutex);
     if (link.Joined())
         m_wasAssociated = true;
     return true;
