@@ -162,6 +162,8 @@ Answer<StationInfo> Nl80211::Station(int ifindex, const Mac& peer)
 
 int Nl80211::TriggerScan(int ifindex)
 {
+    // The scan's end is a notification: it must not come before anyone listens.
+    m_port->Listen();
     return Generic(NL80211_CMD_TRIGGER_SCAN, 0, ifindex).error;
 }
 

@@ -62,6 +62,7 @@ public:
     // The scan dump's messages, one NL80211_CMD_NEW_SCAN_RESULTS a BSS, for a reader that needs only some.
     Answer<std::vector<NetlinkMessage>> ScanResults(int ifindex);
     Answer<StationInfo> Station(int ifindex, const Mac& peer);
+    // Starts a scan, the port listening first for its end.
     int TriggerScan(int ifindex);
     Answer<bool> PowerSave(int ifindex);
     int SetPowerSave(int ifindex, bool on);
