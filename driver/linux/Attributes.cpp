@@ -21,7 +21,7 @@ AttributeTable::AttributeTable(const nlattr* parent, int maxType)
 AttributeTable::AttributeTable(std::span<const std::uint8_t> stream, int outer, int maxType)
 {
     nlattr** table = Table(maxType, true);
-    nlattr* head = Store(stream.data(), stream.size());
+    nlattr* head = m_stream.Take(stream.data(), stream.size());
     // nla_find walks only as far as the stream's bytes and skips what does not fit.
     const nlattr* found = nla_find(head, static_cast<int>(stream.size()), outer);
     if (found == nullptr)
@@ -43,20 +43,20 @@ nlattr** AttributeTable::Table(int maxType, bool clear)
     return m_table.data();
 }
 
-nlattr* AttributeTable::Store(const void* data, std::size_t length)
+nlattr* AlignedStream::Take(const void* data, std::size_t length)
 {
     if (reinterpret_cast<std::uintptr_t>(data) % NLA_ALIGNTO == 0)
         return static_cast<nlattr*>(const_cast<void*>(data));
-    m_storage.assign((length + sizeof(std::uint32_t) - 1) / sizeof(std::uint32_t), 0);
+    m_copy.assign((length + sizeof(std::uint32_t) - 1) / sizeof(std::uint32_t), 0);
     if (length != 0)
-        std::memcpy(m_storage.data(), data, length);
-    return reinterpret_cast<nlattr*>(m_storage.data());
+        std::memcpy(m_copy.data(), data, length);
+    return reinterpret_cast<nlattr*>(m_copy.data());
 }
 
 void AttributeTable::Parse(const void* data, std::size_t length, int maxType)
 {
     nlattr** table = Table(maxType, false);
-    nlattr* head = Store(data, length);
+    nlattr* head = m_stream.Take(data, length);
     m_ok = nla_parse(table, maxType, head, static_cast<int>(length), nullptr) == 0;
 }
 
@@ -65,6 +65,17 @@ const nlattr* AttributeTable::operator[](int type) const
     if (type < 0 || static_cast<std::size_t>(type) >= m_table.size())
         return nullptr;
     return m_table[static_cast<std::size_t>(type)];
+}
+
+NestedAttributes::NestedAttributes(std::span<const std::uint8_t> stream, int outer)
+    : m_outer(nla_find(m_stream.Take(stream.data(), stream.size()), static_cast<int>(stream.size()), outer))
+{}
+
+const nlattr* NestedAttributes::Find(int type) const
+{
+    if (m_outer == nullptr)
+        return nullptr;
+    return nla_find(static_cast<const nlattr*>(nla_data(m_outer)), nla_len(m_outer), type);
 }
 
 } // namespace driver::kernel

@@ -22,6 +22,17 @@ constexpr int HighestOf(std::initializer_list<int> types)
     return std::max(types);
 }
 
+// A stream's bytes where netlink's headers are aligned, as libnl reads them in place: the stream itself,
+// or a copy of it when it is not.
+class AlignedStream {
+public:
+    // The first attribute of the stream at `data`.
+    nlattr* Take(const void* data, std::size_t length);
+
+private:
+    std::vector<std::uint32_t> m_copy;
+};
+
 // The attribute table of a stream, indexed by type; types above maxType are left out.
 class AttributeTable {
 public:
@@ -46,16 +57,27 @@ private:
     // `clear` for a table that nla_parse never sees.
     nlattr** Table(int maxType, bool clear);
     void Parse(const void* data, std::size_t length, int maxType);
-    // The stream's first attribute where its headers are aligned, as libnl reads them in place: the
-    // stream itself, or a copy of it when it is not.
-    nlattr* Store(const void* data, std::size_t length);
 
     // Left uninitialised: nla_parse clears what it uses, and a table it never sees is cleared by Table.
-    std::array<nlattr*, kInlineTypes> m_inline; // NOLINT(cppcoreguidelines-pro-type-member-init)
-    std::vector<nlattr*> m_wide;                // a table of more types than kInlineTypes
+    std::array<nlattr*, kInlineTypes> m_inline;
+    std::vector<nlattr*> m_wide; // a table of more types than kInlineTypes
     std::span<nlattr*> m_table;
-    std::vector<std::uint32_t> m_storage; // an aligned copy of an unaligned stream
+    AlignedStream m_stream;
     bool m_ok = false;
+};
+
+// The attributes nested in the first attribute of type `outer` of a stream, looked up one at a time
+// rather than read into a table: for a reader that needs one or two of many.
+class NestedAttributes {
+public:
+    NestedAttributes(std::span<const std::uint8_t> stream, int outer);
+
+    // The first nested attribute of `type`; null when there is none (or no `outer` either).
+    const nlattr* Find(int type) const;
+
+private:
+    AlignedStream m_stream;
+    const nlattr* m_outer = nullptr;
 };
 
 template <typename T>

@@ -222,11 +222,11 @@ std::optional<ScanEntry> ParseScanEntry(std::span<const std::uint8_t> attributes
 
 BssStatus ScanEntryStatus(std::span<const std::uint8_t> attributes)
 {
-    const AttributeTable bss(attributes, NL80211_ATTR_BSS, HighestOf({NL80211_BSS_BSSID, NL80211_BSS_STATUS}));
-    if (!bss.ok() || Bytes(bss[NL80211_BSS_BSSID]).size() < 6)
+    const NestedAttributes bss(attributes, NL80211_ATTR_BSS);
+    const auto status = Value<std::uint32_t>(bss.Find(NL80211_BSS_STATUS));
+    if (!status || Bytes(bss.Find(NL80211_BSS_BSSID)).size() < 6)
         return BssStatus::None;
-    const auto status = Value<std::uint32_t>(bss[NL80211_BSS_STATUS]);
-    return status ? StatusOf(*status) : BssStatus::None;
+    return StatusOf(*status);
 }
 
 void PutSsidRecord(std::span<std::uint8_t> record, std::span<const std::uint8_t> ssid)
