@@ -41,19 +41,26 @@ Answer<T> KernelSnapshot::Kept(std::optional<T>& slot, Ask ask)
     return answer;
 }
 
-Answer<std::shared_ptr<const InterfaceInfo>> KernelSnapshot::Interface()
+KernelSnapshot::InterfaceAnswer KernelSnapshot::KeptInterface()
 {
-    return Kept(m_interface, [&] {
-        auto interface = m_kernel->Interface(m_ifindex);
-        return Answer<std::shared_ptr<const InterfaceInfo>>{interface.error,
-                                                            std::make_shared<const InterfaceInfo>(
-                                                                std::move(interface.value))};
-    });
+    if (m_interface)
+        return {0, m_interface};
+    auto interface = m_kernel->Interface(m_ifindex);
+    if (interface.error != 0)
+        return {interface.error, nullptr};
+    m_interface = std::make_shared<const InterfaceInfo>(std::move(interface.value));
+    return {0, m_interface};
+}
+
+KernelSnapshot::InterfaceAnswer KernelSnapshot::Interface()
+{
+    std::lock_guard lock(m_mutex);
+    Expire();
+    return KeptInterface();
 }
 
 KernelSnapshot::Dump* KernelSnapshot::KeptDump(int& error)
 {
-    Expire();
     error = 0;
     if (m_dump)
         return &*m_dump;
@@ -68,6 +75,7 @@ KernelSnapshot::Dump* KernelSnapshot::KeptDump(int& error)
 Answer<KernelSnapshot::ScanList> KernelSnapshot::Scan()
 {
     std::lock_guard lock(m_mutex);
+    Expire();
     Answer<ScanList> answer;
     Dump* dump = KeptDump(answer.error);
     if (dump == nullptr)
@@ -78,9 +86,8 @@ Answer<KernelSnapshot::ScanList> KernelSnapshot::Scan()
     return answer;
 }
 
-Answer<std::shared_ptr<const ScanEntry>> KernelSnapshot::LinkedBss()
+Answer<std::shared_ptr<const ScanEntry>> KernelSnapshot::KeptLinkedBss()
 {
-    std::lock_guard lock(m_mutex);
     Answer<std::shared_ptr<const ScanEntry>> answer;
     Dump* dump = KeptDump(answer.error);
     if (dump == nullptr)
@@ -94,6 +101,16 @@ Answer<std::shared_ptr<const ScanEntry>> KernelSnapshot::LinkedBss()
         dump->linked = entry ? std::make_shared<const ScanEntry>(std::move(*entry)) : nullptr;
     }
     answer.value = *dump->linked;
+    return answer;
+}
+
+KernelSnapshot::LinkAnswer KernelSnapshot::Link()
+{
+    std::lock_guard lock(m_mutex);
+    Expire();
+    LinkAnswer answer{KeptInterface(), {}};
+    if (answer.interface.error == 0)
+        answer.bss = KeptLinkedBss();
     return answer;
 }
 

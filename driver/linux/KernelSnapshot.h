@@ -24,13 +24,19 @@ public:
 
     KernelSnapshot(std::shared_ptr<Nl80211> kernel, int ifindex, std::shared_ptr<const Clock> clock);
 
-    Answer<std::shared_ptr<const InterfaceInfo>> Interface();
+    using InterfaceAnswer = Answer<std::shared_ptr<const InterfaceInfo>>;
+    InterfaceAnswer Interface();
     // Every BSS of the scan dump.
     using ScanList = std::shared_ptr<const std::vector<ScanEntry>>;
     Answer<ScanList> Scan();
-    // The BSS of the scan dump the interface has authenticated with, associated with or joined (the last
-    // the kernel lists, should it list more); null when none. Only that BSS of the dump is read whole.
-    Answer<std::shared_ptr<const ScanEntry>> LinkedBss();
+    // The interface, and the BSS of the scan dump it has authenticated with, associated with or joined
+    // (the last the kernel lists, should it list more; null when none): what every link OID reads. Only
+    // that BSS of the dump is read whole; the dump is not asked for when the interface failed.
+    struct LinkAnswer {
+        InterfaceAnswer interface;
+        Answer<std::shared_ptr<const ScanEntry>> bss;
+    };
+    LinkAnswer Link();
     Answer<StationInfo> Station(const Mac& peer);
     Answer<LinkCounters> Counters();
     // Forgets every answer: the next request asks the kernel.
@@ -48,8 +54,11 @@ private:
     void Expire();
     template <typename T, typename Ask>
     Answer<T> Kept(std::optional<T>& slot, Ask ask);
-    // Under m_mutex: the scan dump, asked of the kernel when none is kept; null with the kernel's error.
+    // Under m_mutex and fresh: the interface; the scan dump, asked of the kernel when none is kept (null
+    // with the kernel's error); the BSS of the link.
+    InterfaceAnswer KeptInterface();
     Dump* KeptDump(int& error);
+    Answer<std::shared_ptr<const ScanEntry>> KeptLinkedBss();
 
     const std::shared_ptr<Nl80211> m_kernel;
     const int m_ifindex;
@@ -57,7 +66,7 @@ private:
 
     std::mutex m_mutex;
     std::optional<std::uint64_t> m_takenMs;
-    std::optional<std::shared_ptr<const InterfaceInfo>> m_interface;
+    std::shared_ptr<const InterfaceInfo> m_interface; // null: not asked yet
     std::optional<Dump> m_dump;
     std::optional<std::pair<Mac, Answer<StationInfo>>> m_station;
     std::optional<LinkCounters> m_counters;

@@ -151,16 +151,15 @@ void LinuxMiniport::Tell(const std::string& once, const std::string& message)
 
 bool LinuxMiniport::ReadLink(Link& link, std::uint32_t& status)
 {
-    auto interface = m_snapshot.Interface();
-    status = StatusOf(interface.error, "read the interface");
+    auto answer = m_snapshot.Link();
+    status = StatusOf(answer.interface.error, "read the interface");
     if (status != ndis::NDIS_STATUS_SUCCESS)
         return false;
-    link.interface = std::move(interface.value);
-    auto bss = m_snapshot.LinkedBss();
-    status = StatusOf(bss.error, "read the scan results");
+    link.interface = std::move(answer.interface.value);
+    status = StatusOf(answer.bss.error, "read the scan results");
     if (status != ndis::NDIS_STATUS_SUCCESS)
         return false;
-    link.bss = std::move(bss.value);
+    link.bss = std::move(answer.bss.value);
     if (link.Joined())
         m_wasAssociated = true;
     return true;
