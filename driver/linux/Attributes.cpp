@@ -1,5 +1,7 @@
 #include "driver/linux/Attributes.h"
 
+#include <cstdint>
+
 namespace driver::kernel {
 
 AttributeTable::AttributeTable(std::span<const std::uint8_t> stream, int maxType)
@@ -10,7 +12,7 @@ AttributeTable::AttributeTable(std::span<const std::uint8_t> stream, int maxType
 AttributeTable::AttributeTable(const nlattr* parent, int maxType)
 {
     if (parent == nullptr) {
-        m_table.assign(static_cast<std::size_t>(maxType) + 1, nullptr);
+        Table(maxType, true);
         return;
     }
     Parse(nla_data(parent), static_cast<std::size_t>(nla_len(parent)), maxType);
@@ -18,29 +20,44 @@ AttributeTable::AttributeTable(const nlattr* parent, int maxType)
 
 AttributeTable::AttributeTable(std::span<const std::uint8_t> stream, int outer, int maxType)
 {
-    m_table.assign(static_cast<std::size_t>(maxType) + 1, nullptr);
-    nlattr* head = Store(stream.data(), stream.size());
+    nlattr** table = Table(maxType, true);
+    nlattr* head = m_stream.Take(stream.data(), stream.size());
     // nla_find walks only as far as the stream's bytes and skips what does not fit.
     const nlattr* found = nla_find(head, static_cast<int>(stream.size()), outer);
     if (found == nullptr)
         return;
-    m_ok = nla_parse(m_table.data(), maxType, static_cast<nlattr*>(nla_data(found)), nla_len(found), nullptr) == 0;
+    m_ok = nla_parse(table, maxType, static_cast<nlattr*>(nla_data(found)), nla_len(found), nullptr) == 0;
 }
 
-nlattr* AttributeTable::Store(const void* data, std::size_t length)
+nlattr** AttributeTable::Table(int maxType, bool clear)
 {
-    // libnl reads the headers in place: a copy keeps them aligned whatever the source buffer was.
-    m_storage.assign((length + sizeof(std::uint32_t) - 1) / sizeof(std::uint32_t), 0);
+    const std::size_t types = static_cast<std::size_t>(maxType) + 1;
+    if (types <= kInlineTypes) {
+        m_table = std::span<nlattr*>(m_inline).first(types);
+        if (clear)
+            std::fill(m_table.begin(), m_table.end(), nullptr);
+    } else {
+        m_wide.assign(types, nullptr);
+        m_table = m_wide;
+    }
+    return m_table.data();
+}
+
+nlattr* AlignedStream::Take(const void* data, std::size_t length)
+{
+    if (reinterpret_cast<std::uintptr_t>(data) % NLA_ALIGNTO == 0)
+        return static_cast<nlattr*>(const_cast<void*>(data));
+    m_copy.assign((length + sizeof(std::uint32_t) - 1) / sizeof(std::uint32_t), 0);
     if (length != 0)
-        std::memcpy(m_storage.data(), data, length);
-    return reinterpret_cast<nlattr*>(m_storage.data());
+        std::memcpy(m_copy.data(), data, length);
+    return reinterpret_cast<nlattr*>(m_copy.data());
 }
 
 void AttributeTable::Parse(const void* data, std::size_t length, int maxType)
 {
-    m_table.assign(static_cast<std::size_t>(maxType) + 1, nullptr);
-    nlattr* head = Store(data, length);
-    m_ok = nla_parse(m_table.data(), maxType, head, static_cast<int>(length), nullptr) == 0;
+    nlattr** table = Table(maxType, false);
+    nlattr* head = m_stream.Take(data, length);
+    m_ok = nla_parse(table, maxType, head, static_cast<int>(length), nullptr) == 0;
 }
 
 const nlattr* AttributeTable::operator[](int type) const
@@ -48,6 +65,17 @@ const nlattr* AttributeTable::operator[](int type) const
     if (type < 0 || static_cast<std::size_t>(type) >= m_table.size())
         return nullptr;
     return m_table[static_cast<std::size_t>(type)];
+}
+
+NestedAttributes::NestedAttributes(std::span<const std::uint8_t> stream, int outer)
+    : m_outer(nla_find(m_stream.Take(stream.data(), stream.size()), static_cast<int>(stream.size()), outer))
+{}
+
+const nlattr* NestedAttributes::Find(int type) const
+{
+    if (m_outer == nullptr)
+        return nullptr;
+    return nla_find(static_cast<const nlattr*>(nla_data(m_outer)), nla_len(m_outer), type);
 }
 
 } // namespace driver::kernel

@@ -160,10 +160,8 @@ NetlinkReply KernelPort::Exchange(int protocol, const NetlinkMessage& request)
 std::vector<int> KernelPort::GroupIds(std::initializer_list<const char*> names)
 {
     std::vector<int> ids(names.size(), -1);
-    const NetlinkReply reply = Exchange(NETLINK_GENERIC,
-                                        GenericRequest(GENL_ID_CTRL, CTRL_CMD_GETFAMILY, 0, [](nl_msg* message) {
-                                            nla_put_string(message, CTRL_ATTR_FAMILY_NAME, kFamilyName);
-                                        }));
+    const RequestAttribute family[] = {TextAttribute(CTRL_ATTR_FAMILY_NAME, kFamilyName)};
+    const NetlinkReply reply = Exchange(NETLINK_GENERIC, GenericRequest(GENL_ID_CTRL, CTRL_CMD_GETFAMILY, 0, family));
     for (const NetlinkMessage& message : reply.messages) {
         const AttributeTable groups(GenericAttributes(message), CTRL_ATTR_MCAST_GROUPS, kMostGroups);
         for (int entry = 1; entry <= kMostGroups; ++entry) {
@@ -186,14 +184,32 @@ std::vector<int> KernelPort::GroupIds(std::initializer_list<const char*> names)
     return ids;
 }
 
+// What happened before is not a notification of ours.
+void KernelPort::Subscribe()
+{
+    if (m_listening)
+        return;
+    m_listening = true;
+    m_genericEvents = Listener(NETLINK_GENERIC, GroupIds({kConfigGroup, kScanGroup}));
+    m_routeEvents = Listener(NETLINK_ROUTE, {RTNLGRP_LINK});
+}
+
+void KernelPort::Listen()
+{
+    std::lock_guard lock(m_listenMutex);
+    Subscribe();
+}
+
 std::vector<std::pair<int, NetlinkMessage>> KernelPort::Notifications()
 {
     std::lock_guard lock(m_listenMutex);
     if (!m_listening) {
-        // Subscribed on first use: what happened before is not a notification of ours.
-        m_listening = true;
-        m_genericEvents = Listener(NETLINK_GENERIC, GroupIds({kConfigGroup, kScanGroup}));
-        m_routeEvents = Listener(NETLINK_ROUTE, {RTNLGRP_LINK});
+        const auto now = std::chrono::steady_clock::now();
+        if (!m_firstAsked)
+            m_firstAsked = now;
+        if (now - *m_firstAsked < kListenAfter)
+            return {};
+        Subscribe();
     }
     std::vector<std::pair<int, NetlinkMessage>> notifications;
     // Asked before every request: one look at both listeners, and a read only of one that has something.

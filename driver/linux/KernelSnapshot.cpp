@@ -1,5 +1,7 @@
 #include "driver/linux/KernelSnapshot.h"
 
+#include "driver/linux/Messages.h"
+
 namespace driver::kernel {
 
 KernelSnapshot::KernelSnapshot(std::shared_ptr<Nl80211> kernel, int ifindex, std::shared_ptr<const Clock> clock)
@@ -14,7 +16,7 @@ void KernelSnapshot::Expire()
     if (m_takenMs && now - *m_takenMs < kFreshMs)
         return;
     m_interface.reset();
-    m_scan.reset();
+    m_dump.reset();
     m_station.reset();
     m_counters.reset();
     m_takenMs = now;
@@ -39,17 +41,77 @@ Answer<T> KernelSnapshot::Kept(std::optional<T>& slot, Ask ask)
     return answer;
 }
 
-Answer<InterfaceInfo> KernelSnapshot::Interface()
+KernelSnapshot::InterfaceAnswer KernelSnapshot::KeptInterface()
 {
-    return Kept(m_interface, [&] { return m_kernel->Interface(m_ifindex); });
+    if (m_interface)
+        return {0, m_interface};
+    auto interface = m_kernel->Interface(m_ifindex);
+    if (interface.error != 0)
+        return {interface.error, nullptr};
+    m_interface = std::make_shared<const InterfaceInfo>(std::move(interface.value));
+    return {0, m_interface};
+}
+
+KernelSnapshot::InterfaceAnswer KernelSnapshot::Interface()
+{
+    std::lock_guard lock(m_mutex);
+    Expire();
+    return KeptInterface();
+}
+
+KernelSnapshot::Dump* KernelSnapshot::KeptDump(int& error)
+{
+    error = 0;
+    if (m_dump)
+        return &*m_dump;
+    auto results = m_kernel->ScanResults(m_ifindex);
+    error = results.error;
+    if (error != 0)
+        return nullptr;
+    m_dump = Dump{std::move(results.value), std::nullopt, std::nullopt};
+    return &*m_dump;
 }
 
 Answer<KernelSnapshot::ScanList> KernelSnapshot::Scan()
 {
-    return Kept(m_scan, [&] {
-        auto scan = m_kernel->Scan(m_ifindex);
-        return Answer<ScanList>{scan.error, std::make_shared<const std::vector<ScanEntry>>(std::move(scan.value))};
-    });
+    std::lock_guard lock(m_mutex);
+    Expire();
+    Answer<ScanList> answer;
+    Dump* dump = KeptDump(answer.error);
+    if (dump == nullptr)
+        return answer;
+    if (!dump->list)
+        dump->list = std::make_shared<const std::vector<ScanEntry>>(Nl80211::ScanEntries(dump->messages));
+    answer.value = *dump->list;
+    return answer;
+}
+
+Answer<std::shared_ptr<const ScanEntry>> KernelSnapshot::KeptLinkedBss()
+{
+    Answer<std::shared_ptr<const ScanEntry>> answer;
+    Dump* dump = KeptDump(answer.error);
+    if (dump == nullptr)
+        return answer;
+    if (!dump->linked) {
+        const NetlinkMessage* linked = nullptr;
+        for (const NetlinkMessage& message : dump->messages)
+            if (ScanEntryStatus(GenericAttributes(message)) != BssStatus::None)
+                linked = &message;
+        auto entry = linked != nullptr ? ParseScanEntry(GenericAttributes(*linked)) : std::nullopt;
+        dump->linked = entry ? std::make_shared<const ScanEntry>(std::move(*entry)) : nullptr;
+    }
+    answer.value = *dump->linked;
+    return answer;
+}
+
+KernelSnapshot::LinkAnswer KernelSnapshot::Link()
+{
+    std::lock_guard lock(m_mutex);
+    Expire();
+    LinkAnswer answer{KeptInterface(), {}};
+    if (answer.interface.error == 0)
+        answer.bss = KeptLinkedBss();
+    return answer;
 }
 
 Answer<LinkCounters> KernelSnapshot::Counters()

@@ -2,7 +2,8 @@
 // for a handful of OIDs, and each would otherwise ask the kernel again for the interface, the whole scan
 // dump and the access point's station entry. An answer is kept for kFreshMs of the clock, far less than
 // the period of any page's timer (3 s and more), so a refresh never sees the answers of the one before;
-// anything the miniport changes in the kernel drops them at once. Failures are never kept.
+// anything the miniport changes in the kernel, and any word of the kernel's (a scan's end), drops them at
+// once. Failures are never kept. The answers are shared, not copied: every OID of a refresh looks at them.
 #pragma once
 
 #include "driver/base/Clock.h"
@@ -23,20 +24,41 @@ public:
 
     KernelSnapshot(std::shared_ptr<Nl80211> kernel, int ifindex, std::shared_ptr<const Clock> clock);
 
-    Answer<InterfaceInfo> Interface();
-    // Shared, not copied: every OID of a refresh looks at the scan dump.
+    using InterfaceAnswer = Answer<std::shared_ptr<const InterfaceInfo>>;
+    InterfaceAnswer Interface();
+    // Every BSS of the scan dump.
     using ScanList = std::shared_ptr<const std::vector<ScanEntry>>;
     Answer<ScanList> Scan();
+    // The interface, and the BSS of the scan dump it has authenticated with, associated with or joined
+    // (the last the kernel lists, should it list more; null when none): what every link OID reads. Only
+    // that BSS of the dump is read whole; the dump is not asked for when the interface failed.
+    struct LinkAnswer {
+        InterfaceAnswer interface;
+        Answer<std::shared_ptr<const ScanEntry>> bss;
+    };
+    LinkAnswer Link();
     Answer<StationInfo> Station(const Mac& peer);
     Answer<LinkCounters> Counters();
     // Forgets every answer: the next request asks the kernel.
     void Drop();
 
 private:
+    // The scan dump as the kernel gave it, and what has been read of it so far.
+    struct Dump {
+        std::vector<NetlinkMessage> messages;
+        std::optional<ScanList> list;
+        std::optional<std::shared_ptr<const ScanEntry>> linked;
+    };
+
     // Under m_mutex: forgets the answers once they are no longer fresh.
     void Expire();
     template <typename T, typename Ask>
     Answer<T> Kept(std::optional<T>& slot, Ask ask);
+    // Under m_mutex and fresh: the interface; the scan dump, asked of the kernel when none is kept (null
+    // with the kernel's error); the BSS of the link.
+    InterfaceAnswer KeptInterface();
+    Dump* KeptDump(int& error);
+    Answer<std::shared_ptr<const ScanEntry>> KeptLinkedBss();
 
     const std::shared_ptr<Nl80211> m_kernel;
     const int m_ifindex;
@@ -44,8 +66,8 @@ private:
 
     std::mutex m_mutex;
     std::optional<std::uint64_t> m_takenMs;
-    std::optional<InterfaceInfo> m_interface;
-    std::optional<ScanList> m_scan;
+    std::shared_ptr<const InterfaceInfo> m_interface; // null: not asked yet
+    std::optional<Dump> m_dump;
     std::optional<std::pair<Mac, Answer<StationInfo>>> m_station;
     std::optional<LinkCounters> m_counters;
 };

@@ -52,9 +52,7 @@ MiniportReply LinuxMiniport::QueryConnectStatus(const MiniportRequest& request, 
 MiniportReply LinuxMiniport::QueryLinkState(const MiniportRequest& request, const Link& link)
 {
     using ndis::LinkState;
-    const bool scanning = Scanning();
-    std::lock_guard lock(m_mutex);
-    LinkState state = scanning ? LinkState::Scanning : (m_wasAssociated ? LinkState::Lost : LinkState::Idle);
+    LinkState state = Scanning() ? LinkState::Scanning : (m_wasAssociated ? LinkState::Lost : LinkState::Idle);
     if (link.bss)
         state = link.Joined() ? LinkState::Associated : LinkState::Joining;
     return Word(request, ndis::WordOf(state));
@@ -70,7 +68,7 @@ MiniportReply LinuxMiniport::QueryBssid(const MiniportRequest& request, const Li
 
 MiniportReply LinuxMiniport::QuerySsid(const MiniportRequest& request, const Link& link)
 {
-    const std::vector<std::uint8_t>& ssid = link.bss ? link.bss->ssid : link.interface.ssid;
+    const std::vector<std::uint8_t>& ssid = link.bss ? link.bss->ssid : link.interface->ssid;
     std::uint8_t record[ndis::SSID_RECORD_LENGTH] = {};
     PutSsidRecord(record, ssid);
     return AnswerQuery(request, record);
@@ -106,8 +104,8 @@ MiniportReply LinuxMiniport::QueryLinkSpeed(const MiniportRequest& request, cons
 MiniportReply LinuxMiniport::QueryConfiguration(const MiniportRequest& request, const Link& link)
 {
     std::uint8_t record[ndis::CONFIGURATION_LENGTH] = {};
-    const std::uint32_t khz = link.interface.frequencyMhz != 0 ? link.interface.frequencyMhz * 1000
-                                                               : (link.bss ? link.bss->frequencyKhz : 0);
+    const std::uint32_t khz = link.interface->frequencyMhz != 0 ? link.interface->frequencyMhz * 1000
+                                                                : (link.bss ? link.bss->frequencyKhz : 0);
     PutConfigurationRecord(record, link.bss ? link.bss->beaconPeriod : 0, khz);
     return AnswerQuery(request, record);
 }
@@ -117,13 +115,13 @@ MiniportReply LinuxMiniport::QueryApInfo(const MiniportRequest& request, const L
 {
     using ndis::AccessPointMode;
     std::uint8_t record[ndis::AP_INFO_LENGTH] = {};
-    const std::uint32_t mhz = link.interface.frequencyMhz != 0 ? link.interface.frequencyMhz
-                                                               : (link.bss ? link.bss->frequencyKhz / 1000 : 0);
+    const std::uint32_t mhz = link.interface->frequencyMhz != 0 ? link.interface->frequencyMhz
+                                                                : (link.bss ? link.bss->frequencyKhz / 1000 : 0);
     AccessPointMode mode = AccessPointMode::Mixed;
     if (link.bss)
         mode = link.bss->networkType != ndis::WordOf(ndis::NetworkType::DirectSequence) ? AccessPointMode::Only11g
                                                                                         : AccessPointMode::Only11b;
-    ndis::put_le32(record, ndis::AP_INFO_ROLE_AT, ndis::WordOf(RoleOf(link.interface.type)));
+    ndis::put_le32(record, ndis::AP_INFO_ROLE_AT, ndis::WordOf(RoleOf(link.interface->type)));
     ndis::put_le32(record, ndis::AP_INFO_MODE_AT, ndis::WordOf(mode));
     ndis::put_le32(record, ndis::AP_INFO_CHANNEL_AT, static_cast<std::uint32_t>(ndis::ChannelOfFrequencyMhz(mhz)));
     ndis::put_le32(record, ndis::AP_INFO_BEACON_AT, link.bss ? link.bss->beaconPeriod : 0);

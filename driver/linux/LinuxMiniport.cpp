@@ -104,6 +104,8 @@ void LinuxMiniport::Removed()
 
 void LinuxMiniport::ScanEnded()
 {
+    // The kernel's results are new: the survey read next must be theirs.
+    m_snapshot.Drop();
     std::lock_guard lock(m_mutex);
     if (m_timingScan)
         m_lastScanMs = m_clock->NowMs() - m_scanStartedMs;
@@ -149,19 +151,15 @@ void LinuxMiniport::Tell(const std::string& once, const std::string& message)
 
 bool LinuxMiniport::ReadLink(Link& link, std::uint32_t& status)
 {
-    auto interface = m_snapshot.Interface();
-    status = StatusOf(interface.error, "read the interface");
+    auto answer = m_snapshot.Link();
+    status = StatusOf(answer.interface.error, "read the interface");
     if (status != ndis::NDIS_STATUS_SUCCESS)
         return false;
-    link.interface = std::move(interface.value);
-    auto scan = m_snapshot.Scan();
-    status = StatusOf(scan.error, "read the scan results");
+    link.interface = std::move(answer.interface.value);
+    status = StatusOf(answer.bss.error, "read the scan results");
     if (status != ndis::NDIS_STATUS_SUCCESS)
         return false;
-    for (const ScanEntry& entry : *scan.value)
-        if (entry.status != BssStatus::None)
-            link.bss = entry;
-    std::lock_guard lock(m_mutex);
+    link.bss = std::move(answer.bss.value);
     if (link.Joined())
         m_wasAssociated = true;
     return true;

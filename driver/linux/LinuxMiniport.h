@@ -46,10 +46,11 @@ public:
     void ScanEnded();
 
 private:
-    // The interface and the BSS it has authenticated with, associated with or joined.
+    // The interface and the BSS it has authenticated with, associated with or joined (null: none), as
+    // the snapshot keeps them.
     struct Link {
-        InterfaceInfo interface;
-        std::optional<ScanEntry> bss;
+        std::shared_ptr<const InterfaceInfo> interface;
+        std::shared_ptr<const ScanEntry> bss;
         bool Joined() const
         {
             return bss && (bss->status == BssStatus::Associated || bss->status == BssStatus::IbssJoined);
@@ -159,7 +160,6 @@ private:
     KernelSnapshot m_snapshot;
 
     std::mutex m_mutex;
-    bool m_wasAssociated = false;
     bool m_scanning = false;
     std::uint64_t m_scanStartedMs = 0;
     // Our scan is timed to the kernel's word of its end, even one heard after the wait for it gave up.
@@ -169,6 +169,7 @@ private:
     std::uint32_t m_powerWord = ndis::WordOf(ndis::PowerMode::MaximumSaving);
     std::set<std::string> m_told;
     std::atomic<bool> m_removed{false};
+    std::atomic<bool> m_wasAssociated{false};
 };
 
 } // namespace driver::kernel

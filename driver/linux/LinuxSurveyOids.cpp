@@ -28,8 +28,8 @@ MiniportReply LinuxMiniport::QueryInfrastructureMode(const MiniportRequest& requ
     if (const std::uint32_t failed = StatusOf(interface.error, "read the interface"))
         return Status(failed);
     return Word(request,
-                ndis::WordOf(interface.value.type == NL80211_IFTYPE_ADHOC ? ndis::InfrastructureMode::AdHoc
-                                                                          : ndis::InfrastructureMode::Infrastructure));
+                ndis::WordOf(interface.value->type == NL80211_IFTYPE_ADHOC ? ndis::InfrastructureMode::AdHoc
+                                                                           : ndis::InfrastructureMode::Infrastructure));
 }
 
 MiniportReply LinuxMiniport::QueryDeviceRole(const MiniportRequest& request)
@@ -37,7 +37,7 @@ MiniportReply LinuxMiniport::QueryDeviceRole(const MiniportRequest& request)
     const auto interface = m_snapshot.Interface();
     if (const std::uint32_t failed = StatusOf(interface.error, "read the interface"))
         return Status(failed);
-    return Word(request, ndis::WordOf(RoleOf(interface.value.type)));
+    return Word(request, ndis::WordOf(RoleOf(interface.value->type)));
 }
 
 // Reading the results ends the wait for a scan: the caller has what the kernel found.

@@ -1,27 +1,30 @@
 #include "driver/linux/Messages.h"
 
 #include <linux/genetlink.h>
+#include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <net/if.h>
-#include <netlink/genl/genl.h>
 #include <netlink/msg.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
-#include <memory>
 
 namespace driver::kernel {
 
 namespace {
 
-using MessagePtr = std::unique_ptr<nl_msg, void (*)(nl_msg*)>;
-
-// A request carries a header, a few numbers, a name or an address: a page for each one, as libnl's
-// default gives, is cleared for nothing on every request.
-constexpr std::size_t kRequestRoom = 512;
-
-MessagePtr NewMessage()
+// A request of `payload` bytes after its header, all zero (so is the padding), with its header filled in;
+// the sequence number and port id are left for the port.
+NetlinkMessage NewRequest(std::uint16_t type, std::uint16_t flags, std::size_t payload)
 {
-    return MessagePtr(nlmsg_alloc_size(kRequestRoom), nlmsg_free);
+    NetlinkMessage message(NLMSG_HDRLEN + payload);
+    nlmsghdr header{};
+    header.nlmsg_len = static_cast<std::uint32_t>(message.size());
+    header.nlmsg_type = type;
+    header.nlmsg_flags = flags;
+    std::memcpy(message.data(), &header, sizeof header);
+    return message;
 }
 
 // The payload after the netlink header, when the header's length is the message's own.
@@ -36,6 +39,13 @@ std::span<const std::uint8_t> Payload(const NetlinkMessage& message)
     return std::span<const std::uint8_t>(message).subspan(NLMSG_HDRLEN, header.nlmsg_len - NLMSG_HDRLEN);
 }
 
+NetlinkMessage RouteLinkMessage(std::uint16_t type, const ifinfomsg& link)
+{
+    NetlinkMessage message = NewRequest(type, 0, NLMSG_ALIGN(sizeof link));
+    std::memcpy(message.data() + NLMSG_HDRLEN, &link, sizeof link);
+    return message;
+}
+
 } // namespace
 
 NetlinkMessage BytesOf(nl_msg* message)
@@ -45,30 +55,39 @@ NetlinkMessage BytesOf(nl_msg* message)
     return NetlinkMessage(bytes, bytes + header->nlmsg_len);
 }
 
-NetlinkMessage GenericRequest(int family, std::uint8_t command, int flags,
-                              const std::function<void(nl_msg*)>& attributes)
+std::array<std::uint8_t, 4> U32Bytes(std::uint32_t value)
 {
-    MessagePtr message = NewMessage();
-    if (!message || genlmsg_put(message.get(), NL_AUTO_PORT, NL_AUTO_SEQ, family, 0, flags, command, 0) == nullptr)
-        return {};
-    if (attributes)
-        attributes(message.get());
-    return BytesOf(message.get());
+    std::array<std::uint8_t, 4> bytes;
+    std::memcpy(bytes.data(), &value, sizeof value);
+    return bytes;
 }
 
-namespace {
-
-NetlinkMessage RouteLinkMessage(int type, const ifinfomsg& link)
+RequestAttribute TextAttribute(std::uint16_t type, const char* text)
 {
-    MessagePtr message = NewMessage();
-    if (!message || nlmsg_put(message.get(), NL_AUTO_PORT, NL_AUTO_SEQ, type, 0, 0) == nullptr)
-        return {};
-    if (nlmsg_append(message.get(), const_cast<ifinfomsg*>(&link), sizeof link, NLMSG_ALIGNTO) != 0)
-        return {};
-    return BytesOf(message.get());
+    return {type, {reinterpret_cast<const std::uint8_t*>(text), std::strlen(text) + 1}};
 }
 
-} // namespace
+NetlinkMessage GenericRequest(int family, std::uint8_t command, int flags, std::span<const RequestAttribute> attributes)
+{
+    std::size_t payload = GENL_HDRLEN;
+    for (const RequestAttribute& attribute : attributes)
+        payload += NLA_ALIGN(NLA_HDRLEN + attribute.bytes.size());
+    NetlinkMessage message = NewRequest(static_cast<std::uint16_t>(family), static_cast<std::uint16_t>(flags), payload);
+    genlmsghdr generic{};
+    generic.cmd = command;
+    std::memcpy(message.data() + NLMSG_HDRLEN, &generic, sizeof generic);
+    std::size_t at = NLMSG_HDRLEN + GENL_HDRLEN;
+    for (const RequestAttribute& attribute : attributes) {
+        nlattr header{};
+        header.nla_len = static_cast<std::uint16_t>(NLA_HDRLEN + attribute.bytes.size());
+        header.nla_type = attribute.type;
+        std::memcpy(message.data() + at, &header, sizeof header);
+        std::copy(attribute.bytes.begin(), attribute.bytes.end(),
+                  message.begin() + static_cast<std::ptrdiff_t>(at + NLA_HDRLEN));
+        at += NLA_ALIGN(header.nla_len);
+    }
+    return message;
+}
 
 NetlinkMessage LinkRequest(int ifindex)
 {

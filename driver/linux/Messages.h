@@ -1,11 +1,11 @@
-// Netlink messages built with libnl and read back with bounds checks: the requests the miniport sends,
-// and the attribute bytes of the replies it gets.
+// Netlink messages: the requests the miniport sends, built field by field as the kernel reads them, and
+// the attribute bytes of the replies it gets, read back with bounds checks.
 #pragma once
 
 #include "driver/linux/NetlinkPort.h"
 
+#include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 
@@ -13,9 +13,20 @@ struct nl_msg;
 
 namespace driver::kernel {
 
-// A generic netlink request of `family` (flags: NLM_F_DUMP or 0); `attributes` puts its attributes.
+// One attribute of a request: its type and its bytes, which the request pads to 4 bytes.
+struct RequestAttribute {
+    std::uint16_t type = 0;
+    std::span<const std::uint8_t> bytes;
+};
+// A number as netlink carries it: in the host's order.
+std::array<std::uint8_t, 4> U32Bytes(std::uint32_t value);
+// A text attribute, with its terminating null as the kernel expects.
+RequestAttribute TextAttribute(std::uint16_t type, const char* text);
+
+// A generic netlink request of `family` (flags: NLM_F_DUMP or 0) carrying `attributes`; its sequence
+// number and port id are 0, for the port to fill in.
 NetlinkMessage GenericRequest(int family, std::uint8_t command, int flags,
-                              const std::function<void(nl_msg*)>& attributes);
+                              std::span<const RequestAttribute> attributes = {});
 // An rtnetlink request for one link's details.
 NetlinkMessage LinkRequest(int ifindex);
 // RTM_NEWLINK bringing the interface up or down.

@@ -45,8 +45,12 @@ public:
     // ETHTOOL_GDRVINFO of an interface: one record, the struct ethtool_drvinfo the kernel filled in.
     virtual DeviceReply DriverInfo(const std::string& ifname) = 0;
     // The notifications of nl80211's "config" and "scan" groups (protocol NETLINK_GENERIC) and of
-    // rtnetlink's link group (NETLINK_ROUTE) that came since the last call; never waits.
+    // rtnetlink's link group (NETLINK_ROUTE) that came since the last call; never waits. A port may
+    // start listening only once a run has gone on for a while, sparing a short one the sockets: what it
+    // misses then is an interface's removal, which the interface's next request hears as ENODEV.
     virtual std::vector<std::pair<int, NetlinkMessage>> Notifications() = 0;
+    // Something will wait for a notification (a scan for its end): from now on none is missed.
+    virtual void Listen() {}
 };
 
 } // namespace driver::kernel

@@ -21,9 +21,13 @@ namespace {
 
 constexpr char kFamilyName[] = "nl80211";
 
+constexpr int kInterfaceAttributes = HighestOf({NL80211_ATTR_IFINDEX, NL80211_ATTR_IFNAME, NL80211_ATTR_MAC,
+                                                NL80211_ATTR_IFTYPE, NL80211_ATTR_WIPHY, NL80211_ATTR_WIPHY_FREQ,
+                                                NL80211_ATTR_SSID});
+
 InterfaceInfo ReadInterface(const NetlinkMessage& message)
 {
-    const AttributeTable attributes(GenericAttributes(message), NL80211_ATTR_MAX);
+    const AttributeTable attributes(GenericAttributes(message), kInterfaceAttributes);
     InterfaceInfo info;
     info.ifindex = static_cast<int>(Value<std::uint32_t>(attributes[NL80211_ATTR_IFINDEX]).value_or(0));
     const auto name = Bytes(attributes[NL80211_ATTR_IFNAME]);
@@ -39,9 +43,13 @@ InterfaceInfo ReadInterface(const NetlinkMessage& message)
     return info;
 }
 
+constexpr int kStationAttributes = HighestOf(
+    {NL80211_STA_INFO_SIGNAL, NL80211_STA_INFO_TX_BITRATE, NL80211_STA_INFO_TX_FAILED, NL80211_STA_INFO_TX_RETRIES,
+     NL80211_STA_INFO_RX_BITRATE, NL80211_STA_INFO_BEACON_LOSS, NL80211_STA_INFO_CONNECTED_TIME});
+
 std::uint32_t ReadBitrate(const nlattr* rate)
 {
-    const AttributeTable info(rate, NL80211_RATE_INFO_MAX);
+    const AttributeTable info(rate, HighestOf({NL80211_RATE_INFO_BITRATE, NL80211_RATE_INFO_BITRATE32}));
     if (const auto wide = Value<std::uint32_t>(info[NL80211_RATE_INFO_BITRATE32]))
         return *wide;
     return Value<std::uint16_t>(info[NL80211_RATE_INFO_BITRATE]).value_or(0);
@@ -49,16 +57,15 @@ std::uint32_t ReadBitrate(const nlattr* rate)
 
 } // namespace
 
-NetlinkReply Nl80211::Generic(std::uint8_t command, int flags, int ifindex, const std::function<void(nl_msg*)>& more)
+NetlinkReply Nl80211::Generic(std::uint8_t command, int flags, int ifindex, std::optional<RequestAttribute> more)
 {
     const int family = Family();
     if (family < 0)
         return NetlinkReply{family, {}};
-    return m_port->Exchange(NETLINK_GENERIC, GenericRequest(family, command, flags, [&](nl_msg* message) {
-                                nla_put_u32(message, NL80211_ATTR_IFINDEX, static_cast<std::uint32_t>(ifindex));
-                                if (more)
-                                    more(message);
-                            }));
+    const auto index = U32Bytes(static_cast<std::uint32_t>(ifindex));
+    const RequestAttribute attributes[] = {{NL80211_ATTR_IFINDEX, index}, more.value_or(RequestAttribute{})};
+    return m_port->Exchange(NETLINK_GENERIC,
+                            GenericRequest(family, command, flags, std::span(attributes).first(more ? 2 : 1)));
 }
 
 int Nl80211::Family()
@@ -66,10 +73,9 @@ int Nl80211::Family()
     std::lock_guard lock(m_mutex);
     if (m_family)
         return *m_family;
-    const NetlinkReply reply =
-        m_port->Exchange(NETLINK_GENERIC, GenericRequest(GENL_ID_CTRL, CTRL_CMD_GETFAMILY, 0, [](nl_msg* message) {
-                             nla_put_string(message, CTRL_ATTR_FAMILY_NAME, kFamilyName);
-                         }));
+    const RequestAttribute name[] = {TextAttribute(CTRL_ATTR_FAMILY_NAME, kFamilyName)};
+    const NetlinkReply reply = m_port->Exchange(NETLINK_GENERIC,
+                                                GenericRequest(GENL_ID_CTRL, CTRL_CMD_GETFAMILY, 0, name));
     int family = reply.error != 0 ? reply.error : -ENOENT;
     for (const NetlinkMessage& message : reply.messages) {
         const AttributeTable attributes(GenericAttributes(message), CTRL_ATTR_MAX);
@@ -91,7 +97,7 @@ Answer<std::vector<InterfaceInfo>> Nl80211::Interfaces()
         return answer;
     }
     const NetlinkReply reply = m_port->Exchange(NETLINK_GENERIC,
-                                                GenericRequest(family, NL80211_CMD_GET_INTERFACE, NLM_F_DUMP, {}));
+                                                GenericRequest(family, NL80211_CMD_GET_INTERFACE, NLM_F_DUMP));
     answer.error = reply.error;
     for (const NetlinkMessage& message : reply.messages) {
         InterfaceInfo info = ReadInterface(message);
@@ -112,28 +118,37 @@ Answer<InterfaceInfo> Nl80211::Interface(int ifindex)
     return answer;
 }
 
+Answer<std::vector<NetlinkMessage>> Nl80211::ScanResults(int ifindex)
+{
+    NetlinkReply reply = Generic(NL80211_CMD_GET_SCAN, NLM_F_DUMP, ifindex);
+    return {reply.error, std::move(reply.messages)};
+}
+
+std::vector<ScanEntry> Nl80211::ScanEntries(const std::vector<NetlinkMessage>& messages)
+{
+    std::vector<ScanEntry> entries;
+    entries.reserve(messages.size());
+    for (const NetlinkMessage& message : messages)
+        if (auto entry = ParseScanEntry(GenericAttributes(message)))
+            entries.push_back(std::move(*entry));
+    return entries;
+}
+
 Answer<std::vector<ScanEntry>> Nl80211::Scan(int ifindex)
 {
-    const NetlinkReply reply = Generic(NL80211_CMD_GET_SCAN, NLM_F_DUMP, ifindex);
-    Answer<std::vector<ScanEntry>> answer{reply.error, {}};
-    for (const NetlinkMessage& message : reply.messages)
-        if (auto entry = ParseScanEntry(GenericAttributes(message)))
-            answer.value.push_back(std::move(*entry));
-    return answer;
+    const auto results = ScanResults(ifindex);
+    return {results.error, ScanEntries(results.value)};
 }
 
 Answer<StationInfo> Nl80211::Station(int ifindex, const Mac& peer)
 {
-    const NetlinkReply reply = Generic(NL80211_CMD_GET_STATION, 0, ifindex, [&](nl_msg* message) {
-        nla_put(message, NL80211_ATTR_MAC, static_cast<int>(peer.size()), peer.data());
-    });
+    const NetlinkReply reply = Generic(NL80211_CMD_GET_STATION, 0, ifindex, RequestAttribute{NL80211_ATTR_MAC, peer});
     Answer<StationInfo> answer{reply.error, {}};
     if (answer.error == 0 && reply.messages.empty())
         answer.error = -ENOENT;
     if (answer.error != 0)
         return answer;
-    const AttributeTable attributes(GenericAttributes(reply.messages.front()), NL80211_ATTR_MAX);
-    const AttributeTable station(attributes[NL80211_ATTR_STA_INFO], NL80211_STA_INFO_MAX);
+    const AttributeTable station(GenericAttributes(reply.messages.front()), NL80211_ATTR_STA_INFO, kStationAttributes);
     if (const auto signal = Value<std::int8_t>(station[NL80211_STA_INFO_SIGNAL]))
         answer.value.signalDbm = *signal;
     answer.value.txBitrate = ReadBitrate(station[NL80211_STA_INFO_TX_BITRATE]);
@@ -147,6 +162,8 @@ Answer<StationInfo> Nl80211::Station(int ifindex, const Mac& peer)
 
 int Nl80211::TriggerScan(int ifindex)
 {
+    // The scan's end is a notification: it must not come before anyone listens.
+    m_port->Listen();
     return Generic(NL80211_CMD_TRIGGER_SCAN, 0, ifindex).error;
 }
 
@@ -155,7 +172,7 @@ Answer<bool> Nl80211::PowerSave(int ifindex)
     const NetlinkReply reply = Generic(NL80211_CMD_GET_POWER_SAVE, 0, ifindex);
     Answer<bool> answer{reply.error, false};
     for (const NetlinkMessage& message : reply.messages) {
-        const AttributeTable attributes(GenericAttributes(message), NL80211_ATTR_MAX);
+        const AttributeTable attributes(GenericAttributes(message), NL80211_ATTR_PS_STATE);
         answer.value = Value<std::uint32_t>(attributes[NL80211_ATTR_PS_STATE]).value_or(NL80211_PS_DISABLED) ==
             NL80211_PS_ENABLED;
     }
@@ -164,11 +181,8 @@ Answer<bool> Nl80211::PowerSave(int ifindex)
 
 int Nl80211::SetPowerSave(int ifindex, bool on)
 {
-    return Generic(NL80211_CMD_SET_POWER_SAVE, 0, ifindex,
-                   [&](nl_msg* message) {
-                       nla_put_u32(message, NL80211_ATTR_PS_STATE, on ? NL80211_PS_ENABLED : NL80211_PS_DISABLED);
-                   })
-        .error;
+    const auto state = U32Bytes(on ? NL80211_PS_ENABLED : NL80211_PS_DISABLED);
+    return Generic(NL80211_CMD_SET_POWER_SAVE, 0, ifindex, RequestAttribute{NL80211_ATTR_PS_STATE, state}).error;
 }
 
 Answer<LinkCounters> Nl80211::Counters(int ifindex)
@@ -179,7 +193,7 @@ Answer<LinkCounters> Nl80211::Counters(int ifindex)
         answer.error = -ENODEV;
     if (answer.error != 0)
         return answer;
-    const AttributeTable attributes(LinkAttributes(reply.messages.front()), IFLA_MAX);
+    const AttributeTable attributes(LinkAttributes(reply.messages.front()), IFLA_STATS64);
     // Older kernels send a shorter record: what it holds is read, the rest stays 0.
     rtnl_link_stats64 stats{};
     const auto bytes = Bytes(attributes[IFLA_STATS64]);

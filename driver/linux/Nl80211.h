@@ -2,19 +2,17 @@
 // Every answer carries the kernel's error (a negative errno) or 0.
 #pragma once
 
+#include "driver/linux/Messages.h"
 #include "driver/linux/NetlinkPort.h"
 #include "driver/linux/ScanDump.h"
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
-
-struct nl_msg;
 
 namespace driver::kernel {
 
@@ -61,7 +59,10 @@ public:
     Answer<std::vector<InterfaceInfo>> Interfaces();
     Answer<InterfaceInfo> Interface(int ifindex);
     Answer<std::vector<ScanEntry>> Scan(int ifindex);
+    // The scan dump's messages, one NL80211_CMD_NEW_SCAN_RESULTS a BSS, for a reader that needs only some.
+    Answer<std::vector<NetlinkMessage>> ScanResults(int ifindex);
     Answer<StationInfo> Station(int ifindex, const Mac& peer);
+    // Starts a scan, the port listening first for its end.
     int TriggerScan(int ifindex);
     Answer<bool> PowerSave(int ifindex);
     int SetPowerSave(int ifindex, bool on);
@@ -71,8 +72,12 @@ public:
     // The port, for the exchanges that are not nl80211's.
     NetlinkPort& Port() { return *m_port; }
 
+    // The entries of a scan dump's messages, in the kernel's order; messages without a usable BSS are left out.
+    static std::vector<ScanEntry> ScanEntries(const std::vector<NetlinkMessage>& messages);
+
 private:
-    NetlinkReply Generic(std::uint8_t command, int flags, int ifindex, const std::function<void(nl_msg*)>& more = {});
+    // A request of the interface, with one more attribute where the command needs it.
+    NetlinkReply Generic(std::uint8_t command, int flags, int ifindex, std::optional<RequestAttribute> more = {});
 
     std::shared_ptr<NetlinkPort> m_port;
     std::mutex m_mutex;

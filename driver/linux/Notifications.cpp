@@ -32,7 +32,7 @@ std::optional<int> GenericInterface(int protocol, const NetlinkMessage& message,
     const int command = GenericCommand(message);
     if (std::find(commands.begin(), commands.end(), command) == commands.end())
         return std::nullopt;
-    const AttributeTable attributes(GenericAttributes(message), NL80211_ATTR_MAX);
+    const AttributeTable attributes(GenericAttributes(message), NL80211_ATTR_IFINDEX);
     const auto ifindex = Value<std::uint32_t>(attributes[NL80211_ATTR_IFINDEX]);
     if (!ifindex || *ifindex == 0 || *ifindex > static_cast<std::uint32_t>(INT32_MAX))
         return std::nullopt;

@@ -78,6 +78,11 @@ DeviceReply RecordingPort::DriverInfo(const std::string& ifname)
     return reply;
 }
 
+void RecordingPort::Listen()
+{
+    m_inner->Listen();
+}
+
 std::vector<std::pair<int, NetlinkMessage>> RecordingPort::Notifications()
 {
     std::lock_guard lock(m_mutex);

@@ -38,6 +38,7 @@ public:
     int RfkillOfPhy(std::uint32_t wiphy) override;
     DeviceReply DriverInfo(const std::string& ifname) override;
     std::vector<std::pair<int, NetlinkMessage>> Notifications() override;
+    void Listen() override;
 
 private:
     std::shared_ptr<NetlinkPort> m_inner;

@@ -137,20 +137,26 @@ std::string ReadDevice(const std::string& dir, const json& entry, RecordedDevice
 
 std::string RequestKey(int protocol, const NetlinkMessage& request)
 {
+    std::string key;
+    RequestKeyInto(protocol, request, key);
+    return key;
+}
+
+void RequestKeyInto(int protocol, const NetlinkMessage& request, std::string& key)
+{
+    key.clear();
     if (request.size() < NLMSG_HDRLEN)
-        return {};
+        return;
     nlmsghdr header;
     std::memcpy(&header, request.data(), sizeof header);
     // A generic family's number is the kernel's choice of the day; the command names the request.
     const std::uint16_t type = protocol == NETLINK_GENERIC ? 0 : header.nlmsg_type;
     const std::uint16_t dump = header.nlmsg_flags & NLM_F_DUMP;
-    std::string key;
     key.reserve(sizeof protocol + sizeof type + sizeof dump + request.size() - NLMSG_HDRLEN);
     key.append(reinterpret_cast<const char*>(&protocol), sizeof protocol);
     key.append(reinterpret_cast<const char*>(&type), sizeof type);
     key.append(reinterpret_cast<const char*>(&dump), sizeof dump);
     key.append(request.begin() + NLMSG_HDRLEN, request.end());
-    return key;
 }
 
 bool SameRequest(int protocol, const NetlinkMessage& a, const NetlinkMessage& b)
@@ -258,8 +264,8 @@ NetlinkReply ReplayPort::Exchange(int protocol, const NetlinkMessage& request)
 {
     std::lock_guard lock(m_mutex);
     const auto& exchanges = m_contents.exchanges;
-    std::string key = RequestKey(protocol, request);
-    const auto same = m_index.find(key);
+    RequestKeyInto(protocol, request, m_key);
+    const auto same = m_index.find(m_key);
     if (same != m_index.end()) {
         // The next recorded one from where the run stands, else the first: the recording starts over.
         const std::vector<std::size_t>& positions = same->second;
@@ -274,7 +280,7 @@ NetlinkReply ReplayPort::Exchange(int protocol, const NetlinkMessage& request)
             m_scanEnds.emplace_back(m_scanEnd->protocol, m_scanEnd->message);
         return NetlinkReply{exchanges[*at].error, exchanges[*at].replies};
     }
-    if (m_told.insert(std::move(key)).second) {
+    if (m_told.insert(m_key).second) {
         std::ostringstream message;
         message << Place(m_name, exchanges[m_next].line)
                 << "the run sent a request the recording does not hold (protocol " << protocol << ", " << request.size()

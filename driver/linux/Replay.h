@@ -93,6 +93,7 @@ private:
     // The requests and device exchanges the recording does not hold that have been told already.
     std::set<std::string> m_told;
     std::mutex m_mutex;
+    std::string m_key; // the key of the request being answered
     std::size_t m_next = 0;
     std::size_t m_answered = 0; // netlink exchanges answered so far
     std::size_t m_heard = 0;    // notifications handed out so far
@@ -104,6 +105,8 @@ private:
 // What names a request for replay: its protocol, message type (not a generic family's number), whether it
 // dumps, and everything after the netlink header. Empty for bytes too short to be a request.
 std::string RequestKey(int protocol, const NetlinkMessage& request);
+// The same, written over `key`, whose room serves the next request too.
+void RequestKeyInto(int protocol, const NetlinkMessage& request, std::string& key);
 // Whether two requests ask the same: protocol, command and attributes.
 bool SameRequest(int protocol, const NetlinkMessage& a, const NetlinkMessage& b);
 

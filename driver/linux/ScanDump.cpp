@@ -220,6 +220,15 @@ std::optional<ScanEntry> ParseScanEntry(std::span<const std::uint8_t> attributes
     return entry;
 }
 
+BssStatus ScanEntryStatus(std::span<const std::uint8_t> attributes)
+{
+    const NestedAttributes bss(attributes, NL80211_ATTR_BSS);
+    const auto status = Value<std::uint32_t>(bss.Find(NL80211_BSS_STATUS));
+    if (!status || Bytes(bss.Find(NL80211_BSS_BSSID)).size() < 6)
+        return BssStatus::None;
+    return StatusOf(*status);
+}
+
 void PutSsidRecord(std::span<std::uint8_t> record, std::span<const std::uint8_t> ssid)
 {
     const std::size_t length = std::min(ssid.size(), ndis::SSID_MAX_LENGTH);

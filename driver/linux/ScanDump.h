@@ -32,6 +32,10 @@ struct ScanEntry {
 // No entry when the message carries no usable BSS (no BSS attribute, no BSSID).
 std::optional<ScanEntry> ParseScanEntry(std::span<const std::uint8_t> attributes);
 
+// How the kernel's station stands with the BSS of one such message, read without the rest of the BSS
+// (its elements are most of it): None also when the message carries no BSS that ParseScanEntry takes.
+BssStatus ScanEntryStatus(std::span<const std::uint8_t> attributes);
+
 // The SSID, rates and security carried in an information-element list. A malformed element ends the walk;
 // an SSID element longer than 32 bytes is ignored, and so is an RSN or WPA element that ends before its
 // key-management list does. Only the elements' own security bits are added here: the told bit and WEP

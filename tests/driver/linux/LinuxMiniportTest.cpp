@@ -427,4 +427,134 @@ TEST_F(LinuxMiniportTest, StationInterfaceHasTheStationsRole)
     EXPECT_EQ(QueryWord(ndis::OID_PRIV_DEVICE_ROLE), 1u);
 }
 
+// What the kernel says anew between two refreshes, and what the second must show of it.
+struct ChangeCase {
+    const char* name;
+    void (*change)(nlbuild::StandInKernel& kernel);
+    std::uint32_t oid;
+    std::vector<std::uint8_t> shown;
+};
+
+class NextRefreshTest : public LinuxMiniportTest, public testing::WithParamInterface<ChangeCase> {
+protected:
+    // The Status page's OIDs, as one refresh asks them.
+    void Refresh()
+    {
+        for (std::uint32_t oid : {ndis::OID_PRIV_DEVICE_ROLE, ndis::OID_GEN_MEDIA_CONNECT_STATUS, ndis::OID_PRIV_RSSI,
+                                  ndis::OID_PRIV_LINK_QUALITY, ndis::OID_GEN_LINK_SPEED})
+            QueryWord(oid);
+        Query(ndis::OID_PRIV_SSID, ndis::SSID_RECORD_LENGTH);
+        Query(ndis::OID_PRIV_BSSID, 6);
+        Query(ndis::OID_PRIV_CONFIGURATION, ndis::CONFIGURATION_LENGTH);
+    }
+};
+
+const nlbuild::Mac kOtherAccessPoint{0x00, 0x11, 0x22, 0x33, 0x44, 0x99};
+
+nlbuild::Bss Associated(const nlbuild::Mac& bssid, const std::string& ssid)
+{
+    nlbuild::Bss bss = nlbuild::NewBss(bssid, nlbuild::Elements(ssid, {0x82, 0x84}));
+    bss.signalMbm = -6000;
+    bss.status = NL80211_BSS_STATUS_ASSOCIATED;
+    return bss;
+}
+
+void StationOf(nlbuild::StandInKernel& kernel, std::int8_t signalDbm, std::uint32_t txBitrate)
+{
+    nlbuild::Station station;
+    station.signalDbm = signalDbm;
+    station.txBitrate = txBitrate;
+    kernel.Answer(NETLINK_GENERIC, NL80211_CMD_GET_STATION, {0, {nlbuild::StationReply(station, {})}});
+}
+
+std::vector<std::uint8_t> SsidRecord(const std::string& ssid)
+{
+    std::vector<std::uint8_t> record(ndis::SSID_RECORD_LENGTH);
+    ndis::put_le32(record, 0, static_cast<std::uint32_t>(ssid.size()));
+    std::copy(ssid.begin(), ssid.end(), record.begin() + 4);
+    return record;
+}
+
+TEST_P(NextRefreshTest, ShowsWhatTheKernelSaysNow)
+{
+    Start(nlbuild::AnswerAssociatedLaptop);
+    Refresh();
+    GetParam().change(*kernel);
+    // Within the moment the answers stay fresh, the refresh that began goes on with what it was told.
+    Refresh();
+    EXPECT_NE(Query(GetParam().oid, GetParam().shown.size()).data, GetParam().shown);
+    LetTheAnswersGoStale();
+    Refresh();
+    EXPECT_EQ(Query(GetParam().oid, GetParam().shown.size()).data, GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, NextRefreshTest,
+    testing::Values(
+        ChangeCase{"Signal", [](nlbuild::StandInKernel& k) { StationOf(k, -75, 540); }, ndis::OID_PRIV_RSSI,
+                   Le32({static_cast<std::uint32_t>(-75)})},
+        ChangeCase{"Quality", [](nlbuild::StandInKernel& k) { StationOf(k, -75, 540); }, ndis::OID_PRIV_LINK_QUALITY,
+                   Le32({50})},
+        ChangeCase{"Rate", [](nlbuild::StandInKernel& k) { StationOf(k, -51, 110); }, ndis::OID_GEN_LINK_SPEED,
+                   Le32({110000})},
+        ChangeCase{"AccessPoint",
+                   [](nlbuild::StandInKernel& k) {
+                       k.Answer(NETLINK_GENERIC, NL80211_CMD_GET_SCAN,
+                                {0, {nlbuild::ScanReply(Associated(kOtherAccessPoint, "roamed"))}});
+                   },
+                   ndis::OID_PRIV_BSSID, std::vector<std::uint8_t>(kOtherAccessPoint.begin(), kOtherAccessPoint.end())},
+        ChangeCase{"Ssid",
+                   [](nlbuild::StandInKernel& k) {
+                       k.Answer(NETLINK_GENERIC, NL80211_CMD_GET_SCAN,
+                                {0, {nlbuild::ScanReply(Associated(kOtherAccessPoint, "roamed"))}});
+                   },
+                   ndis::OID_PRIV_SSID, SsidRecord("roamed")},
+        ChangeCase{"Disconnected",
+                   [](nlbuild::StandInKernel& k) {
+                       k.Answer(NETLINK_GENERIC, NL80211_CMD_GET_SCAN, {0, {}});
+                   },
+                   ndis::OID_GEN_MEDIA_CONNECT_STATUS, Le32({1})},
+        ChangeCase{"Channel",
+                   [](nlbuild::StandInKernel& k) {
+                       nlbuild::Interface moved;
+                       moved.frequencyMhz = 2462;
+                       k.Answer(NETLINK_GENERIC, NL80211_CMD_GET_INTERFACE, {0, {nlbuild::InterfaceReply(moved)}});
+                   },
+                   ndis::OID_PRIV_CONFIGURATION, Le32({32, 100, 0, 2462000, 16, 0, 0, 0})}),
+    [](const testing::TestParamInfo<ChangeCase>& change) { return std::string(change.param.name); });
+
+TEST_F(LinuxMiniportTest, ScanEndShowsItsResultsAtOnce)
+{
+    Start(nlbuild::AnswerAssociatedLaptop);
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 7u);
+    kernel->Answer(NETLINK_GENERIC, NL80211_CMD_GET_SCAN,
+                   {0, {nlbuild::ScanReply(Associated(kOtherAccessPoint, "roamed"))}});
+    miniport->ScanEnded();
+    EXPECT_EQ(ndis::get_le32(Query(ndis::OID_PRIV_BSSID_LIST, ndis::BSSID_LIST_LENGTH).data, 0), 1u);
+    EXPECT_EQ(Query(ndis::OID_PRIV_BSSID, 6).data,
+              std::vector<std::uint8_t>(kOtherAccessPoint.begin(), kOtherAccessPoint.end()));
+}
+
+// The link's BSS is the last one the kernel has a status with, wherever it stands in the dump.
+TEST_F(LinuxMiniportTest, LinkIsTheLastBssTheKernelHasAStatusWith)
+{
+    Start(nlbuild::AnswerAssociatedLaptop);
+    nlbuild::Bss authenticated = Associated({0x00, 0x11, 0x22, 0x33, 0x44, 0x01}, "first");
+    authenticated.status = NL80211_BSS_STATUS_AUTHENTICATED;
+    nlbuild::Bss neighbour = nlbuild::NewBss({0x00, 0x11, 0x22, 0x33, 0x44, 0x02}, nlbuild::Elements("next", {}));
+    std::vector<nlbuild::NetlinkMessage> dump = {nlbuild::ScanReply(neighbour), nlbuild::ScanReply(authenticated),
+                                                 nlbuild::ScanReply(neighbour)};
+    kernel->Answer(NETLINK_GENERIC, NL80211_CMD_GET_SCAN, {0, dump});
+    LetTheAnswersGoStale();
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 6u);
+    EXPECT_EQ(Query(ndis::OID_PRIV_SSID, ndis::SSID_RECORD_LENGTH).data, SsidRecord("first"));
+
+    dump.push_back(nlbuild::ScanReply(Associated(kOtherAccessPoint, "last")));
+    kernel->Answer(NETLINK_GENERIC, NL80211_CMD_GET_SCAN, {0, dump});
+    LetTheAnswersGoStale();
+    EXPECT_EQ(QueryWord(ndis::OID_PRIV_LINK_STATE), 7u);
+    EXPECT_EQ(Query(ndis::OID_PRIV_SSID, ndis::SSID_RECORD_LENGTH).data, SsidRecord("last"));
+    EXPECT_EQ(ndis::get_le32(Query(ndis::OID_PRIV_BSSID_LIST, ndis::BSSID_LIST_LENGTH).data, 0), 4u);
+}
+
 } // namespace

@@ -3,18 +3,23 @@
 
 #include "KernelMessages.h"
 #include "SceneRecording.h"
+#include "driver/linux/Messages.h"
 #include "driver/linux/Nl80211.h"
 
 #include <gtest/gtest.h>
 
 #include <linux/netlink.h>
+#include <linux/nl80211.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <sstream>
 
 namespace {
 
+using driver::kernel::NetlinkMessage;
+using driver::kernel::NetlinkReply;
 using driver::kernel::ReplayPort;
 
 std::string Record(void (*answer)(nlbuild::StandInKernel&))
@@ -165,6 +170,47 @@ TEST(RecordingTest, NotificationsReplayWhereTheyWereHeard)
     EXPECT_EQ(heard[0].second, nlbuild::DelLinkNotification(3));
     replayed.Interfaces();
     EXPECT_TRUE(loaded.port->Notifications().empty());
+}
+
+// The stand-in kernel, telling in one list when it was asked to listen and which commands it was sent.
+class ListeningKernel final : public driver::kernel::NetlinkPort {
+public:
+    explicit ListeningKernel(std::shared_ptr<nlbuild::StandInKernel> kernel) : m_kernel(std::move(kernel)) {}
+    NetlinkReply Exchange(int protocol, const NetlinkMessage& request) override
+    {
+        events.push_back(std::to_string(driver::kernel::GenericCommand(request)));
+        return m_kernel->Exchange(protocol, request);
+    }
+    driver::kernel::DeviceReply ReadRfkill() override { return m_kernel->ReadRfkill(); }
+    int WriteRfkill(const driver::kernel::DeviceRecord& event) override { return m_kernel->WriteRfkill(event); }
+    int RfkillOfPhy(std::uint32_t wiphy) override { return m_kernel->RfkillOfPhy(wiphy); }
+    driver::kernel::DeviceReply DriverInfo(const std::string& ifname) override { return m_kernel->DriverInfo(ifname); }
+    std::vector<std::pair<int, NetlinkMessage>> Notifications() override { return m_kernel->Notifications(); }
+    void Listen() override { events.emplace_back("listen"); }
+
+    std::vector<std::string> events;
+
+private:
+    std::shared_ptr<nlbuild::StandInKernel> m_kernel;
+};
+
+// A scan's end is a notification: whatever port lies between, it listens before the scan is asked for.
+TEST(RecordingTest, ScanListensForItsEndBeforeItIsAskedFor)
+{
+    auto stand = std::make_shared<nlbuild::StandInKernel>();
+    nlbuild::AnswerIdleInterface(*stand);
+    stand->Answer(NETLINK_GENERIC, NL80211_CMD_TRIGGER_SCAN, {0, {}});
+    auto kernel = std::make_shared<ListeningKernel>(stand);
+    auto recorder = std::make_shared<driver::kernel::RecordingPort>(kernel, std::make_shared<std::ostringstream>(),
+                                                                    [] { return std::uint64_t{0}; });
+    driver::kernel::Nl80211 nl80211(recorder);
+    nl80211.Interfaces();
+    EXPECT_EQ(std::count(kernel->events.begin(), kernel->events.end(), "listen"), 0);
+    ASSERT_EQ(nl80211.TriggerScan(3), 0);
+    const auto listened = std::find(kernel->events.begin(), kernel->events.end(), "listen");
+    ASSERT_NE(listened, kernel->events.end());
+    EXPECT_EQ(std::next(listened),
+              std::find(kernel->events.begin(), kernel->events.end(), std::to_string(NL80211_CMD_TRIGGER_SCAN)));
 }
 
 struct BadRecording {
