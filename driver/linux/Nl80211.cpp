@@ -70,9 +70,12 @@ NetlinkReply Nl80211::Generic(std::uint8_t command, int flags, int ifindex, std:
 
 int Nl80211::Family()
 {
+    // Every request asks: once the answer is kept, it is read without the lock.
+    if (const int kept = m_keptFamily.load(std::memory_order_acquire); kept != kNotKept)
+        return kept;
     std::lock_guard lock(m_mutex);
-    if (m_family)
-        return *m_family;
+    if (const int kept = m_keptFamily.load(std::memory_order_relaxed); kept != kNotKept)
+        return kept;
     const RequestAttribute name[] = {TextAttribute(CTRL_ATTR_FAMILY_NAME, kFamilyName)};
     const NetlinkReply reply = m_port->Exchange(NETLINK_GENERIC,
                                                 GenericRequest(GENL_ID_CTRL, CTRL_CMD_GETFAMILY, 0, name));
@@ -84,7 +87,7 @@ int Nl80211::Family()
     }
     // A kernel without the family answers the same each time; an error of the moment is asked again.
     if (family >= 0 || family == -ENOENT)
-        m_family = family;
+        m_keptFamily.store(family, std::memory_order_release);
     return family;
 }
 

@@ -7,7 +7,9 @@
 #include "driver/linux/ScanDump.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -80,8 +82,10 @@ private:
     NetlinkReply Generic(std::uint8_t command, int flags, int ifindex, std::optional<RequestAttribute> more = {});
 
     std::shared_ptr<NetlinkPort> m_port;
+    // The family's id or the lasting error, once known; the lock keeps a second asker from asking again.
+    static constexpr int kNotKept = std::numeric_limits<int>::min();
     std::mutex m_mutex;
-    std::optional<int> m_family;
+    std::atomic<int> m_keptFamily{kNotKept};
 };
 
 } // namespace driver::kernel
