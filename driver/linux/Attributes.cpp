@@ -60,13 +60,6 @@ void AttributeTable::Parse(const void* data, std::size_t length, int maxType)
     m_ok = nla_parse(table, maxType, head, static_cast<int>(length), nullptr) == 0;
 }
 
-const nlattr* AttributeTable::operator[](int type) const
-{
-    if (type < 0 || static_cast<std::size_t>(type) >= m_table.size())
-        return nullptr;
-    return m_table[static_cast<std::size_t>(type)];
-}
-
 NestedAttributes::NestedAttributes(std::span<const std::uint8_t> stream, int outer)
     : m_outer(nla_find(m_stream.Take(stream.data(), stream.size()), static_cast<int>(stream.size()), outer))
 {}

@@ -46,7 +46,13 @@ public:
     AttributeTable(const AttributeTable&) = delete;
     AttributeTable& operator=(const AttributeTable&) = delete;
 
-    const nlattr* operator[](int type) const;
+    // Every reader asks for each of its types one by one: kept where the compiler can fold it in.
+    const nlattr* operator[](int type) const
+    {
+        if (type < 0 || static_cast<std::size_t>(type) >= m_table.size())
+            return nullptr;
+        return m_table[static_cast<std::size_t>(type)];
+    }
     bool ok() const { return m_ok; }
 
 private:
