@@ -56,11 +56,23 @@ const LinuxMiniport::OidHandler* LinuxMiniport::FindOidHandler(std::uint32_t oid
         AddStatisticsOids(handlers);
         std::sort(handlers.begin(), handlers.end(),
                   [](const OidHandler& a, const OidHandler& b) { return a.oid < b.oid; });
+        for (OidHandler& handler : handlers)
+            handler.info = ndis::FindOid(handler.oid);
         return handlers;
     }();
-    const auto it = std::lower_bound(table.begin(), table.end(), oid,
-                                     [](const OidHandler& h, std::uint32_t value) { return h.oid < value; });
-    return it != table.end() && it->oid == oid ? &*it : nullptr;
+    // Each request of a page's refresh asks for another OID, so the branches of an ordinary binary search
+    // would go wrong at almost every step; this one only narrows by selection. The lower bound stays in
+    // [first, first + count].
+    const OidHandler* first = table.data();
+    std::size_t count = table.size();
+    while (count > 1) {
+        const std::size_t half = count / 2;
+        first = first[half].oid < oid ? first + half : first;
+        count -= half;
+    }
+    if (first->oid < oid)
+        ++first;
+    return first != table.data() + table.size() && first->oid == oid ? first : nullptr;
 }
 
 void LinuxMiniport::Request(const MiniportRequest& request, Completion complete)
@@ -87,7 +99,7 @@ MiniportReply LinuxMiniport::Answer(const MiniportRequest& request)
     if (answer == nullptr)
         refused = NotSupported();
     else
-        refused = WrongLengthFor(request, ndis::FindOid(request.oid));
+        refused = WrongLengthFor(request, handler->info);
     if (query)
         return refused ? std::move(*refused) : (this->*answer)(request);
     // Whatever a set changes in the kernel, the next query must see.

@@ -15,6 +15,7 @@
 #include "driver/linux/Nl80211.h"
 #include "driver/linux/Rfkill.h"
 #include "platform/ndis/CardValues.h"
+#include "platform/ndis/Oids.h"
 
 #include <atomic>
 #include <functional>
@@ -66,6 +67,7 @@ private:
         std::uint32_t oid = 0;
         Handler query = nullptr;
         Handler set = nullptr;
+        const ndis::OidInfo* info = nullptr; // the OID's layout, found once for every request
     };
     static void AddLinkOids(std::vector<OidHandler>& table);
     static void AddSurveyOids(std::vector<OidHandler>& table);
