@@ -17,6 +17,7 @@ void KernelSnapshot::Expire()
         return;
     m_interface.reset();
     m_dump.reset();
+    m_link.reset();
     m_station.reset();
     m_counters.reset();
     m_takenMs = now;
@@ -108,9 +109,19 @@ KernelSnapshot::LinkAnswer KernelSnapshot::Link()
 {
     std::lock_guard lock(m_mutex);
     Expire();
-    LinkAnswer answer{KeptInterface(), {}};
-    if (answer.interface.error == 0)
-        answer.bss = KeptLinkedBss();
+    LinkAnswer answer;
+    if (!m_link) {
+        auto interface = KeptInterface();
+        answer.interfaceError = interface.error;
+        if (answer.interfaceError != 0)
+            return answer;
+        auto bss = KeptLinkedBss();
+        answer.bssError = bss.error;
+        if (answer.bssError != 0)
+            return answer;
+        m_link = std::make_shared<const LinkView>(LinkView{std::move(interface.value), std::move(bss.value)});
+    }
+    answer.link = m_link;
     return answer;
 }
 

@@ -31,10 +31,16 @@ public:
     Answer<ScanList> Scan();
     // The interface, and the BSS of the scan dump it has authenticated with, associated with or joined
     // (the last the kernel lists, should it list more; null when none): what every link OID reads. Only
-    // that BSS of the dump is read whole; the dump is not asked for when the interface failed.
+    // that BSS of the dump is read whole; the dump is not asked for when the interface failed. The two
+    // are kept as one, so that each OID of a refresh holds them with a single reference.
+    struct LinkView {
+        std::shared_ptr<const InterfaceInfo> interface;
+        std::shared_ptr<const ScanEntry> bss;
+    };
     struct LinkAnswer {
-        InterfaceAnswer interface;
-        Answer<std::shared_ptr<const ScanEntry>> bss;
+        int interfaceError = 0;
+        int bssError = 0;                     // the scan dump's; 0 when the interface failed
+        std::shared_ptr<const LinkView> link; // null on either error
     };
     LinkAnswer Link();
     Answer<StationInfo> Station(const Mac& peer);
@@ -68,6 +74,7 @@ private:
     std::optional<std::uint64_t> m_takenMs;
     std::shared_ptr<const InterfaceInfo> m_interface; // null: not asked yet
     std::optional<Dump> m_dump;
+    std::shared_ptr<const LinkView> m_link; // null: not read yet
     std::optional<std::pair<Mac, Answer<StationInfo>>> m_station;
     std::optional<LinkCounters> m_counters;
 };

@@ -164,15 +164,17 @@ void LinuxMiniport::Tell(const std::string& once, const std::string& message)
 bool LinuxMiniport::ReadLink(Link& link, std::uint32_t& status)
 {
     auto answer = m_snapshot.Link();
-    status = StatusOf(answer.interface.error, "read the interface");
+    status = StatusOf(answer.interfaceError, "read the interface");
     if (status != ndis::NDIS_STATUS_SUCCESS)
         return false;
-    link.interface = std::move(answer.interface.value);
-    status = StatusOf(answer.bss.error, "read the scan results");
+    status = StatusOf(answer.bssError, "read the scan results");
     if (status != ndis::NDIS_STATUS_SUCCESS)
         return false;
-    link.bss = std::move(answer.bss.value);
-    if (link.Joined())
+    link.kept = std::move(answer.link);
+    link.interface = link.kept->interface.get();
+    link.bss = link.kept->bss.get();
+    // Only ever set, and read far more often than it changes: no locked write for every OID.
+    if (link.Joined() && !m_wasAssociated.load(std::memory_order_relaxed))
         m_wasAssociated = true;
     return true;
 }

@@ -48,10 +48,11 @@ public:
 
 private:
     // The interface and the BSS it has authenticated with, associated with or joined (null: none), as
-    // the snapshot keeps them.
+    // the snapshot keeps them: `kept` holds both for as long as the request reads them.
     struct Link {
-        std::shared_ptr<const InterfaceInfo> interface;
-        std::shared_ptr<const ScanEntry> bss;
+        std::shared_ptr<const KernelSnapshot::LinkView> kept;
+        const InterfaceInfo* interface = nullptr;
+        const ScanEntry* bss = nullptr;
         bool Joined() const
         {
             return bss && (bss->status == BssStatus::Associated || bss->status == BssStatus::IbssJoined);
