@@ -1,8 +1,36 @@
 #include "driver/linux/Attributes.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace driver::kernel {
+
+namespace {
+
+// nla_find's walk without a call into libnl for every attribute it passes (a BSS's status is among the
+// last of its attributes): an attribute is looked at only when its header and its whole length fit in
+// what is left of the stream, and the walk ends at the first that does not, as libnl's does.
+const nlattr* FindAttribute(const nlattr* head, int length, int type)
+{
+    const auto* at = reinterpret_cast<const std::uint8_t*>(head);
+    int left = length;
+    while (left >= static_cast<int>(sizeof(nlattr))) {
+        nlattr header;
+        std::memcpy(&header, at, sizeof header);
+        if (header.nla_len < sizeof header || header.nla_len > left)
+            break;
+        if ((header.nla_type & NLA_TYPE_MASK) == type)
+            return reinterpret_cast<const nlattr*>(at);
+        const int step = NLA_ALIGN(header.nla_len);
+        if (step >= left)
+            break;
+        at += step;
+        left -= step;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 AttributeTable::AttributeTable(std::span<const std::uint8_t> stream, int maxType)
 {
@@ -22,8 +50,8 @@ AttributeTable::AttributeTable(std::span<const std::uint8_t> stream, int outer, 
 {
     nlattr** table = Table(maxType, true);
     nlattr* head = m_stream.Take(stream.data(), stream.size());
-    // nla_find walks only as far as the stream's bytes and skips what does not fit.
-    const nlattr* found = nla_find(head, static_cast<int>(stream.size()), outer);
+    // The walk goes only as far as the stream's bytes and stops at what does not fit.
+    const nlattr* found = FindAttribute(head, static_cast<int>(stream.size()), outer);
     if (found == nullptr)
         return;
     m_ok = nla_parse(table, maxType, static_cast<nlattr*>(nla_data(found)), nla_len(found), nullptr) == 0;
@@ -61,14 +89,14 @@ void AttributeTable::Parse(const void* data, std::size_t length, int maxType)
 }
 
 NestedAttributes::NestedAttributes(std::span<const std::uint8_t> stream, int outer)
-    : m_outer(nla_find(m_stream.Take(stream.data(), stream.size()), static_cast<int>(stream.size()), outer))
+    : m_outer(FindAttribute(m_stream.Take(stream.data(), stream.size()), static_cast<int>(stream.size()), outer))
 {}
 
 const nlattr* NestedAttributes::Find(int type) const
 {
     if (m_outer == nullptr)
         return nullptr;
-    return nla_find(static_cast<const nlattr*>(nla_data(m_outer)), nla_len(m_outer), type);
+    return FindAttribute(static_cast<const nlattr*>(nla_data(m_outer)), nla_len(m_outer), type);
 }
 
 } // namespace driver::kernel

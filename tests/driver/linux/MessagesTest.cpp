@@ -1,5 +1,7 @@
 #include "driver/linux/Messages.h"
 
+#include "driver/linux/Attributes.h"
+
 #include <gtest/gtest.h>
 
 #include <linux/genetlink.h>
@@ -11,7 +13,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -144,5 +148,76 @@ INSTANTIATE_TEST_SUITE_P(
                         RouteLink(m, RTM_NEWLINK, link);
                     }}),
     [](const testing::TestParamInfo<RequestCase>& request) { return std::string(request.param.name); });
+
+// The attributes nested in one, as a stream from outside the process may carry them: each case is
+// walked for every type in it, and what is found must be what libnl's nla_find finds.
+struct NestedCase {
+    const char* name;
+    std::vector<std::uint8_t> inner; // the nested attributes' bytes, headers in the host's order
+};
+
+class NestedAttributesTest : public testing::TestWithParam<NestedCase> {};
+
+// One attribute's header and bytes, padded to 4; `length` (when not 0) is written instead of the real one.
+std::vector<std::uint8_t> Attribute(std::uint16_t type, std::vector<std::uint8_t> bytes, std::uint16_t length = 0)
+{
+    const std::uint16_t real = static_cast<std::uint16_t>(NLA_HDRLEN + bytes.size());
+    std::vector<std::uint8_t> out(4);
+    const std::uint16_t written = length != 0 ? length : real;
+    std::memcpy(out.data(), &written, 2);
+    std::memcpy(out.data() + 2, &type, 2);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    out.resize(NLA_ALIGN(out.size()));
+    return out;
+}
+
+std::vector<std::uint8_t> Joined(std::initializer_list<std::vector<std::uint8_t>> parts)
+{
+    std::vector<std::uint8_t> out;
+    for (const auto& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+TEST_P(NestedAttributesTest, FindsWhatLibnlFinds)
+{
+    constexpr std::uint16_t kOuter = 7;
+    const std::vector<std::uint8_t> stream = Joined(
+        {Attribute(1, {9, 9, 9, 9}), Attribute(kOuter | NLA_F_NESTED, GetParam().inner)});
+    const driver::kernel::NestedAttributes nested(stream, kOuter);
+    const auto* outer = nla_find(reinterpret_cast<const nlattr*>(stream.data()), static_cast<int>(stream.size()),
+                                 kOuter);
+    ASSERT_NE(outer, nullptr);
+    for (int type = 0; type <= 8; ++type) {
+        const nlattr* theirs = nla_find(static_cast<const nlattr*>(nla_data(outer)), nla_len(outer), type);
+        EXPECT_EQ(nested.Find(type), theirs) << "type " << type;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, NestedAttributesTest,
+    testing::Values(
+        NestedCase{"Empty", {}},
+        NestedCase{"Plain",
+                   Joined({Attribute(1, {1, 2, 3, 4}), Attribute(2, {5}), Attribute(3, {6, 7, 8, 9, 10, 11})})},
+        NestedCase{"FlagsAreNoPartOfTheType", Joined({Attribute(2 | NLA_F_NESTED, {1, 2, 3, 4}), Attribute(3, {})})},
+        NestedCase{"FirstOfTwoOfAType", Joined({Attribute(4, {1}), Attribute(4, {2})})},
+        NestedCase{"LengthPastTheEndStopsTheWalk", Joined({Attribute(1, {1}), Attribute(2, {2, 2, 2, 2}, 40)})},
+        NestedCase{"LengthBelowAHeaderStopsTheWalk",
+                   Joined({Attribute(1, {1}), Attribute(2, {2, 2, 2, 2}, 3), Attribute(3, {3})})},
+        NestedCase{"HeaderAloneIsAnAttribute", Joined({Attribute(5, {}), Attribute(6, {6})})},
+        NestedCase{"LastAttributeUnpadded",
+                   [] {
+                       auto inner = Joined({Attribute(1, {1, 1, 1, 1}), Attribute(8, {8})});
+                       inner.resize(inner.size() - 3);
+                       return inner;
+                   }()},
+        NestedCase{"BytesShorterThanAHeaderAtTheEnd",
+                   [] {
+                       auto inner = Attribute(1, {1, 1, 1, 1});
+                       inner.insert(inner.end(), {0x08, 0x00});
+                       return inner;
+                   }()}),
+    [](const testing::TestParamInfo<NestedCase>& c) { return std::string(c.param.name); });
 
 } // namespace
