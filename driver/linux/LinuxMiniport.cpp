@@ -47,32 +47,41 @@ LinuxMiniport::LinuxMiniport(std::shared_ptr<Nl80211> kernel, InterfaceInfo inte
 
 const LinuxMiniport::OidHandler* LinuxMiniport::FindOidHandler(std::uint32_t oid)
 {
-    static const std::vector<OidHandler> table = [] {
+    // The OIDs alone, in order, beside their handlers: the search reads two cache lines rather than the
+    // dozen of the handlers, which a page's refresh has pushed out of the cache again by the next one.
+    struct Table {
         std::vector<OidHandler> handlers;
-        AddLinkOids(handlers);
-        AddSurveyOids(handlers);
-        AddRadioOids(handlers);
-        AddDeviceOids(handlers);
-        AddStatisticsOids(handlers);
-        std::sort(handlers.begin(), handlers.end(),
+        std::vector<std::uint32_t> oids;
+    };
+    static const Table table = [] {
+        Table made;
+        AddLinkOids(made.handlers);
+        AddSurveyOids(made.handlers);
+        AddRadioOids(made.handlers);
+        AddDeviceOids(made.handlers);
+        AddStatisticsOids(made.handlers);
+        std::sort(made.handlers.begin(), made.handlers.end(),
                   [](const OidHandler& a, const OidHandler& b) { return a.oid < b.oid; });
-        for (OidHandler& handler : handlers)
+        for (OidHandler& handler : made.handlers) {
             handler.info = ndis::FindOid(handler.oid);
-        return handlers;
+            made.oids.push_back(handler.oid);
+        }
+        return made;
     }();
-    // Each request of a page's refresh asks for another OID, so the branches of an ordinary binary search
-    // would go wrong at almost every step; this one only narrows by selection. The lower bound stays in
+    // Each request of a refresh asks for another OID, so the branches of an ordinary binary search would
+    // go wrong at almost every step; this one only narrows by selection. The lower bound stays in
     // [first, first + count].
-    const OidHandler* first = table.data();
-    std::size_t count = table.size();
+    const std::uint32_t* first = table.oids.data();
+    std::size_t count = table.oids.size();
     while (count > 1) {
         const std::size_t half = count / 2;
-        first = first[half].oid < oid ? first + half : first;
+        first = first[half] < oid ? first + half : first;
         count -= half;
     }
-    if (first->oid < oid)
+    if (*first < oid)
         ++first;
-    return first != table.data() + table.size() && first->oid == oid ? first : nullptr;
+    const auto at = static_cast<std::size_t>(first - table.oids.data());
+    return at != table.oids.size() && *first == oid ? &table.handlers[at] : nullptr;
 }
 
 void LinuxMiniport::Request(const MiniportRequest& request, Completion complete)
