@@ -142,10 +142,8 @@ bool LinuxMiniport::Scanning()
     return m_scanning;
 }
 
-std::uint32_t LinuxMiniport::StatusOf(int error, const char* what, Right right)
+std::uint32_t LinuxMiniport::FailureOf(int error, const char* what, Right right)
 {
-    if (error == 0)
-        return ndis::NDIS_STATUS_SUCCESS;
     if (error == -ENODEV) {
         Removed();
         return ndis::NDIS_STATUS_ADAPTER_REMOVED;

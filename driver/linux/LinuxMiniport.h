@@ -15,6 +15,7 @@
 #include "driver/linux/Nl80211.h"
 #include "driver/linux/Rfkill.h"
 #include "platform/ndis/CardValues.h"
+#include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
 
 #include <atomic>
@@ -98,7 +99,12 @@ private:
     };
     static constexpr Right kNetAdmin{"the CAP_NET_ADMIN capability", "with that capability"};
 
-    std::uint32_t StatusOf(int error, const char* what, Right right = kNetAdmin);
+    std::uint32_t StatusOf(int error, const char* what, Right right = kNetAdmin)
+    {
+        // Asked of every answer the kernel gives; only a failure needs more than a look.
+        return error == 0 ? ndis::NDIS_STATUS_SUCCESS : FailureOf(error, what, right);
+    }
+    std::uint32_t FailureOf(int error, const char* what, Right right);
     // Tells the user `message`, the first time only for each `once`.
     void Tell(const std::string& once, const std::string& message);
 
