@@ -16,14 +16,20 @@ namespace {
 
 // A request of `payload` bytes after its header, all zero (so is the padding), with its header filled in;
 // the sequence number and port id are left for the port.
-NetlinkMessage NewRequest(std::uint16_t type, std::uint16_t flags, std::size_t payload)
+void NewRequestInto(NetlinkMessage& message, std::uint16_t type, std::uint16_t flags, std::size_t payload)
 {
-    NetlinkMessage message(NLMSG_HDRLEN + payload);
+    message.assign(NLMSG_HDRLEN + payload, 0);
     nlmsghdr header{};
     header.nlmsg_len = static_cast<std::uint32_t>(message.size());
     header.nlmsg_type = type;
     header.nlmsg_flags = flags;
     std::memcpy(message.data(), &header, sizeof header);
+}
+
+NetlinkMessage NewRequest(std::uint16_t type, std::uint16_t flags, std::size_t payload)
+{
+    NetlinkMessage message;
+    NewRequestInto(message, type, flags, payload);
     return message;
 }
 
@@ -69,10 +75,18 @@ RequestAttribute TextAttribute(std::uint16_t type, const char* text)
 
 NetlinkMessage GenericRequest(int family, std::uint8_t command, int flags, std::span<const RequestAttribute> attributes)
 {
+    NetlinkMessage message;
+    GenericRequestInto(message, family, command, flags, attributes);
+    return message;
+}
+
+void GenericRequestInto(NetlinkMessage& message, int family, std::uint8_t command, int flags,
+                        std::span<const RequestAttribute> attributes)
+{
     std::size_t payload = GENL_HDRLEN;
     for (const RequestAttribute& attribute : attributes)
         payload += NLA_ALIGN(NLA_HDRLEN + attribute.bytes.size());
-    NetlinkMessage message = NewRequest(static_cast<std::uint16_t>(family), static_cast<std::uint16_t>(flags), payload);
+    NewRequestInto(message, static_cast<std::uint16_t>(family), static_cast<std::uint16_t>(flags), payload);
     genlmsghdr generic{};
     generic.cmd = command;
     std::memcpy(message.data() + NLMSG_HDRLEN, &generic, sizeof generic);
@@ -86,7 +100,6 @@ NetlinkMessage GenericRequest(int family, std::uint8_t command, int flags, std::
                   message.begin() + static_cast<std::ptrdiff_t>(at + NLA_HDRLEN));
         at += NLA_ALIGN(header.nla_len);
     }
-    return message;
 }
 
 NetlinkMessage LinkRequest(int ifindex)

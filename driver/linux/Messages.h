@@ -27,6 +27,9 @@ RequestAttribute TextAttribute(std::uint16_t type, const char* text);
 // number and port id are 0, for the port to fill in.
 NetlinkMessage GenericRequest(int family, std::uint8_t command, int flags,
                               std::span<const RequestAttribute> attributes = {});
+// The same, written over `message`, whose room serves the next request too.
+void GenericRequestInto(NetlinkMessage& message, int family, std::uint8_t command, int flags,
+                        std::span<const RequestAttribute> attributes = {});
 // An rtnetlink request for one link's details.
 NetlinkMessage LinkRequest(int ifindex);
 // RTM_NEWLINK bringing the interface up or down.

@@ -64,8 +64,11 @@ NetlinkReply Nl80211::Generic(std::uint8_t command, int flags, int ifindex, std:
         return NetlinkReply{family, {}};
     const auto index = U32Bytes(static_cast<std::uint32_t>(ifindex));
     const RequestAttribute attributes[] = {{NL80211_ATTR_IFINDEX, index}, more.value_or(RequestAttribute{})};
-    return m_port->Exchange(NETLINK_GENERIC,
-                            GenericRequest(family, command, flags, std::span(attributes).first(more ? 2 : 1)));
+    // A refresh sends a few of these in a row, and a thread one at a time: each is written over the room
+    // of the last rather than into a buffer of its own.
+    thread_local NetlinkMessage request;
+    GenericRequestInto(request, family, command, flags, std::span(attributes).first(more ? 2 : 1));
+    return m_port->Exchange(NETLINK_GENERIC, request);
 }
 
 int Nl80211::Family()

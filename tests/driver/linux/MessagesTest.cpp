@@ -149,6 +149,20 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const testing::TestParamInfo<RequestCase>& request) { return std::string(request.param.name); });
 
+TEST(RequestBytesTest, ARequestWrittenOverAnotherIsItsOwnBytesAlone)
+{
+    const auto peer = RequestAttribute{NL80211_ATTR_MAC, kPeer};
+    const RequestAttribute longer[] = {driver::kernel::TextAttribute(CTRL_ATTR_FAMILY_NAME, "a longer name"), peer};
+    const RequestAttribute shorter[] = {peer};
+    NetlinkMessage room;
+    driver::kernel::GenericRequestInto(room, kFamily, NL80211_CMD_GET_STATION, NLM_F_DUMP, longer);
+    EXPECT_EQ(room, driver::kernel::GenericRequest(kFamily, NL80211_CMD_GET_STATION, NLM_F_DUMP, longer));
+    driver::kernel::GenericRequestInto(room, kFamily, NL80211_CMD_GET_INTERFACE, 0, shorter);
+    EXPECT_EQ(room, driver::kernel::GenericRequest(kFamily, NL80211_CMD_GET_INTERFACE, 0, shorter));
+    driver::kernel::GenericRequestInto(room, kFamily, NL80211_CMD_GET_SCAN, NLM_F_DUMP);
+    EXPECT_EQ(room, driver::kernel::GenericRequest(kFamily, NL80211_CMD_GET_SCAN, NLM_F_DUMP));
+}
+
 // The attributes nested in one, as a stream from outside the process may carry them: each case is
 // walked for every type in it, and what is found must be what libnl's nla_find finds.
 struct NestedCase {
