@@ -68,20 +68,9 @@ const LinuxMiniport::OidHandler* LinuxMiniport::FindOidHandler(std::uint32_t oid
         }
         return made;
     }();
-    // Each request of a refresh asks for another OID, so the branches of an ordinary binary search would
-    // go wrong at almost every step; this one only narrows by selection. The lower bound stays in
-    // [first, first + count].
-    const std::uint32_t* first = table.oids.data();
-    std::size_t count = table.oids.size();
-    while (count > 1) {
-        const std::size_t half = count / 2;
-        first = first[half] < oid ? first + half : first;
-        count -= half;
-    }
-    if (*first < oid)
-        ++first;
-    const auto at = static_cast<std::size_t>(first - table.oids.data());
-    return at != table.oids.size() && *first == oid ? &table.handlers[at] : nullptr;
+    const auto at = std::lower_bound(table.oids.begin(), table.oids.end(), oid);
+    return at != table.oids.end() && *at == oid ? &table.handlers[static_cast<std::size_t>(at - table.oids.begin())]
+                                                : nullptr;
 }
 
 void LinuxMiniport::Request(const MiniportRequest& request, Completion complete)
