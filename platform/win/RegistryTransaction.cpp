@@ -2,12 +2,15 @@
 
 #include "platform/win/RegistryConnection.h"
 #include "platform/win/RegistryLibrary.h"
+#include "platform/win/RegistryStatement.h"
 
 namespace win {
 
+// Every call of the registry is a transaction of its own: its BEGIN and COMMIT are prepared once and kept
+// with the connection's other statements, not compiled again for each call.
 RegistryTransaction::RegistryTransaction(RegistryConnection& db, Kind kind) : m_db(db)
 {
-    m_db.Execute(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
+    RegistryStatement(m_db, kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED").Run();
     m_open = true;
 }
 
@@ -20,7 +23,7 @@ RegistryTransaction::~RegistryTransaction()
 
 void RegistryTransaction::Commit()
 {
-    m_db.Execute("COMMIT");
+    RegistryStatement(m_db, "COMMIT").Run();
     m_open = false;
 }
 
