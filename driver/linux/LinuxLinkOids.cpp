@@ -128,24 +128,23 @@ MiniportReply LinuxMiniport::QueryApInfo(const MiniportRequest& request, const L
     return AnswerQuery(request, record);
 }
 
-void LinuxMiniport::AddLinkOids(std::vector<OidHandler>& table)
+std::span<const LinuxMiniport::OidHandler> LinuxMiniport::LinkOids()
 {
-    table.insert(
-        table.end(),
-        {
-            {ndis::OID_GEN_MAXIMUM_TOTAL_SIZE, &LinuxMiniport::QueryMaximumTotalSize, nullptr},
-            {ndis::OID_802_3_CURRENT_ADDRESS, &LinuxMiniport::QueryAddress, nullptr},
-            {ndis::OID_802_11_NETWORK_TYPE_IN_USE, &LinuxMiniport::OnLink<&LinuxMiniport::QueryNetworkType>, nullptr},
-            {ndis::OID_GEN_MEDIA_CONNECT_STATUS, &LinuxMiniport::OnLink<&LinuxMiniport::QueryConnectStatus>, nullptr},
-            {ndis::OID_PRIV_LINK_STATE, &LinuxMiniport::OnLink<&LinuxMiniport::QueryLinkState>, nullptr},
-            {ndis::OID_PRIV_BSSID, &LinuxMiniport::OnLink<&LinuxMiniport::QueryBssid>, nullptr},
-            {ndis::OID_PRIV_SSID, &LinuxMiniport::OnLink<&LinuxMiniport::QuerySsid>, nullptr},
-            {ndis::OID_PRIV_RSSI, &LinuxMiniport::OnLink<&LinuxMiniport::QueryRssi>, nullptr},
-            {ndis::OID_PRIV_LINK_QUALITY, &LinuxMiniport::OnLink<&LinuxMiniport::QueryLinkQuality>, nullptr},
-            {ndis::OID_GEN_LINK_SPEED, &LinuxMiniport::OnLink<&LinuxMiniport::QueryLinkSpeed>, nullptr},
-            {ndis::OID_PRIV_CONFIGURATION, &LinuxMiniport::OnLink<&LinuxMiniport::QueryConfiguration>, nullptr},
-            {ndis::OID_PRIV_AP_INFO, &LinuxMiniport::OnLink<&LinuxMiniport::QueryApInfo>, nullptr},
-        });
+    static constexpr OidHandler kOids[] = {
+        {ndis::OID_GEN_MAXIMUM_TOTAL_SIZE, &LinuxMiniport::QueryMaximumTotalSize, nullptr},
+        {ndis::OID_802_3_CURRENT_ADDRESS, &LinuxMiniport::QueryAddress, nullptr},
+        {ndis::OID_802_11_NETWORK_TYPE_IN_USE, &LinuxMiniport::OnLink<&LinuxMiniport::QueryNetworkType>, nullptr},
+        {ndis::OID_GEN_MEDIA_CONNECT_STATUS, &LinuxMiniport::OnLink<&LinuxMiniport::QueryConnectStatus>, nullptr},
+        {ndis::OID_PRIV_LINK_STATE, &LinuxMiniport::OnLink<&LinuxMiniport::QueryLinkState>, nullptr},
+        {ndis::OID_PRIV_BSSID, &LinuxMiniport::OnLink<&LinuxMiniport::QueryBssid>, nullptr},
+        {ndis::OID_PRIV_SSID, &LinuxMiniport::OnLink<&LinuxMiniport::QuerySsid>, nullptr},
+        {ndis::OID_PRIV_RSSI, &LinuxMiniport::OnLink<&LinuxMiniport::QueryRssi>, nullptr},
+        {ndis::OID_PRIV_LINK_QUALITY, &LinuxMiniport::OnLink<&LinuxMiniport::QueryLinkQuality>, nullptr},
+        {ndis::OID_GEN_LINK_SPEED, &LinuxMiniport::OnLink<&LinuxMiniport::QueryLinkSpeed>, nullptr},
+        {ndis::OID_PRIV_CONFIGURATION, &LinuxMiniport::OnLink<&LinuxMiniport::QueryConfiguration>, nullptr},
+        {ndis::OID_PRIV_AP_INFO, &LinuxMiniport::OnLink<&LinuxMiniport::QueryApInfo>, nullptr},
+    };
+    return kOids;
 }
 
 } // namespace driver::kernel

@@ -24,6 +24,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -69,13 +70,18 @@ private:
         std::uint32_t oid = 0;
         Handler query = nullptr;
         Handler set = nullptr;
-        const ndis::OidInfo* info = nullptr; // the OID's layout, found once for every request
+        const ndis::OidInfo* info = nullptr; // the OID's layout, found when the program is built
+        constexpr OidHandler() = default;
+        constexpr OidHandler(std::uint32_t id, Handler answer, Handler change)
+            : oid(id), query(answer), set(change), info(ndis::FindOid(id))
+        {}
     };
-    static void AddLinkOids(std::vector<OidHandler>& table);
-    static void AddSurveyOids(std::vector<OidHandler>& table);
-    static void AddRadioOids(std::vector<OidHandler>& table);
-    static void AddDeviceOids(std::vector<OidHandler>& table);
-    static void AddStatisticsOids(std::vector<OidHandler>& table);
+    // Each family's table, constant data: nothing is built of it at run time but the order of all of them.
+    static std::span<const OidHandler> LinkOids();
+    static std::span<const OidHandler> SurveyOids();
+    static std::span<const OidHandler> RadioOids();
+    static std::span<const OidHandler> DeviceOids();
+    static std::span<const OidHandler> StatisticsOids();
     // The handler of an OID, or null when the kernel's card does not know it.
     static const OidHandler* FindOidHandler(std::uint32_t oid);
 

@@ -126,13 +126,13 @@ MiniportReply LinuxMiniport::QueryDriverVersion(const MiniportRequest& request)
     return Word(request, VendorVersionWord(version));
 }
 
-void LinuxMiniport::AddDeviceOids(std::vector<OidHandler>& table)
+std::span<const LinuxMiniport::OidHandler> LinuxMiniport::DeviceOids()
 {
-    table.insert(table.end(),
-                 {
-                     {ndis::OID_PRIV_RADIO_SWITCH, &LinuxMiniport::QueryRadio, &LinuxMiniport::SetRadio},
-                     {ndis::OID_GEN_VENDOR_DRIVER_VERSION, &LinuxMiniport::QueryDriverVersion, nullptr},
-                 });
+    static constexpr OidHandler kOids[] = {
+        {ndis::OID_PRIV_RADIO_SWITCH, &LinuxMiniport::QueryRadio, &LinuxMiniport::SetRadio},
+        {ndis::OID_GEN_VENDOR_DRIVER_VERSION, &LinuxMiniport::QueryDriverVersion, nullptr},
+    };
+    return kOids;
 }
 
 } // namespace driver::kernel

@@ -52,12 +52,12 @@ MiniportReply LinuxMiniport::SetPowerMode(const MiniportRequest& request)
     return reply;
 }
 
-void LinuxMiniport::AddRadioOids(std::vector<OidHandler>& table)
+std::span<const LinuxMiniport::OidHandler> LinuxMiniport::RadioOids()
 {
-    table.insert(table.end(),
-                 {
-                     {ndis::OID_PRIV_POWER_MODE, &LinuxMiniport::QueryPowerMode, &LinuxMiniport::SetPowerMode},
-                 });
+    static constexpr OidHandler kOids[] = {
+        {ndis::OID_PRIV_POWER_MODE, &LinuxMiniport::QueryPowerMode, &LinuxMiniport::SetPowerMode},
+    };
+    return kOids;
 }
 
 } // namespace driver::kernel

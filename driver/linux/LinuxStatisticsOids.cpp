@@ -92,22 +92,21 @@ MiniportReply LinuxMiniport::QueryStationFigures(const MiniportRequest& request,
     return AnswerQuery(request, record);
 }
 
-void LinuxMiniport::AddStatisticsOids(std::vector<OidHandler>& table)
+std::span<const LinuxMiniport::OidHandler> LinuxMiniport::StatisticsOids()
 {
     using L = LinuxMiniport;
-    table.insert(table.end(),
-                 {
-                     {ndis::OID_GEN_XMIT_OK, &L::OnCounters<&L::QueryCounter32<&LinkCounters::txPackets>>, nullptr},
-                     {ndis::OID_GEN_RCV_OK, &L::OnCounters<&L::QueryCounter32<&LinkCounters::rxPackets>>, nullptr},
-                     {ndis::OID_GEN_XMIT_ERROR, &L::OnCounters<&L::QueryCounter32<&LinkCounters::txErrors>>, nullptr},
-                     {ndis::OID_GEN_RCV_ERROR, &L::OnCounters<&L::QueryCounter32<&LinkCounters::rxErrors>>, nullptr},
-                     {ndis::OID_PRIV_BYTES_SENT, &L::OnCounters<&L::QueryCounter64<&LinkCounters::txBytes>>, nullptr},
-                     {ndis::OID_PRIV_BYTES_RECEIVED, &L::OnCounters<&L::QueryCounter64<&LinkCounters::rxBytes>>,
-                      nullptr},
-                     {ndis::OID_PRIV_STATISTICS, &L::OnCounters<&L::QueryStatistics>, nullptr},
-                     {ndis::OID_PRIV_RX_ERROR_COUNTS, &L::OnCounters<&L::QueryRxErrorCounts>, nullptr},
-                     {ndis::OID_PRIV_STATION_FIGURES, &L::OnLink<&L::QueryStationFigures>, nullptr},
-                 });
+    static constexpr OidHandler kOids[] = {
+        {ndis::OID_GEN_XMIT_OK, &L::OnCounters<&L::QueryCounter32<&LinkCounters::txPackets>>, nullptr},
+        {ndis::OID_GEN_RCV_OK, &L::OnCounters<&L::QueryCounter32<&LinkCounters::rxPackets>>, nullptr},
+        {ndis::OID_GEN_XMIT_ERROR, &L::OnCounters<&L::QueryCounter32<&LinkCounters::txErrors>>, nullptr},
+        {ndis::OID_GEN_RCV_ERROR, &L::OnCounters<&L::QueryCounter32<&LinkCounters::rxErrors>>, nullptr},
+        {ndis::OID_PRIV_BYTES_SENT, &L::OnCounters<&L::QueryCounter64<&LinkCounters::txBytes>>, nullptr},
+        {ndis::OID_PRIV_BYTES_RECEIVED, &L::OnCounters<&L::QueryCounter64<&LinkCounters::rxBytes>>, nullptr},
+        {ndis::OID_PRIV_STATISTICS, &L::OnCounters<&L::QueryStatistics>, nullptr},
+        {ndis::OID_PRIV_RX_ERROR_COUNTS, &L::OnCounters<&L::QueryRxErrorCounts>, nullptr},
+        {ndis::OID_PRIV_STATION_FIGURES, &L::OnLink<&L::QueryStationFigures>, nullptr},
+    };
+    return kOids;
 }
 
 } // namespace driver::kernel

@@ -80,16 +80,16 @@ MiniportReply LinuxMiniport::QuerySurveyDuration(const MiniportRequest& request)
     return Word(request, ndis::SurveyDurationWord(m_lastScanMs));
 }
 
-void LinuxMiniport::AddSurveyOids(std::vector<OidHandler>& table)
+std::span<const LinuxMiniport::OidHandler> LinuxMiniport::SurveyOids()
 {
-    table.insert(table.end(),
-                 {
-                     {ndis::OID_PRIV_INFRASTRUCTURE_MODE, &LinuxMiniport::QueryInfrastructureMode, nullptr},
-                     {ndis::OID_PRIV_DEVICE_ROLE, &LinuxMiniport::QueryDeviceRole, nullptr},
-                     {ndis::OID_PRIV_BSSID_LIST, &LinuxMiniport::QueryBssidList, nullptr},
-                     {ndis::OID_PRIV_BSSID_LIST_SCAN, &LinuxMiniport::QueryScanState, &LinuxMiniport::StartScan},
-                     {ndis::OID_PRIV_SURVEY_DURATION, &LinuxMiniport::QuerySurveyDuration, nullptr},
-                 });
+    static constexpr OidHandler kOids[] = {
+        {ndis::OID_PRIV_INFRASTRUCTURE_MODE, &LinuxMiniport::QueryInfrastructureMode, nullptr},
+        {ndis::OID_PRIV_DEVICE_ROLE, &LinuxMiniport::QueryDeviceRole, nullptr},
+        {ndis::OID_PRIV_BSSID_LIST, &LinuxMiniport::QueryBssidList, nullptr},
+        {ndis::OID_PRIV_BSSID_LIST_SCAN, &LinuxMiniport::QueryScanState, &LinuxMiniport::StartScan},
+        {ndis::OID_PRIV_SURVEY_DURATION, &LinuxMiniport::QuerySurveyDuration, nullptr},
+    };
+    return kOids;
 }
 
 } // namespace driver::kernel
