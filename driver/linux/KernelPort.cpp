@@ -32,6 +32,10 @@ constexpr char kConfigGroup[] = "config";
 constexpr char kScanGroup[] = "scan";
 // Room for a burst of notifications; a message that does not fit is cut by the kernel and then skipped.
 constexpr std::size_t kNotificationRoom = 32 * 1024;
+// Room for one read of an answer. The kernel fills a dump's reads up to 32 KiB and answers a single
+// question in far less, so every read fits without libnl peeking at its size first, which would be a
+// second read of each message.
+constexpr std::size_t kAnswerRoom = 64 * 1024;
 
 // nl80211 has a handful of multicast groups; the list's entries are numbered from 1.
 constexpr int kMostGroups = 32;
@@ -114,10 +118,11 @@ nl_sock* KernelPort::Socket(int protocol)
     nl_sock* fresh = nl_socket_alloc();
     if (fresh == nullptr)
         return nullptr;
-    if (nl_connect(fresh, protocol) != 0) {
+    if (nl_connect(fresh, protocol) != 0 || nl_socket_set_msg_buf_size(fresh, kAnswerRoom) != 0) {
         nl_socket_free(fresh);
         return nullptr;
     }
+    nl_socket_disable_msg_peek(fresh);
     socket = fresh;
     return socket;
 }
