@@ -59,21 +59,19 @@ std::string Dotted(const sockaddr* address)
 }
 
 // The host's interfaces with an IPv4 address, loopback left out as the handheld's listing leaves it out;
-// the hardware address comes from the interface's packet entry.
+// the hardware address and the index come from the interface's packet entry.
 std::vector<AdapterEntry> HostInterfaces()
 {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0)
         return {};
-    std::map<std::string, std::vector<std::uint8_t>> macs;
+    std::map<std::string, const sockaddr_ll*> links;
     std::vector<AdapterEntry> entries;
     for (const ifaddrs* it = list; it; it = it->ifa_next) {
         if (!it->ifa_addr || !it->ifa_name || (it->ifa_flags & IFF_LOOPBACK))
             continue;
         if (it->ifa_addr->sa_family == AF_PACKET) {
-            const auto* ll = reinterpret_cast<const sockaddr_ll*>(it->ifa_addr);
-            std::size_t length = std::min<std::size_t>(ll->sll_halen, MAX_ADAPTER_ADDRESS_LENGTH);
-            macs[it->ifa_name].assign(ll->sll_addr, ll->sll_addr + length);
+            links[it->ifa_name] = reinterpret_cast<const sockaddr_ll*>(it->ifa_addr);
         } else if (it->ifa_addr->sa_family == AF_INET) {
             bool known = std::any_of(entries.begin(), entries.end(),
                                      [&](const auto& e) { return e.name == it->ifa_name; });
@@ -83,13 +81,23 @@ std::vector<AdapterEntry> HostInterfaces()
                                    Dotted(it->ifa_addr),
                                    Dotted(it->ifa_netmask),
                                    {},
-                                   if_nametoindex(it->ifa_name),
+                                   0,
                                    MIB_IF_TYPE_ETHERNET});
         }
     }
+    for (auto& e : entries) {
+        const auto link = links.find(e.name);
+        if (link != links.end()) {
+            const sockaddr_ll* ll = link->second;
+            const std::size_t length = std::min<std::size_t>(ll->sll_halen, MAX_ADAPTER_ADDRESS_LENGTH);
+            e.mac.assign(ll->sll_addr, ll->sll_addr + length);
+            e.index = static_cast<DWORD>(ll->sll_ifindex);
+        } else {
+            // An address on an interface without a packet entry (an alias's label) finds its index by name.
+            e.index = if_nametoindex(e.name.c_str());
+        }
+    }
     freeifaddrs(list);
-    for (auto& e : entries)
-        e.mac = macs[e.name];
     return entries;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <net/if.h>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,8 @@ TEST_F(IpHelperTest, HostInterfacesCarryDottedAddresses)
         EXPECT_NE(records[i].AdapterName[0], '\0');
         EXPECT_EQ(inet_pton(AF_INET, records[i].IpAddressList.IpAddress.String, &parsed), 1);
         EXPECT_NE(std::string(records[i].IpAddressList.IpAddress.String), "127.0.0.1");
+        // The index is the kernel's own for the interface.
+        EXPECT_EQ(records[i].Index, if_nametoindex(records[i].AdapterName));
     }
 }
 
