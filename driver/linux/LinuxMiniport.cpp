@@ -54,22 +54,14 @@ const LinuxMiniport::OidHandler* LinuxMiniport::FindOidHandler(std::uint32_t oid
         std::vector<std::uint32_t> oids;
     };
     static const Table table = [] {
-        // A few dozen entries put in order by insertion as they come: a short loop where a one-shot
-        // command pays for every instruction it runs the first time, rather than a general sort's code.
         Table made;
         for (const std::span<const OidHandler> family :
              {LinkOids(), SurveyOids(), RadioOids(), DeviceOids(), StatisticsOids()})
-            for (const OidHandler& handler : family) {
-                std::size_t at = made.oids.size();
-                made.handlers.push_back(handler);
-                made.oids.push_back(handler.oid);
-                for (; at > 0 && made.oids[at - 1] > handler.oid; --at) {
-                    made.handlers[at] = made.handlers[at - 1];
-                    made.oids[at] = made.oids[at - 1];
-                }
-                made.handlers[at] = handler;
-                made.oids[at] = handler.oid;
-            }
+            made.handlers.insert(made.handlers.end(), family.begin(), family.end());
+        std::sort(made.handlers.begin(), made.handlers.end(),
+                  [](const OidHandler& a, const OidHandler& b) { return a.oid < b.oid; });
+        for (const OidHandler& handler : made.handlers)
+            made.oids.push_back(handler.oid);
         return made;
     }();
     const auto at = std::lower_bound(table.oids.begin(), table.oids.end(), oid);
