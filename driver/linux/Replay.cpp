@@ -41,16 +41,22 @@ constexpr std::size_t kLongestLine = std::size_t{1} << 20;
 
 enum class LineRead { Line, End, TooLong };
 
+// Read straight from the stream's buffer: the stream's own get() makes a sentry for every character, which
+// cost more than parsing the lines they make.
 LineRead ReadLine(std::istream& in, std::string& text)
 {
     text.clear();
-    for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+    std::streambuf* const buffer = in.rdbuf();
+    if (buffer == nullptr)
+        return LineRead::End;
+    for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc()) {
         if (c == '\n')
             return LineRead::Line;
         if (text.size() == kLongestLine)
             return LineRead::TooLong;
         text.push_back(static_cast<char>(c));
     }
+    in.setstate(std::ios::eofbit);
     return text.empty() ? LineRead::End : LineRead::Line;
 }
 
