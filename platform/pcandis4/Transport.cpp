@@ -90,7 +90,11 @@ std::optional<std::string> DaemonStorePath()
 unsigned WaitBoundMs()
 {
     const unsigned set = BoundOverride().load();
-    return set != 0 ? set : BoundFromEnvironment();
+    if (set != 0)
+        return set;
+    // Read once: every call asks for the bound, and a walk of the environment cost a tenth of a call's own work.
+    static const unsigned fromEnvironment = BoundFromEnvironment();
+    return fromEnvironment;
 }
 
 } // namespace pcandis4

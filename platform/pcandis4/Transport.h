@@ -19,7 +19,8 @@ std::string DaemonSocketPath();
 // no daemon answers there or it does not say.
 std::optional<std::string> DaemonStorePath();
 
-// The wait bound: W32N_SetWaitBound, else WLAN_WAIT_BOUND_MS, else 5000 ms.
+// The wait bound: W32N_SetWaitBound, else WLAN_WAIT_BOUND_MS as the environment held it when first asked,
+// else 5000 ms.
 unsigned WaitBoundMs();
 
 // Told of the port devices that arrive or go in the daemon's process (the card's insertion and removal).
