@@ -5,10 +5,12 @@
 
 namespace pcandis4 {
 
-Reply CallNow(ClientTransport& transport, Call call)
+Reply CallNow(ClientTransport& transport, Call call, bool* foundGone)
 {
     auto state = std::make_shared<CallState>();
-    transport.Start(call, state);
+    const bool reached = transport.Start(call, state);
+    if (foundGone)
+        *foundGone = !reached;
     if (!state->IsComplete())
         transport.Await(*state, Clock::now() + std::chrono::milliseconds(WaitBoundMs()));
     if (!state->IsComplete()) {

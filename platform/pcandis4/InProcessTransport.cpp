@@ -4,10 +4,11 @@
 
 namespace pcandis4 {
 
-void InProcessTransport::Start(Call& call, const std::shared_ptr<CallState>& state)
+bool InProcessTransport::Start(Call& call, const std::shared_ptr<CallState>& state)
 {
     m_driver->Handle(call, [state](Reply reply) { state->Complete(std::move(reply)); });
     Wipe(call.data);
+    return true;
 }
 
 void InProcessTransport::Await(CallState& state, Clock::time_point deadline)

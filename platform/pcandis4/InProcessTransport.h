@@ -9,7 +9,7 @@ namespace pcandis4 {
 class InProcessTransport final : public ClientTransport {
 public:
     explicit InProcessTransport(std::shared_ptr<DriverEndpoint> driver) : m_driver(std::move(driver)) {}
-    void Start(Call& call, const std::shared_ptr<CallState>& state) override;
+    bool Start(Call& call, const std::shared_ptr<CallState>& state) override;
     void Await(CallState& state, Clock::time_point deadline) override;
     bool Alive() override { return true; }
 

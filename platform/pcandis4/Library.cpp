@@ -62,17 +62,14 @@ std::shared_ptr<ClientTransport> Library::Load()
     return m_loaded;
 }
 
-std::optional<HandleEntry> Library::Reach(HANDLE handle, HandleKind kind)
+bool Library::Recover(HANDLE handle, HandleEntry& entry)
 {
-    std::optional<HandleEntry> entry = FindHandle(handle, kind);
-    if (!entry || entry->transport->Alive())
-        return entry;
-    if (Reopen(*entry)) {
-        Replace(handle, *entry);
-        return entry;
+    if (Reopen(entry)) {
+        Replace(handle, entry);
+        return true;
     }
-    TellLoss(*entry);
-    return entry;
+    TellLoss(entry);
+    return false;
 }
 
 // A daemon again, or null once the bound since the loss has passed with none answering.

@@ -35,12 +35,13 @@ public:
     // The loaded driver, loading it first when needed: the daemon when one of ours answers on the
     // configured socket, else the registered in-process driver. Null when there is neither.
     std::shared_ptr<ClientTransport> Load();
-    // The entry of `handle`, its driver reached again first when the daemon it was opened on has gone:
-    // the socket is tried until a daemon answers or the wait bound since the loss has passed, and an
-    // adapter is opened again by its name, so a restarted daemon goes unnoticed. When none answers in
-    // time, the adapter's port device is told as removed, once, and the entry comes back on its dead
-    // driver, whose calls fail. Null only for a handle that is not open.
-    std::optional<HandleEntry> Reach(HANDLE handle, HandleKind kind);
+    // Reaches the driver of `handle` again once a call found the daemon it was opened on gone before the
+    // call reached it: the socket is tried until a daemon answers or the wait bound since the loss has
+    // passed, and an adapter is opened again by its name, so that the call can be made anew and a
+    // restarted daemon goes unnoticed. True with `entry` on the driver that answered. When none answers in
+    // time, the adapter's port device is told as removed, once, and `entry` stays on its dead driver,
+    // whose calls fail.
+    bool Recover(HANDLE handle, HandleEntry& entry);
     // Forgets the loaded driver; open handles keep theirs until they are closed. False when none was loaded.
     bool Unload();
 

@@ -93,16 +93,18 @@ void SocketTransport::Announce(std::vector<Reply> notices)
     }
 }
 
-void SocketTransport::Start(Call& call, const std::shared_ptr<CallState>& state)
+bool SocketTransport::Start(Call& call, const std::shared_ptr<CallState>& state)
 {
     std::vector<Reply> notices;
+    bool sent = false;
     {
         std::lock_guard lock(m_io);
-        StartLocked(call, state);
+        sent = StartLocked(call, state);
         notices.swap(m_notices);
     }
     Wipe(call.data);
     Announce(std::move(notices));
+    return sent;
 }
 
 void SocketTransport::Await(CallState& state, Clock::time_point deadline)
@@ -173,11 +175,13 @@ void SocketTransport::WipeSendBuffer(std::size_t used)
     m_out.clear();
 }
 
-void SocketTransport::StartLocked(Call& call, const std::shared_ptr<CallState>& state)
+// A call is sent without a look for a daemon that went away first: the write itself fails on a connection
+// the daemon closed, before any of the call reached one.
+bool SocketTransport::StartLocked(Call& call, const std::shared_ptr<CallState>& state)
 {
     if (!m_alive) {
         state->Complete(Failure(W32N_ERROR_DRIVER_GONE));
-        return;
+        return false;
     }
     const std::uint32_t id = m_nextId++;
     if (m_nextId == 0)
@@ -190,31 +194,35 @@ void SocketTransport::StartLocked(Call& call, const std::shared_ptr<CallState>& 
         // A frame too large may have been written in part past what the buffer holds now.
         WipeSendBuffer(m_out.capacity());
         state->Complete(Failure(ERROR_INVALID_PARAMETER));
-        return;
+        return true;
     }
-    m_outstanding[id] = state;
     const bool sent = SendAll(m_fd.Get(), m_out);
     WipeSendBuffer(m_out.size());
     if (!sent) {
+        // No daemon acts on a frame it did not get whole: the call fails as not made, and what the daemon
+        // said before it went is taken in.
+        DrainLocked();
         Die();
-        return;
+        state->Complete(Failure(W32N_ERROR_DRIVER_GONE));
+        return false;
     }
+    m_outstanding[id] = state;
     // The first answer says "done" or "pending"; a daemon that gives neither in time is taken as hung.
     const auto deadline = Clock::now() + std::chrono::milliseconds(WaitBoundMs());
     for (;;) {
         Reply reply;
         const Read read = ReadOne(deadline, reply);
         if (read == Read::Gone)
-            return;
+            return true;
         if (read == Read::TimedOut) {
             m_outstanding.erase(id);
             state->Complete(Failure(ERROR_TIMEOUT));
-            return;
+            return true;
         }
         const bool mine = reply.id == id;
         Dispatch(std::move(reply));
         if (mine)
-            return;
+            return true;
     }
 }
 

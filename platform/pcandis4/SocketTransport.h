@@ -24,7 +24,7 @@ public:
     static std::shared_ptr<SocketTransport> Connect(const std::string& path);
     explicit SocketTransport(UniqueFd fd);
 
-    void Start(Call& call, const std::shared_ptr<CallState>& state) override;
+    bool Start(Call& call, const std::shared_ptr<CallState>& state) override;
     void Await(CallState& state, Clock::time_point deadline) override;
     bool Alive() override;
 
@@ -39,7 +39,7 @@ public:
 private:
     enum class Read { Reply, TimedOut, Gone };
 
-    void StartLocked(Call& call, const std::shared_ptr<CallState>& state);
+    bool StartLocked(Call& call, const std::shared_ptr<CallState>& state);
     void WipeSendBuffer(std::size_t used);
     void DrainLocked();
     void Announce(std::vector<Reply> notices);

@@ -61,6 +61,36 @@ Call RequestCall(const HandleEntry& adapter, DWORD type, DWORD oid, const void* 
                                        : std::vector<std::uint8_t>());
 }
 
+// Makes a call on the entry's driver with `attempt`, which is false when the call found its daemon gone before
+// it reached it: then the call is made anew, once, on the driver reached again, so a restarted daemon goes
+// unnoticed.
+template <class Attempt>
+void MakeOnReached(HANDLE handle, HandleEntry& entry, Attempt attempt)
+{
+    if (!attempt(entry) && Library::Instance().Recover(handle, entry))
+        attempt(entry);
+}
+
+// The reply to the call `make` builds for the entry reached.
+template <class MakeCall>
+Reply CallReached(HANDLE handle, HandleEntry& entry, MakeCall make)
+{
+    Reply reply;
+    MakeOnReached(handle, entry, [&](const HandleEntry& reached) {
+        bool foundGone = false;
+        reply = CallNow(*reached.transport, make(reached), &foundGone);
+        return !foundGone;
+    });
+    return reply;
+}
+
+Call PlainCall(Op op)
+{
+    Call call;
+    call.op = op;
+    return call;
+}
+
 } // namespace
 
 DWORD W32N_GetLibraryApiVersion()
@@ -80,14 +110,12 @@ HANDLE W32N_OpenControlChannel()
 
 DWORD W32N_GetDriverApiVersion(HANDLE control, DWORD* version)
 {
-    auto entry = Library::Instance().Reach(control, HandleKind::Control);
+    auto entry = Library::Instance().FindHandle(control, HandleKind::Control);
     if (!entry)
         return ERROR_INVALID_HANDLE;
     if (!version)
         return ERROR_INVALID_PARAMETER;
-    Call call;
-    call.op = Op::GetApiVersion;
-    const Reply reply = CallNow(*entry->transport, std::move(call));
+    const Reply reply = CallReached(control, *entry, [](const HandleEntry&) { return PlainCall(Op::GetApiVersion); });
     if (reply.result != 0)
         return reply.result;
     *version = reply.value;
@@ -101,14 +129,12 @@ void W32N_CloseControlChannel(HANDLE control)
 
 DWORD W32N_EnumProtocolBindings(HANDLE control, void* buffer, DWORD bufferSize, DWORD* bytesReturned)
 {
-    auto entry = Library::Instance().Reach(control, HandleKind::Control);
+    auto entry = Library::Instance().FindHandle(control, HandleKind::Control);
     if (!entry)
         return ERROR_INVALID_HANDLE;
     if (!buffer && bufferSize > 0)
         return ERROR_INVALID_PARAMETER;
-    Call call;
-    call.op = Op::EnumBindings;
-    const Reply reply = CallNow(*entry->transport, std::move(call));
+    const Reply reply = CallReached(control, *entry, [](const HandleEntry&) { return PlainCall(Op::EnumBindings); });
     if (reply.result != 0)
         return reply.result;
     if (!WellFormedList(reply.data))
@@ -157,14 +183,15 @@ void W32N_CloseAdapter(HANDLE adapter)
 
 DWORD W32N_QueryOidSync(HANDLE adapter, DWORD oid, void* buffer, DWORD* length, DWORD* ndisStatus)
 {
-    auto entry = Library::Instance().Reach(adapter, HandleKind::Adapter);
+    auto entry = Library::Instance().FindHandle(adapter, HandleKind::Adapter);
     if (!entry)
         return ERROR_INVALID_HANDLE;
     if (!length || !ndisStatus || !BufferAcceptable(buffer, *length))
         return ERROR_INVALID_PARAMETER;
     const DWORD capacity = *length;
-    const Reply reply = CallNow(*entry->transport,
-                                RequestCall(*entry, ndis::NDIS_REQUEST_QUERY, oid, buffer, capacity));
+    const Reply reply = CallReached(adapter, *entry, [&](const HandleEntry& reached) {
+        return RequestCall(reached, ndis::NDIS_REQUEST_QUERY, oid, buffer, capacity);
+    });
     if (reply.result != 0) {
         *length = 0;
         return reply.result;
@@ -200,7 +227,7 @@ DWORD W32N_SubmitRequest(HANDLE adapter, W32N_REQUEST* request)
 {
     if (!request || !Library::Instance().IsRecord(request))
         return ERROR_INVALID_PARAMETER;
-    auto entry = Library::Instance().Reach(adapter, HandleKind::Adapter);
+    auto entry = Library::Instance().FindHandle(adapter, HandleKind::Adapter);
     if (!entry)
         return ERROR_INVALID_HANDLE;
     W32N_REQUEST_PRIVATE& own = *request->Private;
@@ -209,13 +236,15 @@ DWORD W32N_SubmitRequest(HANDLE adapter, W32N_REQUEST* request)
     if (request->RequestType > ndis::NDIS_REQUEST_SET || !BufferAcceptable(request->Buffer, request->BufferLength))
         return ERROR_INVALID_PARAMETER;
 
-    own.state = std::make_shared<CallState>();
-    own.transport = entry->transport;
     own.buffer = request->Buffer;
     own.bufferLength = request->BufferLength;
     own.type = request->RequestType;
-    Call call = RequestCall(*entry, own.type, request->Oid, own.buffer, own.bufferLength);
-    own.transport->Start(call, own.state);
+    MakeOnReached(adapter, *entry, [&](const HandleEntry& reached) {
+        own.state = std::make_shared<CallState>();
+        own.transport = reached.transport;
+        Call call = RequestCall(reached, own.type, request->Oid, own.buffer, own.bufferLength);
+        return own.transport->Start(call, own.state);
+    });
     if (own.state->IsComplete())
         return pcandis4::FinishRequest(*request);
     return W32N_PENDING;

@@ -6,11 +6,18 @@
 #include "driver/host/DriverHost.h"
 #include "platform/ndis/NdisStatus.h"
 #include "platform/ndis/Oids.h"
+#include "platform/pcandis4/Frames.h"
 #include "platform/pcandis4/InProcessTransport.h"
 #include "platform/pcandis4/SocketTransport.h"
+#include "platform/pcandis4/Transport.h"
+#include "platform/pcandis4/UnixSocket.h"
 #include "platform/pcandis4/W32N.h"
+#include "platform/win/DeviceNotify.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -110,6 +117,41 @@ TEST_F(TransportTest, AnAbandonedCallsStateGoesWithItsLateAnswerOrTheConnection)
 
     socket.reset();
     EXPECT_TRUE(abandoned[0].expired() && abandoned[1].expired());
+}
+
+// A call on a connection its daemon has closed is not made: the write fails before any of it reached a daemon,
+// so the library may make it anew on another, and what the daemon said before it went is still heard.
+TEST(SocketTransportLossTest, ACallOnAClosedConnectionIsNotMadeAndTheDaemonsLastNoticeIsHeard)
+{
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    pcandis4::SocketTransport transport{pcandis4::UniqueFd(ends[0])};
+    int changes = 0;
+    transport.SetDevicesChanged([&changes] { ++changes; });
+    std::vector<std::pair<std::uint32_t, std::u16string>> heard;
+    pcandis4::SetDeviceChangeHandler(
+        [&heard](std::uint32_t event, const std::u16string& device) { heard.emplace_back(event, device); });
+
+    std::vector<std::uint8_t> notice;
+    ASSERT_TRUE(pcandis4::EncodeReply(pcandis4::DeviceChangeReply(DBT_DEVICEREMOVECOMPLETE, u"WLAN1"), notice));
+    ASSERT_TRUE(pcandis4::SendAll(ends[1], notice));
+    ::close(ends[1]);
+
+    pcandis4::Call version;
+    version.op = pcandis4::Op::GetApiVersion;
+    auto state = std::make_shared<pcandis4::CallState>();
+    EXPECT_FALSE(transport.Start(version, state)) << "the call reached no daemon";
+    ASSERT_TRUE(state->IsComplete());
+    EXPECT_EQ(state->GetReply().result, W32N_ERROR_DRIVER_GONE);
+    EXPECT_FALSE(transport.Alive());
+    EXPECT_EQ(changes, 1);
+    const std::vector<std::pair<std::uint32_t, std::u16string>> expected = {{DBT_DEVICEREMOVECOMPLETE, u"WLAN1"}};
+    EXPECT_EQ(heard, expected);
+
+    auto again = std::make_shared<pcandis4::CallState>();
+    EXPECT_FALSE(transport.Start(version, again)) << "nor does a later one";
+    EXPECT_EQ(again->GetReply().result, W32N_ERROR_DRIVER_GONE);
+    pcandis4::SetDeviceChangeHandler(nullptr);
 }
 
 } // namespace
