@@ -3,6 +3,7 @@
 #include "platform/ndis/ByteOrder.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace pcandis4 {
 
@@ -17,18 +18,24 @@ public:
     {
         m_out.resize(m_start + kFrameHeader);
     }
-    void U32(std::uint32_t v)
+    // Fields in a row are made room for at once: every call and every answer is written here.
+    void U32s(std::initializer_list<std::uint32_t> values)
     {
-        const std::size_t at = m_out.size();
-        m_out.resize(at + 4);
-        ndis::put_le32(m_out, at, v);
+        std::size_t at = m_out.size();
+        m_out.resize(at + 4 * values.size());
+        for (const std::uint32_t v : values) {
+            ndis::put_le32(m_out, at, v);
+            at += 4;
+        }
     }
     void Bytes(std::span<const std::uint8_t> bytes) { m_out.insert(m_out.end(), bytes.begin(), bytes.end()); }
     void Name(const std::u16string& name)
     {
-        for (char16_t c : name) {
-            m_out.push_back(static_cast<std::uint8_t>(c & 0xFF));
-            m_out.push_back(static_cast<std::uint8_t>(c >> 8));
+        std::size_t at = m_out.size();
+        m_out.resize(at + 2 * name.size());
+        for (const char16_t c : name) {
+            ndis::put_le16(m_out, at, c);
+            at += 2;
         }
     }
     // Writes the length in front, or takes everything back when the body is too large.
@@ -99,15 +106,10 @@ std::u16string NameFrom(std::span<const std::uint8_t> bytes)
 bool EncodeCall(const Call& call, std::vector<std::uint8_t>& out)
 {
     Writer w(out);
-    w.U32(static_cast<std::uint32_t>(call.op));
-    w.U32(call.id);
-    w.U32(call.adapter);
-    w.U32(call.type);
-    w.U32(call.oid);
-    w.U32(call.bufferLength);
-    w.U32(static_cast<std::uint32_t>(call.name.size()));
+    w.U32s({static_cast<std::uint32_t>(call.op), call.id, call.adapter, call.type, call.oid, call.bufferLength,
+            static_cast<std::uint32_t>(call.name.size())});
     w.Name(call.name);
-    w.U32(static_cast<std::uint32_t>(call.data.size()));
+    w.U32s({static_cast<std::uint32_t>(call.data.size())});
     w.Bytes(call.data);
     return w.Finish();
 }
@@ -115,14 +117,8 @@ bool EncodeCall(const Call& call, std::vector<std::uint8_t>& out)
 bool EncodeReply(const Reply& reply, std::vector<std::uint8_t>& out)
 {
     Writer w(out);
-    w.U32(static_cast<std::uint32_t>(reply.phase));
-    w.U32(reply.id);
-    w.U32(reply.result);
-    w.U32(reply.value);
-    w.U32(reply.ndisStatus);
-    w.U32(reply.bytesDone);
-    w.U32(reply.bytesNeeded);
-    w.U32(static_cast<std::uint32_t>(reply.data.size()));
+    w.U32s({static_cast<std::uint32_t>(reply.phase), reply.id, reply.result, reply.value, reply.ndisStatus,
+            reply.bytesDone, reply.bytesNeeded, static_cast<std::uint32_t>(reply.data.size())});
     w.Bytes(reply.data);
     return w.Finish();
 }

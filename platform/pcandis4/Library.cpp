@@ -105,7 +105,7 @@ bool Library::Reopen(HandleEntry& entry)
     if (entry.kind == HandleKind::Adapter) {
         Call open;
         open.op = Op::OpenAdapter;
-        open.name = entry.name;
+        open.name = *entry.name;
         const Reply reply = CallNow(*transport, std::move(open));
         if (reply.result != 0 || reply.value == 0)
             return false;
@@ -122,10 +122,10 @@ void Library::TellLoss(const HandleEntry& entry)
         return;
     {
         std::lock_guard lock(m_mutex);
-        if (!m_lossTold.insert(entry.name).second)
+        if (!m_lossTold.insert(*entry.name).second)
             return;
     }
-    NotifyDeviceChange(DBT_DEVICEREMOVECOMPLETE, entry.name);
+    NotifyDeviceChange(DBT_DEVICEREMOVECOMPLETE, *entry.name);
 }
 
 void Library::Replace(HANDLE handle, const HandleEntry& entry)

@@ -25,7 +25,8 @@ struct HandleEntry {
     HandleKind kind = HandleKind::Control;
     std::shared_ptr<ClientTransport> transport;
     std::uint32_t adapter = 0; // the driver's id of an adapter handle
-    std::u16string name;       // an adapter's binding name, to open it again on a restarted daemon
+    // An adapter's binding name, to open it again on a restarted daemon; shared, as every call copies its entry.
+    std::shared_ptr<const std::u16string> name;
 };
 
 class Library {

@@ -105,7 +105,7 @@ HANDLE W32N_OpenControlChannel()
         t_lastError = ERROR_FILE_NOT_FOUND;
         return INVALID_HANDLE_VALUE;
     }
-    return Library::Instance().AddHandle({HandleKind::Control, std::move(transport), 0, {}});
+    return Library::Instance().AddHandle({HandleKind::Control, std::move(transport), 0, nullptr});
 }
 
 DWORD W32N_GetDriverApiVersion(HANDLE control, DWORD* version)
@@ -167,7 +167,8 @@ HANDLE W32N_OpenAdapter(const char16_t* bindingName)
         t_lastError = reply.result != 0 ? reply.result : static_cast<DWORD>(ERROR_GEN_FAILURE);
         return INVALID_HANDLE_VALUE;
     }
-    return Library::Instance().AddHandle({HandleKind::Adapter, std::move(transport), reply.value, bindingName});
+    return Library::Instance().AddHandle(
+        {HandleKind::Adapter, std::move(transport), reply.value, std::make_shared<const std::u16string>(bindingName)});
 }
 
 void W32N_CloseAdapter(HANDLE adapter)
