@@ -26,9 +26,8 @@ void PendingRequests::Remove(std::uint32_t adapter, Key key)
     auto it = m_byAdapter.find(adapter);
     if (it == m_byAdapter.end())
         return;
+    // The adapter's place stays until its close or removal takes it, so its next request finds it made.
     m_count -= it->second.erase(key);
-    if (it->second.empty())
-        m_byAdapter.erase(it);
 }
 
 std::vector<std::shared_ptr<PendingRequest>> PendingRequests::Take(std::uint32_t adapter)
