@@ -3,12 +3,75 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <linux/if_packet.h>
+#include <map>
 #include <net/if.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
+
+// A host interface's record in the fields the listing fills.
+struct HostRecord {
+    std::string name;
+    std::string address;
+    std::string mask;
+    std::vector<BYTE> mac;
+    DWORD index = 0;
+    bool operator==(const HostRecord&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const HostRecord& r)
+{
+    out << r.name << " " << r.address << "/" << r.mask << " index " << r.index << " mac";
+    for (BYTE b : r.mac)
+        out << " " << static_cast<int>(b);
+    return out;
+}
+
+std::string DottedOrEmpty(const sockaddr* address)
+{
+    char text[INET_ADDRSTRLEN] = {};
+    if (!address || address->sa_family != AF_INET)
+        return {};
+    return inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text, sizeof text) ? text : "";
+}
+
+// The host's interfaces as the C library's getifaddrs lists them, taken the way the listing must take
+// them: loopback left out, the first IPv4 address of each name, the hardware address and index of the
+// interface's packet entry of that name, else the index the kernel gives the name.
+std::vector<HostRecord> HostRecordsFromGetifaddrs()
+{
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return {};
+    std::map<std::string, const sockaddr_ll*> links;
+    std::vector<HostRecord> records;
+    for (const ifaddrs* it = list; it; it = it->ifa_next) {
+        if (!it->ifa_addr || !it->ifa_name || (it->ifa_flags & IFF_LOOPBACK))
+            continue;
+        if (it->ifa_addr->sa_family == AF_PACKET)
+            links[it->ifa_name] = reinterpret_cast<const sockaddr_ll*>(it->ifa_addr);
+        else if (it->ifa_addr->sa_family == AF_INET &&
+                 std::none_of(records.begin(), records.end(), [&](const auto& r) { return r.name == it->ifa_name; }))
+            records.push_back({it->ifa_name, DottedOrEmpty(it->ifa_addr), DottedOrEmpty(it->ifa_netmask), {}, 0});
+    }
+    for (auto& record : records) {
+        if (const auto link = links.find(record.name); link != links.end()) {
+            const sockaddr_ll* ll = link->second;
+            record.mac.assign(ll->sll_addr, ll->sll_addr + std::min<std::size_t>(ll->sll_halen, 8));
+            record.index = static_cast<DWORD>(ll->sll_ifindex);
+        } else {
+            record.index = if_nametoindex(record.name.c_str());
+        }
+    }
+    freeifaddrs(list);
+    return records;
+}
 
 class IpHelperTest : public ::testing::Test {
 protected:
@@ -141,6 +204,26 @@ TEST_F(IpHelperTest, ACardTheHostListsItselfHasTheHostsAddress)
         EXPECT_EQ(record.IpAddressList.IpAddress.String, address);
     }
     EXPECT_EQ(named, 1);
+}
+
+// The host's interfaces come from the kernel's routing socket; they must be what getifaddrs reports.
+TEST_F(IpHelperTest, HostInterfacesAreTheOnesGetifaddrsLists)
+{
+    win::SetHostInterfacesListed(true);
+    const std::vector<HostRecord> expected = HostRecordsFromGetifaddrs();
+    ULONG size = 0;
+    if (expected.empty()) {
+        EXPECT_EQ(GetAdaptersInfo(nullptr, &size), ERROR_NO_DATA);
+        GTEST_SKIP() << "this machine has no interface with an IPv4 address";
+    }
+    std::vector<HostRecord> listed;
+    for (const IP_ADAPTER_INFO& record : List()) {
+        EXPECT_EQ(record.Type, MIB_IF_TYPE_ETHERNET);
+        EXPECT_STREQ(record.Description, record.AdapterName);
+        listed.push_back({record.AdapterName, record.IpAddressList.IpAddress.String, record.IpAddressList.IpMask.String,
+                          std::vector<BYTE>(record.Address, record.Address + record.AddressLength), record.Index});
+    }
+    EXPECT_EQ(listed, expected);
 }
 
 } // namespace
