@@ -16,6 +16,7 @@ HKEY const HKEY_LOCAL_MACHINE = reinterpret_cast<HKEY>(std::uintptr_t{0x80000002
 
 namespace {
 
+using win::RegistryHandles;
 using win::RegistryKeyId;
 using win::RegistryStore;
 
@@ -76,9 +77,16 @@ void CloseStore(RegistrySession& session)
     session.handles.Clear();
 }
 
+// How a call reads the store. A write opens its own write transaction; a snapshot call runs several
+// statements on one read snapshot; a one-statement call's statement is its own snapshot and reads whether
+// the key still exists together with what it looks up.
+enum class Access { Write, Snapshot, OneStatement };
+constexpr Access kSnapshot = Access::Snapshot;
+constexpr Access kOneStatement = Access::OneStatement;
+
 // Runs body(store, key) for a valid handle whose key still exists, turning store failures into their
 // result codes and keeping their text for GetRegistryErrorText.
-template <bool ReadOnly = false, typename Body>
+template <Access Kind = Access::Write, typename Body>
 LONG WithKey(HKEY handle, Body body)
 {
     RegistrySession& session = Session();
@@ -89,9 +97,9 @@ LONG WithKey(HKEY handle, Body body)
     try {
         RegistryStore& store = OpenStore(session);
         std::optional<win::RegistryTransaction> snapshot;
-        if constexpr (ReadOnly)
+        if constexpr (Kind == Access::Snapshot)
             snapshot.emplace(store.Connection(), win::RegistryTransaction::Kind::Read);
-        if (!store.KeyExists(*key))
+        if (Kind != Access::OneStatement && !store.KeyExists(*key))
             return ERROR_KEY_DELETED;
         LONG result = body(store, *key, session.handles);
         if (snapshot)
@@ -112,7 +120,7 @@ LONG RegOpenKeyEx(HKEY key, LPCTSTR subKey, DWORD, DWORD, HKEY* result)
     if (!result)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    return WithKey<true>(key, [&](RegistryStore& store, RegistryKeyId from, win::RegistryHandles& handles) -> LONG {
+    return WithKey<kSnapshot>(key, [&](RegistryStore& store, RegistryKeyId from, RegistryHandles& handles) -> LONG {
         auto found = store.FindKey(from, SplitPath(subKey));
         if (!found)
             return ERROR_FILE_NOT_FOUND;
@@ -126,7 +134,7 @@ LONG RegCreateKeyEx(HKEY key, LPCTSTR subKey, DWORD, LPTSTR, DWORD, DWORD, void*
     if (!result)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    return WithKey(key, [&](RegistryStore& store, RegistryKeyId from, win::RegistryHandles& handles) -> LONG {
+    return WithKey(key, [&](RegistryStore& store, RegistryKeyId from, RegistryHandles& handles) -> LONG {
         auto created = store.CreateKey(from, SplitPath(subKey));
         if (!created)
             return ERROR_KEY_DELETED;
@@ -150,8 +158,11 @@ LONG RegQueryValueEx(HKEY key, LPCTSTR valueName, DWORD*, DWORD* type, BYTE* dat
 {
     if (data && !dataSize)
         return ERROR_INVALID_PARAMETER;
-    return WithKey<true>(key, [&](RegistryStore& store, RegistryKeyId id, win::RegistryHandles&) -> LONG {
-        auto value = store.GetValue(id, Name(valueName));
+    return WithKey<kOneStatement>(key, [&](RegistryStore& store, RegistryKeyId id, RegistryHandles&) -> LONG {
+        auto lookup = store.GetValue(id, Name(valueName));
+        if (lookup.keyGone)
+            return ERROR_KEY_DELETED;
+        auto& value = lookup.item;
         if (!value)
             return ERROR_FILE_NOT_FOUND;
         if (type)
@@ -175,14 +186,14 @@ LONG RegSetValueEx(HKEY key, LPCTSTR valueName, DWORD, DWORD type, const BYTE* d
     if (!data && dataSize > 0)
         return ERROR_INVALID_PARAMETER;
     std::span<const std::uint8_t> bytes(data, data ? dataSize : 0);
-    return WithKey(key, [&](RegistryStore& store, RegistryKeyId id, win::RegistryHandles&) -> LONG {
+    return WithKey(key, [&](RegistryStore& store, RegistryKeyId id, RegistryHandles&) -> LONG {
         return store.SetValue(id, Name(valueName), type, bytes) ? ERROR_SUCCESS : ERROR_KEY_DELETED;
     });
 }
 
 LONG RegDeleteValue(HKEY key, LPCTSTR valueName)
 {
-    return WithKey(key, [&](RegistryStore& store, RegistryKeyId id, win::RegistryHandles&) -> LONG {
+    return WithKey(key, [&](RegistryStore& store, RegistryKeyId id, RegistryHandles&) -> LONG {
         return store.DeleteValue(id, Name(valueName)) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
     });
 }
@@ -192,8 +203,11 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, LPTSTR name, DWORD* nameLength, DWORD*,
 {
     if (!name || !nameLength)
         return ERROR_INVALID_PARAMETER;
-    return WithKey(key, [&](RegistryStore& store, RegistryKeyId id, win::RegistryHandles&) -> LONG {
-        auto subKey = store.SubKeyName(id, index);
+    return WithKey<kOneStatement>(key, [&](RegistryStore& store, RegistryKeyId id, RegistryHandles&) -> LONG {
+        auto lookup = store.SubKeyName(id, index);
+        if (lookup.keyGone)
+            return ERROR_KEY_DELETED;
+        auto& subKey = lookup.item;
         if (!subKey)
             return ERROR_NO_MORE_ITEMS;
         auto length = static_cast<DWORD>(subKey->size());
@@ -218,7 +232,7 @@ LONG RegDeleteKey(HKEY key, LPCTSTR subKey)
     // Deleting through an empty name would take the key itself, or all of HKEY_LOCAL_MACHINE.
     if (path.empty())
         return ERROR_INVALID_PARAMETER;
-    return WithKey(key, [&](RegistryStore& store, RegistryKeyId id, win::RegistryHandles&) -> LONG {
+    return WithKey(key, [&](RegistryStore& store, RegistryKeyId id, RegistryHandles&) -> LONG {
         return store.DeleteKey(id, path) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
     });
 }

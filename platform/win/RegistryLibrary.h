@@ -27,6 +27,7 @@ namespace win {
     X(bind_text)                                                                                                       \
     X(bind_blob)                                                                                                       \
     X(bind_zeroblob)                                                                                                   \
+    X(column_type)                                                                                                     \
     X(column_int64)                                                                                                    \
     X(column_text)                                                                                                     \
     X(column_blob)                                                                                                     \

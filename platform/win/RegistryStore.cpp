@@ -129,8 +129,6 @@ RegistryKeyId RegistryStore::InsertChild(RegistryKeyId parent, std::u16string_vi
 
 std::optional<RegistryKeyId> RegistryStore::FindKey(RegistryKeyId from, const std::vector<std::u16string>& path)
 {
-    if (!KeyExists(from))
-        return std::nullopt;
     RegistryKeyId key = from;
     for (const auto& name : path) {
         auto child = FindChild(key, name);
@@ -162,7 +160,7 @@ std::optional<RegistryCreated> RegistryStore::CreateKey(RegistryKeyId from, cons
 bool RegistryStore::DeleteKey(RegistryKeyId from, const std::vector<std::u16string>& path)
 {
     RegistryTransaction transaction(m_db);
-    auto key = FindKey(from, path);
+    auto key = KeyExists(from) ? FindKey(from, path) : std::nullopt;
     if (!key || *key == kRootKey)
         return false;
     constexpr const char* kSubtree =
@@ -175,26 +173,35 @@ bool RegistryStore::DeleteKey(RegistryKeyId from, const std::vector<std::u16stri
     return true;
 }
 
-std::optional<std::u16string> RegistryStore::SubKeyName(RegistryKeyId key, DWORD index)
+// The key's row is read with the item, so that a key that has gone is told from one without the item.
+RegistryLookup<std::u16string> RegistryStore::SubKeyName(RegistryKeyId key, DWORD index)
 {
-    RegistryStatement query(m_db, "SELECT name FROM keys WHERE parent=? ORDER BY folded LIMIT 1 OFFSET ?");
+    RegistryStatement query(m_db,
+                            "SELECT (SELECT name FROM keys WHERE parent=?1 ORDER BY folded LIMIT 1 OFFSET ?2)"
+                            " FROM keys WHERE id=?1");
     if (!query.Bind(1, key).Bind(2, static_cast<std::int64_t>(index)).Step())
-        return std::nullopt;
-    return CString::FromUtf8(query.Text(0)).str();
+        return {true, std::nullopt};
+    if (query.IsNull(0))
+        return {};
+    return {false, CString::FromUtf8(query.Text(0)).str()};
 }
 
-std::optional<RegistryValue> RegistryStore::GetValue(RegistryKeyId key, std::u16string_view name)
+RegistryLookup<RegistryValue> RegistryStore::GetValue(RegistryKeyId key, std::u16string_view name)
 {
-    RegistryStatement query(m_db, "SELECT type, data FROM vals WHERE key=? AND folded=?");
+    RegistryStatement query(m_db,
+                            "SELECT vals.type, vals.data FROM keys LEFT JOIN vals ON vals.key=keys.id"
+                            " AND vals.folded=?2 WHERE keys.id=?1");
     if (!query.Bind(1, key).Bind(2, Folded(name)).Step())
-        return std::nullopt;
+        return {true, std::nullopt};
+    if (query.IsNull(0))
+        return {};
     // The file may have been edited by hand: a type or size that the API cannot express is corruption.
     std::int64_t type = query.Int(0);
     RegistryValue value{0, query.Blob(1)};
     if (type < 0 || type > std::numeric_limits<DWORD>::max() || value.data.size() > std::numeric_limits<DWORD>::max())
         throw RegistryFailure(ERROR_BADDB, "The registry store \"" + Path() + "\" holds a value of unknown type");
     value.type = static_cast<DWORD>(type);
-    return value;
+    return {false, std::move(value)};
 }
 
 bool RegistryStore::SetValue(RegistryKeyId key, std::u16string_view name, DWORD type,

@@ -220,8 +220,14 @@ TEST_F(RegistryTest, DeleteKeyTakesTheWholeSubtreeAndNothingBeside)
     EXPECT_EQ(RegQueryValueEx(probe, u"Name", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
     RegCloseKey(probe);
 
-    // A handle to a key that has gone says so instead of writing into nothing.
+    // A handle to a key that has gone says so instead of writing into nothing, or reading nothing there.
     EXPECT_EQ(RegSetValueEx(deep, u"Name", 0, REG_SZ, nullptr, 0), ERROR_KEY_DELETED);
+    DWORD gone = 0;
+    EXPECT_EQ(RegQueryValueEx(deep, u"Name", nullptr, nullptr, nullptr, &gone), ERROR_KEY_DELETED);
+    char16_t name[16];
+    DWORD length = 16;
+    EXPECT_EQ(RegEnumKeyEx(deep, 0, name, &length, nullptr, nullptr, nullptr, nullptr), ERROR_KEY_DELETED);
+    EXPECT_EQ(Open(u"Tree", &probe), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, u"Tree"), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, u""), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(RegCloseKey(deep), ERROR_SUCCESS);
