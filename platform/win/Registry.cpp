@@ -4,7 +4,6 @@
 #include "platform/win/RegistryFile.h"
 #include "platform/win/RegistryHandles.h"
 #include "platform/win/RegistryStore.h"
-#include "platform/win/RegistryTransaction.h"
 
 #include <algorithm>
 #include <memory>
@@ -77,12 +76,11 @@ void CloseStore(RegistrySession& session)
     session.handles.Clear();
 }
 
-// How a call reads the store. A write opens its own write transaction; a snapshot call runs several
-// statements on one read snapshot; a one-statement call's statement is its own snapshot and reads whether
-// the key still exists together with what it looks up.
-enum class Access { Write, Snapshot, OneStatement };
-constexpr Access kSnapshot = Access::Snapshot;
-constexpr Access kOneStatement = Access::OneStatement;
+// How a call reaches the store. A write asks whether the key is there and then opens its own write
+// transaction; a read is one statement, its own snapshot, which reads whether the key is still there
+// together with what it looks up.
+enum class Access { Write, Read };
+constexpr Access kRead = Access::Read;
 
 // Runs body(store, key) for a valid handle whose key still exists, turning store failures into their
 // result codes and keeping their text for GetRegistryErrorText.
@@ -96,15 +94,9 @@ LONG WithKey(HKEY handle, Body body)
         return ERROR_INVALID_HANDLE;
     try {
         RegistryStore& store = OpenStore(session);
-        std::optional<win::RegistryTransaction> snapshot;
-        if constexpr (Kind == Access::Snapshot)
-            snapshot.emplace(store.Connection(), win::RegistryTransaction::Kind::Read);
-        if (Kind != Access::OneStatement && !store.KeyExists(*key))
+        if (Kind == Access::Write && !store.KeyExists(*key))
             return ERROR_KEY_DELETED;
-        LONG result = body(store, *key, session.handles);
-        if (snapshot)
-            snapshot->Commit();
-        return result;
+        return body(store, *key, session.handles);
     } catch (const win::RegistryFailure& failure) {
         session.errorText = failure.what();
         return failure.Code();
@@ -120,11 +112,13 @@ LONG RegOpenKeyEx(HKEY key, LPCTSTR subKey, DWORD, DWORD, HKEY* result)
     if (!result)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    return WithKey<kSnapshot>(key, [&](RegistryStore& store, RegistryKeyId from, RegistryHandles& handles) -> LONG {
-        auto found = store.FindKey(from, SplitPath(subKey));
-        if (!found)
+    return WithKey<kRead>(key, [&](RegistryStore& store, RegistryKeyId from, RegistryHandles& handles) -> LONG {
+        auto lookup = store.FindKey(from, SplitPath(subKey));
+        if (lookup.keyGone)
+            return ERROR_KEY_DELETED;
+        if (!lookup.item)
             return ERROR_FILE_NOT_FOUND;
-        *result = handles.Add(*found);
+        *result = handles.Add(*lookup.item);
         return ERROR_SUCCESS;
     });
 }
@@ -158,7 +152,7 @@ LONG RegQueryValueEx(HKEY key, LPCTSTR valueName, DWORD*, DWORD* type, BYTE* dat
 {
     if (data && !dataSize)
         return ERROR_INVALID_PARAMETER;
-    return WithKey<kOneStatement>(key, [&](RegistryStore& store, RegistryKeyId id, RegistryHandles&) -> LONG {
+    return WithKey<kRead>(key, [&](RegistryStore& store, RegistryKeyId id, RegistryHandles&) -> LONG {
         auto lookup = store.GetValue(id, Name(valueName));
         if (lookup.keyGone)
             return ERROR_KEY_DELETED;
@@ -203,7 +197,7 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, LPTSTR name, DWORD* nameLength, DWORD*,
 {
     if (!name || !nameLength)
         return ERROR_INVALID_PARAMETER;
-    return WithKey<kOneStatement>(key, [&](RegistryStore& store, RegistryKeyId id, RegistryHandles&) -> LONG {
+    return WithKey<kRead>(key, [&](RegistryStore& store, RegistryKeyId id, RegistryHandles&) -> LONG {
         auto lookup = store.SubKeyName(id, index);
         if (lookup.keyGone)
             return ERROR_KEY_DELETED;

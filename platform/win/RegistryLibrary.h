@@ -18,6 +18,7 @@ namespace win {
     X(extended_result_codes)                                                                                           \
     X(busy_timeout)                                                                                                    \
     X(exec)                                                                                                            \
+    X(get_autocommit)                                                                                                  \
     X(prepare_v3)                                                                                                      \
     X(reset)                                                                                                           \
     X(clear_bindings)                                                                                                  \

@@ -5,6 +5,8 @@
 #include "platform/win/RegistryStatement.h"
 #include "platform/win/RegistryTransaction.h"
 
+#include <algorithm>
+#include <array>
 #include <limits>
 
 namespace win {
@@ -127,16 +129,57 @@ RegistryKeyId RegistryStore::InsertChild(RegistryKeyId parent, std::u16string_vi
     return id.Int(0);
 }
 
-std::optional<RegistryKeyId> RegistryStore::FindKey(RegistryKeyId from, const std::vector<std::u16string>& path)
+namespace {
+
+// A statement follows this many components of a path, each a join on the parent and the folded name;
+// a longer path takes several statements, on one snapshot.
+constexpr std::size_t kComponentsAStatement = 8;
+
+const std::string& WalkStatement(std::size_t components)
 {
+    static const auto statements = [] {
+        std::array<std::string, kComponentsAStatement + 1> all;
+        for (std::size_t n = 0; n <= kComponentsAStatement; ++n) {
+            all[n] = "SELECT k" + std::to_string(n) + ".id FROM keys k0";
+            for (std::size_t i = 1; i <= n; ++i) {
+                const std::string k = "k" + std::to_string(i);
+                all[n].append(" LEFT JOIN keys ").append(k).append(" ON ").append(k).append(".parent=k");
+                all[n].append(std::to_string(i - 1)).append(".id AND ").append(k).append(".folded=?");
+                all[n].append(std::to_string(i + 1));
+            }
+            all[n] += " WHERE k0.id=?1";
+        }
+        return all;
+    }();
+    return statements[components];
+}
+
+} // namespace
+
+// The key's own row is read with the path, so that a key that has gone is told from a path that is not there.
+RegistryLookup<RegistryKeyId> RegistryStore::FindKey(RegistryKeyId from, const std::vector<std::u16string>& path)
+{
+    std::optional<RegistryTransaction> snapshot;
+    if (path.size() > kComponentsAStatement && !m_db.InTransaction())
+        snapshot.emplace(m_db, RegistryTransaction::Kind::Read);
     RegistryKeyId key = from;
-    for (const auto& name : path) {
-        auto child = FindChild(key, name);
-        if (!child)
-            return std::nullopt;
-        key = *child;
-    }
-    return key;
+    std::size_t at = 0;
+    do {
+        const std::size_t n = std::min(kComponentsAStatement, path.size() - at);
+        RegistryStatement query(m_db, WalkStatement(n));
+        query.Bind(1, key);
+        for (std::size_t i = 0; i < n; ++i)
+            query.Bind(static_cast<int>(i + 2), Folded(path[at + i]));
+        if (!query.Step())
+            return {at == 0, std::nullopt};
+        if (query.IsNull(0))
+            return {};
+        key = query.Int(0);
+        at += n;
+    } while (at < path.size());
+    if (snapshot)
+        snapshot->Commit();
+    return {false, key};
 }
 
 std::optional<RegistryCreated> RegistryStore::CreateKey(RegistryKeyId from, const std::vector<std::u16string>& path)
@@ -160,7 +203,7 @@ std::optional<RegistryCreated> RegistryStore::CreateKey(RegistryKeyId from, cons
 bool RegistryStore::DeleteKey(RegistryKeyId from, const std::vector<std::u16string>& path)
 {
     RegistryTransaction transaction(m_db);
-    auto key = KeyExists(from) ? FindKey(from, path) : std::nullopt;
+    auto key = FindKey(from, path).item;
     if (!key || *key == kRootKey)
         return false;
     constexpr const char* kSubtree =

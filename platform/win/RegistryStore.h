@@ -49,8 +49,8 @@ public:
     const std::string& Path() const { return m_db.Path(); }
 
     bool KeyExists(RegistryKeyId key);
-    // Follows path components below from, a key the caller has found to exist; nullopt when one is missing.
-    std::optional<RegistryKeyId> FindKey(RegistryKeyId from, const std::vector<std::u16string>& path);
+    // Follows path components below from, in one statement; the item is missing when a component is.
+    RegistryLookup<RegistryKeyId> FindKey(RegistryKeyId from, const std::vector<std::u16string>& path);
     // Creates what is missing of path below from. nullopt when from itself has gone.
     std::optional<RegistryCreated> CreateKey(RegistryKeyId from, const std::vector<std::u16string>& path);
     // Deletes the key at path below from with everything under it; false when it does not exist.

@@ -192,7 +192,7 @@ protected:
 TEST_F(SharedStoreTest, SecondConnectionSeesWritesBothWays)
 {
     win::RegistryStore other(win::PrepareRegistryFile(m_file));
-    auto parms = other.FindKey(win::RegistryStore::kRootKey, {u"comm", u"wrx50401", u"parms"});
+    auto parms = other.FindKey(win::RegistryStore::kRootKey, {u"comm", u"wrx50401", u"parms"}).item;
     ASSERT_TRUE(parms);
 
     HKEY key = nullptr;
@@ -213,7 +213,7 @@ TEST_F(SharedStoreTest, AnotherProcessWritingIsSeenByAnOpenConnection)
     // SQLite holds crosses the fork.
     win::CloseRegistry();
     win::RegistryStore mine(win::PrepareRegistryFile(m_file));
-    auto parms = mine.FindKey(win::RegistryStore::kRootKey, {u"Comm", u"WRX50401", u"Parms"});
+    auto parms = mine.FindKey(win::RegistryStore::kRootKey, {u"Comm", u"WRX50401", u"Parms"}).item;
     ASSERT_TRUE(parms);
     ASSERT_FALSE(mine.GetValue(*parms, u"Rate").item);
 
