@@ -6,12 +6,20 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <ifaddrs.h>
+#include <iostream>
 #include <linux/if_packet.h>
 #include <map>
 #include <net/if.h>
+#include <optional>
 #include <ostream>
+#include <sched.h>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -71,6 +79,81 @@ std::vector<HostRecord> HostRecordsFromGetifaddrs()
     }
     freeifaddrs(list);
     return records;
+}
+
+// The host's records as the two calls the Status page makes list them; nullopt when a call fails.
+std::optional<std::vector<HostRecord>> ListedHostRecords()
+{
+    ULONG size = 0;
+    const ULONG probe = GetAdaptersInfo(nullptr, &size);
+    if (probe == ERROR_NO_DATA)
+        return std::vector<HostRecord>();
+    if (probe != ERROR_BUFFER_OVERFLOW)
+        return std::nullopt;
+    std::vector<IP_ADAPTER_INFO> records(size / sizeof(IP_ADAPTER_INFO));
+    if (GetAdaptersInfo(records.data(), &size) != static_cast<ULONG>(ERROR_SUCCESS))
+        return std::nullopt;
+    std::vector<HostRecord> listed;
+    for (const IP_ADAPTER_INFO& record : records)
+        listed.push_back({record.AdapterName, record.IpAddressList.IpAddress.String, record.IpAddressList.IpMask.String,
+                          std::vector<BYTE>(record.Address, record.Address + record.AddressLength), record.Index});
+    return listed;
+}
+
+bool RunIp(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "ip");
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "ip", nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+constexpr int kCannotSetUp = 77;
+
+// In a network namespace of its own: an address on the loopback interface beside 127.0.0.1, aliases, a
+// label that names another interface, one that names the loopback interface and one that names none, a
+// point-to-point peer, an interface without a hardware address, a /31. Returns the child's exit code.
+int CompareInANetworkOfItsOwn()
+{
+    if (unshare(CLONE_NEWNET) != 0)
+        return kCannotSetUp;
+    const std::vector<std::vector<std::string>> setup = {
+        {"link", "set", "lo", "up"},
+        {"addr", "add", "10.5.0.1/32", "dev", "lo"},
+        {"link", "add", "v0", "type", "veth", "peer", "name", "v1"},
+        {"link", "add", "v2", "type", "veth", "peer", "name", "v3"},
+        {"tuntap", "add", "t0", "mode", "tun"},
+        {"addr", "add", "10.9.0.1/24", "dev", "v0"},
+        {"addr", "add", "10.9.0.2/16", "dev", "v0", "label", "v0:al"},
+        {"addr", "add", "10.9.1.3/20", "dev", "v0", "label", "v2"},
+        {"addr", "add", "10.9.1.4/20", "dev", "v0", "label", "lo"},
+        {"addr", "add", "10.9.1.5/20", "dev", "v0", "label", "zz9"},
+        {"addr", "add", "10.8.0.1", "peer", "10.8.0.2", "dev", "v1"},
+        {"addr", "add", "10.7.0.1/8", "dev", "t0"},
+        {"addr", "add", "10.3.0.1/31", "dev", "v3"},
+    };
+    for (const auto& command : setup)
+        if (!RunIp(command))
+            return kCannotSetUp;
+    win::SetHostInterfacesListed(true);
+    const std::vector<HostRecord> expected = HostRecordsFromGetifaddrs();
+    const auto listed = ListedHostRecords();
+    if (expected.size() != 8 || !listed || *listed != expected) {
+        std::cerr << "getifaddrs:\n";
+        for (const HostRecord& record : expected)
+            std::cerr << "  " << record << "\n";
+        std::cerr << "listed:\n";
+        for (const HostRecord& record : listed.value_or(std::vector<HostRecord>()))
+            std::cerr << "  " << record << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 class IpHelperTest : public ::testing::Test {
@@ -211,19 +294,30 @@ TEST_F(IpHelperTest, HostInterfacesAreTheOnesGetifaddrsLists)
 {
     win::SetHostInterfacesListed(true);
     const std::vector<HostRecord> expected = HostRecordsFromGetifaddrs();
-    ULONG size = 0;
     if (expected.empty()) {
+        ULONG size = 0;
         EXPECT_EQ(GetAdaptersInfo(nullptr, &size), ERROR_NO_DATA);
         GTEST_SKIP() << "this machine has no interface with an IPv4 address";
     }
-    std::vector<HostRecord> listed;
     for (const IP_ADAPTER_INFO& record : List()) {
         EXPECT_EQ(record.Type, MIB_IF_TYPE_ETHERNET);
         EXPECT_STREQ(record.Description, record.AdapterName);
-        listed.push_back({record.AdapterName, record.IpAddressList.IpAddress.String, record.IpAddressList.IpMask.String,
-                          std::vector<BYTE>(record.Address, record.Address + record.AddressLength), record.Index});
     }
-    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(ListedHostRecords(), expected);
+}
+
+TEST_F(IpHelperTest, HostInterfacesOfAnOddNetworkAreTheOnesGetifaddrsLists)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(CompareInANetworkOfItsOwn());
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kCannotSetUp)
+        GTEST_SKIP() << "no network namespace of its own here (it needs CAP_SYS_ADMIN, iproute2, veth and tun)";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the listing and getifaddrs differ, as printed above";
 }
 
 } // namespace
