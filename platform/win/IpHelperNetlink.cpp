@@ -9,8 +9,10 @@
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <memory>
+#include <mutex>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace win::route {
 
@@ -209,7 +211,7 @@ std::uint32_t NextSequence(std::uint32_t count)
     return next.fetch_add(count, std::memory_order_relaxed);
 }
 
-// One routing socket for one listing; it only moves bytes, and takes datagrams from the kernel alone.
+// A routing socket; it only moves bytes, and takes datagrams from the kernel alone.
 class RouteSocket {
 public:
     RouteSocket() : m_fd(socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE)) {}
@@ -315,6 +317,42 @@ std::optional<std::vector<Link>> RequestLinks(RouteSocket& socket, std::span<con
     return links;
 }
 
+// The routing socket is kept from one listing to the next, as opening and closing one costs as much as the
+// dump: only the socket is kept, and every listing asks the kernel afresh. A child process opens its own,
+// since one socket in two processes would give one the other's answers; an exchange that fails drops its
+// socket, whose queue may still hold the rest of an answer.
+class KeptRouteSocket {
+public:
+    template <typename Body>
+    auto Exchange(Body body) -> decltype(body(std::declval<RouteSocket&>()))
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_socket || m_owner != getpid()) {
+            m_socket = std::make_unique<RouteSocket>();
+            m_owner = getpid();
+        }
+        if (!m_socket->IsOpen()) {
+            m_socket.reset();
+            return std::nullopt;
+        }
+        auto result = body(*m_socket);
+        if (!result)
+            m_socket.reset();
+        return result;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::unique_ptr<RouteSocket> m_socket;
+    pid_t m_owner = 0;
+};
+
+KeptRouteSocket& KeptSocket()
+{
+    static KeptRouteSocket kept;
+    return kept;
+}
+
 std::vector<std::uint32_t> DistinctIndices(const std::vector<Address>& addresses)
 {
     std::vector<std::uint32_t> indices;
@@ -328,24 +366,20 @@ std::vector<std::uint32_t> DistinctIndices(const std::vector<Address>& addresses
 
 std::optional<Listing> ListAddresses()
 {
-    RouteSocket socket;
-    if (!socket.IsOpen())
-        return std::nullopt;
-    auto addresses = DumpAddresses(socket);
-    if (!addresses)
-        return std::nullopt;
-    auto links = RequestLinks(socket, DistinctIndices(*addresses));
-    if (!links)
-        return std::nullopt;
-    return Listing{std::move(*addresses), std::move(*links)};
+    return KeptSocket().Exchange([](RouteSocket& socket) -> std::optional<Listing> {
+        auto addresses = DumpAddresses(socket);
+        if (!addresses)
+            return std::nullopt;
+        auto links = RequestLinks(socket, DistinctIndices(*addresses));
+        if (!links)
+            return std::nullopt;
+        return Listing{std::move(*addresses), std::move(*links)};
+    });
 }
 
 std::optional<std::vector<Link>> ListLinks(const std::vector<std::uint32_t>& indices)
 {
-    RouteSocket socket;
-    if (!socket.IsOpen())
-        return std::nullopt;
-    return RequestLinks(socket, indices);
+    return KeptSocket().Exchange([&indices](RouteSocket& socket) { return RequestLinks(socket, indices); });
 }
 
 } // namespace win::route

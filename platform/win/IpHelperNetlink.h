@@ -1,6 +1,6 @@
 // The host's IPv4 interfaces as the kernel's routing socket lists them: one dump of the IPv4 addresses,
 // and one request for each interface they lie on, rather than dumps of every link and of the addresses of
-// every family. Each listing asks the kernel afresh.
+// every family. Each listing asks the kernel afresh, on a socket kept from one listing to the next.
 #pragma once
 
 #include <array>

@@ -308,6 +308,10 @@ TEST_F(IpHelperTest, HostInterfacesAreTheOnesGetifaddrsLists)
 
 TEST_F(IpHelperTest, HostInterfacesOfAnOddNetworkAreTheOnesGetifaddrsLists)
 {
+    // This process lists first: the child, in a network of its own, must not ask through this process's
+    // socket, which sees the host's network.
+    win::SetHostInterfacesListed(true);
+    ASSERT_TRUE(ListedHostRecords());
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0)
