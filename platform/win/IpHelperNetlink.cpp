@@ -347,10 +347,12 @@ private:
     pid_t m_owner = 0;
 };
 
+// Never destroyed, so that a listing asked for while the program's statics are torn down still finds it;
+// the kernel closes the socket with the process.
 KeptRouteSocket& KeptSocket()
 {
-    static KeptRouteSocket kept;
-    return kept;
+    static auto* kept = new KeptRouteSocket;
+    return *kept;
 }
 
 std::vector<std::uint32_t> DistinctIndices(const std::vector<Address>& addresses)
