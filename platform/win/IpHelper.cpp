@@ -1,13 +1,11 @@
 #include "platform/win/IpHelper.h"
 
 #include "platform/win/CodePage.h"
+#include "platform/win/IpHelperNetlink.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cstring>
-#include <ifaddrs.h>
-#include <linux/if_packet.h>
-#include <map>
 #include <mutex>
 #include <net/if.h>
 #include <netinet/in.h>
@@ -49,55 +47,84 @@ void CopyText(char (&field)[N], const std::string& text)
     field[n] = '\0';
 }
 
-std::string Dotted(const sockaddr* address)
+std::string Dotted(const std::array<std::uint8_t, 4>& address)
 {
-    if (!address || address->sa_family != AF_INET)
-        return {};
     char text[INET_ADDRSTRLEN] = {};
-    const auto* in = reinterpret_cast<const sockaddr_in*>(address);
-    return inet_ntop(AF_INET, &in->sin_addr, text, sizeof text) ? text : std::string();
+    return inet_ntop(AF_INET, address.data(), text, sizeof text) ? text : std::string();
+}
+
+std::array<std::uint8_t, 4> Mask(std::uint8_t prefixLength)
+{
+    const std::uint32_t bits = prefixLength == 0 ? 0 : ~std::uint32_t{0} << (32 - prefixLength);
+    return {static_cast<std::uint8_t>(bits >> 24), static_cast<std::uint8_t>(bits >> 16),
+            static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits)};
+}
+
+const win::route::Link* FindLink(const std::vector<win::route::Link>& links, std::uint32_t index)
+{
+    const auto it = std::find_if(links.begin(), links.end(), [index](const auto& l) { return l.index == index; });
+    return it != links.end() ? &*it : nullptr;
+}
+
+// The hardware address comes from the interface that bears the address's name, named is the interface with
+// the entry's index; an alias such as "eth0:1" names no interface and so has no hardware address.
+void SetHardwareAddress(AdapterEntry& entry, const win::route::Link* named)
+{
+    if (!named || named->name != entry.name || (named->flags & IFF_LOOPBACK) || !named->hardwareAddress)
+        return;
+    const auto& mac = *named->hardwareAddress;
+    entry.mac.assign(mac.begin(), mac.begin() + std::min(mac.size(), MAX_ADAPTER_ADDRESS_LENGTH));
+}
+
+// An address listed under a name other than its interface's (an alias, or a label of the administrator's)
+// takes the index the kernel gives that name, and the hardware address of the interface of that index.
+bool ResolveOtherNames(std::vector<AdapterEntry>& entries, std::vector<win::route::Link>& links)
+{
+    std::vector<std::uint32_t> missing;
+    for (AdapterEntry& entry : entries) {
+        const win::route::Link* link = FindLink(links, entry.index);
+        if (link && link->name == entry.name)
+            continue;
+        entry.index = if_nametoindex(entry.name.c_str());
+        if (entry.index != 0 && !FindLink(links, entry.index))
+            missing.push_back(entry.index);
+    }
+    if (missing.empty())
+        return true;
+    auto more = win::route::ListLinks(missing);
+    if (!more)
+        return false;
+    links.insert(links.end(), more->begin(), more->end());
+    return true;
 }
 
 // The host's interfaces with an IPv4 address, loopback left out as the handheld's listing leaves it out;
-// the hardware address and the index come from the interface's packet entry.
+// an interface with several addresses is listed once, with the first.
 std::vector<AdapterEntry> HostInterfaces()
 {
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0)
+    auto listing = win::route::ListAddresses();
+    if (!listing)
         return {};
-    std::map<std::string, const sockaddr_ll*> links;
     std::vector<AdapterEntry> entries;
-    for (const ifaddrs* it = list; it; it = it->ifa_next) {
-        if (!it->ifa_addr || !it->ifa_name || (it->ifa_flags & IFF_LOOPBACK))
+    for (const auto& address : listing->addresses) {
+        const win::route::Link* link = FindLink(listing->links, address.index);
+        if (!link || (link->flags & IFF_LOOPBACK))
             continue;
-        if (it->ifa_addr->sa_family == AF_PACKET) {
-            links[it->ifa_name] = reinterpret_cast<const sockaddr_ll*>(it->ifa_addr);
-        } else if (it->ifa_addr->sa_family == AF_INET) {
-            bool known = std::any_of(entries.begin(), entries.end(),
-                                     [&](const auto& e) { return e.name == it->ifa_name; });
-            if (!known)
-                entries.push_back({it->ifa_name,
-                                   it->ifa_name,
-                                   Dotted(it->ifa_addr),
-                                   Dotted(it->ifa_netmask),
-                                   {},
-                                   0,
-                                   MIB_IF_TYPE_ETHERNET});
-        }
+        std::string name = address.label.value_or(link->name);
+        if (std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.name == name; }))
+            continue;
+        entries.push_back({name,
+                           name,
+                           Dotted(address.local),
+                           Dotted(Mask(address.prefixLength)),
+                           {},
+                           address.index,
+                           MIB_IF_TYPE_ETHERNET});
     }
-    for (auto& e : entries) {
-        const auto link = links.find(e.name);
-        if (link != links.end()) {
-            const sockaddr_ll* ll = link->second;
-            const std::size_t length = std::min<std::size_t>(ll->sll_halen, MAX_ADAPTER_ADDRESS_LENGTH);
-            e.mac.assign(ll->sll_addr, ll->sll_addr + length);
-            e.index = static_cast<DWORD>(ll->sll_ifindex);
-        } else {
-            // An address on an interface without a packet entry (an alias's label) finds its index by name.
-            e.index = if_nametoindex(e.name.c_str());
-        }
-    }
-    freeifaddrs(list);
+    if (!ResolveOtherNames(entries, listing->links))
+        return {};
+    for (AdapterEntry& entry : entries)
+        SetHardwareAddress(entry, FindLink(listing->links, entry.index));
     return entries;
 }
 

@@ -4,7 +4,6 @@
 #include "platform/win/RegistryFile.h"
 #include "platform/win/RegistryHandles.h"
 #include "platform/win/RegistryStore.h"
-#include "platform/win/RegistryTransaction.h"
 
 #include <algorithm>
 #include <memory>
@@ -16,6 +15,7 @@ HKEY const HKEY_LOCAL_MACHINE = reinterpret_cast<HKEY>(std::uintptr_t{0x80000002
 
 namespace {
 
+using win::RegistryHandles;
 using win::RegistryKeyId;
 using win::RegistryStore;
 
@@ -76,9 +76,15 @@ void CloseStore(RegistrySession& session)
     session.handles.Clear();
 }
 
+// How a call reaches the store. A write asks whether the key is there and then opens its own write
+// transaction; a read is one statement, its own snapshot, which reads whether the key is still there
+// together with what it looks up.
+enum class Access { Write, Read };
+constexpr Access kRead = Access::Read;
+
 // Runs body(store, key) for a valid handle whose key still exists, turning store failures into their
 // result codes and keeping their text for GetRegistryErrorText.
-template <bool ReadOnly = false, typename Body>
+template <Access Kind = Access::Write, typename Body>
 LONG WithKey(HKEY handle, Body body)
 {
     RegistrySession& session = Session();
@@ -88,15 +94,9 @@ LONG WithKey(HKEY handle, Body body)
         return ERROR_INVALID_HANDLE;
     try {
         RegistryStore& store = OpenStore(session);
-        std::optional<win::RegistryTransaction> snapshot;
-        if constexpr (ReadOnly)
-            snapshot.emplace(store.Connection(), win::RegistryTransaction::Kind::Read);
-        if (!store.KeyExists(*key))
+        if (Kind == Access::Write && !store.KeyExists(*key))
             return ERROR_KEY_DELETED;
-        LONG result = body(store, *key, session.handles);
-        if (snapshot)
-            snapshot->Commit();
-        return result;
+        return body(store, *key, session.handles);
     } catch (const win::RegistryFailure& failure) {
         session.errorText = failure.what();
         return failure.Code();
@@ -112,11 +112,13 @@ LONG RegOpenKeyEx(HKEY key, LPCTSTR subKey, DWORD, DWORD, HKEY* result)
     if (!result)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    return WithKey<true>(key, [&](RegistryStore& store, RegistryKeyId from, win::RegistryHandles& handles) -> LONG {
-        auto found = store.FindKey(from, SplitPath(subKey));
-        if (!found)
+    return WithKey<kRead>(key, [&](RegistryStore& store, RegistryKeyId from, RegistryHandles& handles) -> LONG {
+        auto lookup = store.FindKey(from, SplitPath(subKey));
+        if (lookup.keyGone)
+            return ERROR_KEY_DELETED;
+        if (!lookup.item)
             return ERROR_FILE_NOT_FOUND;
-        *result = handles.Add(*found);
+        *result = handles.Add(*lookup.item);
         return ERROR_SUCCESS;
     });
 }
@@ -126,7 +128,7 @@ LONG RegCreateKeyEx(HKEY key, LPCTSTR subKey, DWORD, LPTSTR, DWORD, DWORD, void*
     if (!result)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    return WithKey(key, [&](RegistryStore& store, RegistryKeyId from, win::RegistryHandles& handles) -> LONG {
+    return WithKey(key, [&](RegistryStore& store, RegistryKeyId from, RegistryHandles& handles) -> LONG {
         auto created = store.CreateKey(from, SplitPath(subKey));
         if (!created)
             return ERROR_KEY_DELETED;
@@ -150,8 +152,11 @@ LONG RegQueryValueEx(HKEY key, LPCTSTR valueName, DWORD*, DWORD* type, BYTE* dat
 {
     if (data && !dataSize)
         return ERROR_INVALID_PARAMETER;
-    return WithKey<true>(key, [&](RegistryStore& store, RegistryKeyId id, win::RegistryHandles&) -> LONG {
-        auto value = store.GetValue(id, Name(valueName));
+    return WithKey<kRead>(key, [&](RegistryStore& store, RegistryKeyId id, RegistryHandles&) -> LONG {
+        auto lookup = store.GetValue(id, Name(valueName));
+        if (lookup.keyGone)
+            return ERROR_KEY_DELETED;
+        auto& value = lookup.item;
         if (!value)
             return ERROR_FILE_NOT_FOUND;
         if (type)
@@ -175,14 +180,14 @@ LONG RegSetValueEx(HKEY key, LPCTSTR valueName, DWORD, DWORD type, const BYTE* d
     if (!data && dataSize > 0)
         return ERROR_INVALID_PARAMETER;
     std::span<const std::uint8_t> bytes(data, data ? dataSize : 0);
-    return WithKey(key, [&](RegistryStore& store, RegistryKeyId id, win::RegistryHandles&) -> LONG {
+    return WithKey(key, [&](RegistryStore& store, RegistryKeyId id, RegistryHandles&) -> LONG {
         return store.SetValue(id, Name(valueName), type, bytes) ? ERROR_SUCCESS : ERROR_KEY_DELETED;
     });
 }
 
 LONG RegDeleteValue(HKEY key, LPCTSTR valueName)
 {
-    return WithKey(key, [&](RegistryStore& store, RegistryKeyId id, win::RegistryHandles&) -> LONG {
+    return WithKey(key, [&](RegistryStore& store, RegistryKeyId id, RegistryHandles&) -> LONG {
         return store.DeleteValue(id, Name(valueName)) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
     });
 }
@@ -192,8 +197,11 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, LPTSTR name, DWORD* nameLength, DWORD*,
 {
     if (!name || !nameLength)
         return ERROR_INVALID_PARAMETER;
-    return WithKey(key, [&](RegistryStore& store, RegistryKeyId id, win::RegistryHandles&) -> LONG {
-        auto subKey = store.SubKeyName(id, index);
+    return WithKey<kRead>(key, [&](RegistryStore& store, RegistryKeyId id, RegistryHandles&) -> LONG {
+        auto lookup = store.SubKeyName(id, index);
+        if (lookup.keyGone)
+            return ERROR_KEY_DELETED;
+        auto& subKey = lookup.item;
         if (!subKey)
             return ERROR_NO_MORE_ITEMS;
         auto length = static_cast<DWORD>(subKey->size());
@@ -218,7 +226,7 @@ LONG RegDeleteKey(HKEY key, LPCTSTR subKey)
     // Deleting through an empty name would take the key itself, or all of HKEY_LOCAL_MACHINE.
     if (path.empty())
         return ERROR_INVALID_PARAMETER;
-    return WithKey(key, [&](RegistryStore& store, RegistryKeyId id, win::RegistryHandles&) -> LONG {
+    return WithKey(key, [&](RegistryStore& store, RegistryKeyId id, RegistryHandles&) -> LONG {
         return store.DeleteKey(id, path) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
     });
 }

@@ -72,6 +72,11 @@ int RegistryConnection::Check(int rc, std::string_view what) const
                           "The registry store \"" + m_path + "\" failed while " + std::string(what) + ": " + detail);
 }
 
+bool RegistryConnection::InTransaction() const
+{
+    return Sqlite().get_autocommit(m_db) == 0;
+}
+
 void RegistryConnection::Execute(const char* sql)
 {
     Check(Sqlite().exec(m_db, sql, nullptr, nullptr, nullptr), sql);

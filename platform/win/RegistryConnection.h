@@ -25,6 +25,7 @@ public:
     int Check(int rc, std::string_view what) const;
     void Execute(const char* sql);
     sqlite3* Handle() const { return m_db; }
+    bool InTransaction() const;
     // Statements are kept prepared between calls: a key lookup is a handful of statements, and preparing
     // them anew each time costs more than running them. A statement in use is never handed out twice.
     sqlite3_stmt* Acquire(const std::string& sql);

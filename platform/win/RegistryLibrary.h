@@ -18,6 +18,7 @@ namespace win {
     X(extended_result_codes)                                                                                           \
     X(busy_timeout)                                                                                                    \
     X(exec)                                                                                                            \
+    X(get_autocommit)                                                                                                  \
     X(prepare_v3)                                                                                                      \
     X(reset)                                                                                                           \
     X(clear_bindings)                                                                                                  \
@@ -27,6 +28,7 @@ namespace win {
     X(bind_text)                                                                                                       \
     X(bind_blob)                                                                                                       \
     X(bind_zeroblob)                                                                                                   \
+    X(column_type)                                                                                                     \
     X(column_int64)                                                                                                    \
     X(column_text)                                                                                                     \
     X(column_blob)                                                                                                     \

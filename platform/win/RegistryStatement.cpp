@@ -49,6 +49,11 @@ void RegistryStatement::Run()
     while (Step()) {}
 }
 
+bool RegistryStatement::IsNull(int column) const
+{
+    return Sqlite().column_type(m_stmt, column) == SQLITE_NULL;
+}
+
 std::int64_t RegistryStatement::Int(int column) const
 {
     return Sqlite().column_int64(m_stmt, column);

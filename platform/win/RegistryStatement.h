@@ -29,6 +29,7 @@ public:
     // Runs a statement that yields no rows.
     void Run();
 
+    bool IsNull(int column) const;
     std::int64_t Int(int column) const;
     std::string Text(int column) const;
     std::vector<std::uint8_t> Blob(int column) const;

@@ -5,6 +5,8 @@
 #include "platform/win/RegistryStatement.h"
 #include "platform/win/RegistryTransaction.h"
 
+#include <algorithm>
+#include <array>
 #include <limits>
 
 namespace win {
@@ -127,18 +129,57 @@ RegistryKeyId RegistryStore::InsertChild(RegistryKeyId parent, std::u16string_vi
     return id.Int(0);
 }
 
-std::optional<RegistryKeyId> RegistryStore::FindKey(RegistryKeyId from, const std::vector<std::u16string>& path)
+namespace {
+
+// A statement follows this many components of a path, each a join on the parent and the folded name;
+// a longer path takes several statements, on one snapshot.
+constexpr std::size_t kComponentsAStatement = 8;
+
+const std::string& WalkStatement(std::size_t components)
 {
-    if (!KeyExists(from))
-        return std::nullopt;
+    static const auto statements = [] {
+        std::array<std::string, kComponentsAStatement + 1> all;
+        for (std::size_t n = 0; n <= kComponentsAStatement; ++n) {
+            all[n] = "SELECT k" + std::to_string(n) + ".id FROM keys k0";
+            for (std::size_t i = 1; i <= n; ++i) {
+                const std::string k = "k" + std::to_string(i);
+                all[n].append(" LEFT JOIN keys ").append(k).append(" ON ").append(k).append(".parent=k");
+                all[n].append(std::to_string(i - 1)).append(".id AND ").append(k).append(".folded=?");
+                all[n].append(std::to_string(i + 1));
+            }
+            all[n] += " WHERE k0.id=?1";
+        }
+        return all;
+    }();
+    return statements[components];
+}
+
+} // namespace
+
+// The key's own row is read with the path, so that a key that has gone is told from a path that is not there.
+RegistryLookup<RegistryKeyId> RegistryStore::FindKey(RegistryKeyId from, const std::vector<std::u16string>& path)
+{
+    std::optional<RegistryTransaction> snapshot;
+    if (path.size() > kComponentsAStatement && !m_db.InTransaction())
+        snapshot.emplace(m_db, RegistryTransaction::Kind::Read);
     RegistryKeyId key = from;
-    for (const auto& name : path) {
-        auto child = FindChild(key, name);
-        if (!child)
-            return std::nullopt;
-        key = *child;
-    }
-    return key;
+    std::size_t at = 0;
+    do {
+        const std::size_t n = std::min(kComponentsAStatement, path.size() - at);
+        RegistryStatement query(m_db, WalkStatement(n));
+        query.Bind(1, key);
+        for (std::size_t i = 0; i < n; ++i)
+            query.Bind(static_cast<int>(i + 2), Folded(path[at + i]));
+        if (!query.Step())
+            return {at == 0, std::nullopt};
+        if (query.IsNull(0))
+            return {};
+        key = query.Int(0);
+        at += n;
+    } while (at < path.size());
+    if (snapshot)
+        snapshot->Commit();
+    return {false, key};
 }
 
 std::optional<RegistryCreated> RegistryStore::CreateKey(RegistryKeyId from, const std::vector<std::u16string>& path)
@@ -162,7 +203,7 @@ std::optional<RegistryCreated> RegistryStore::CreateKey(RegistryKeyId from, cons
 bool RegistryStore::DeleteKey(RegistryKeyId from, const std::vector<std::u16string>& path)
 {
     RegistryTransaction transaction(m_db);
-    auto key = FindKey(from, path);
+    auto key = FindKey(from, path).item;
     if (!key || *key == kRootKey)
         return false;
     constexpr const char* kSubtree =
@@ -175,26 +216,35 @@ bool RegistryStore::DeleteKey(RegistryKeyId from, const std::vector<std::u16stri
     return true;
 }
 
-std::optional<std::u16string> RegistryStore::SubKeyName(RegistryKeyId key, DWORD index)
+// The key's row is read with the item, so that a key that has gone is told from one without the item.
+RegistryLookup<std::u16string> RegistryStore::SubKeyName(RegistryKeyId key, DWORD index)
 {
-    RegistryStatement query(m_db, "SELECT name FROM keys WHERE parent=? ORDER BY folded LIMIT 1 OFFSET ?");
+    RegistryStatement query(m_db,
+                            "SELECT (SELECT name FROM keys WHERE parent=?1 ORDER BY folded LIMIT 1 OFFSET ?2)"
+                            " FROM keys WHERE id=?1");
     if (!query.Bind(1, key).Bind(2, static_cast<std::int64_t>(index)).Step())
-        return std::nullopt;
-    return CString::FromUtf8(query.Text(0)).str();
+        return {true, std::nullopt};
+    if (query.IsNull(0))
+        return {};
+    return {false, CString::FromUtf8(query.Text(0)).str()};
 }
 
-std::optional<RegistryValue> RegistryStore::GetValue(RegistryKeyId key, std::u16string_view name)
+RegistryLookup<RegistryValue> RegistryStore::GetValue(RegistryKeyId key, std::u16string_view name)
 {
-    RegistryStatement query(m_db, "SELECT type, data FROM vals WHERE key=? AND folded=?");
+    RegistryStatement query(m_db,
+                            "SELECT vals.type, vals.data FROM keys LEFT JOIN vals ON vals.key=keys.id"
+                            " AND vals.folded=?2 WHERE keys.id=?1");
     if (!query.Bind(1, key).Bind(2, Folded(name)).Step())
-        return std::nullopt;
+        return {true, std::nullopt};
+    if (query.IsNull(0))
+        return {};
     // The file may have been edited by hand: a type or size that the API cannot express is corruption.
     std::int64_t type = query.Int(0);
     RegistryValue value{0, query.Blob(1)};
     if (type < 0 || type > std::numeric_limits<DWORD>::max() || value.data.size() > std::numeric_limits<DWORD>::max())
         throw RegistryFailure(ERROR_BADDB, "The registry store \"" + Path() + "\" holds a value of unknown type");
     value.type = static_cast<DWORD>(type);
-    return value;
+    return {false, std::move(value)};
 }
 
 bool RegistryStore::SetValue(RegistryKeyId key, std::u16string_view name, DWORD type,

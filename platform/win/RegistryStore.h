@@ -22,6 +22,13 @@ struct RegistryValue {
     std::vector<std::uint8_t> data;
 };
 
+// What a lookup below a key found: the key itself gone, or the item, which may be missing.
+template <typename T>
+struct RegistryLookup {
+    bool keyGone = false;
+    std::optional<T> item;
+};
+
 struct RegistryCreated {
     RegistryKeyId key = 0;
     bool createdNew = false;
@@ -42,16 +49,16 @@ public:
     const std::string& Path() const { return m_db.Path(); }
 
     bool KeyExists(RegistryKeyId key);
-    // Follows path components below from; nullopt when one is missing.
-    std::optional<RegistryKeyId> FindKey(RegistryKeyId from, const std::vector<std::u16string>& path);
+    // Follows path components below from, in one statement; the item is missing when a component is.
+    RegistryLookup<RegistryKeyId> FindKey(RegistryKeyId from, const std::vector<std::u16string>& path);
     // Creates what is missing of path below from. nullopt when from itself has gone.
     std::optional<RegistryCreated> CreateKey(RegistryKeyId from, const std::vector<std::u16string>& path);
     // Deletes the key at path below from with everything under it; false when it does not exist.
     bool DeleteKey(RegistryKeyId from, const std::vector<std::u16string>& path);
-    // The name of the index-th sub-key in name order.
-    std::optional<std::u16string> SubKeyName(RegistryKeyId key, DWORD index);
-
-    std::optional<RegistryValue> GetValue(RegistryKeyId key, std::u16string_view name);
+    // The name of the index-th sub-key in name order. Each lookup is one statement, which reads one
+    // snapshot of the store, the key's own row with the rest.
+    RegistryLookup<std::u16string> SubKeyName(RegistryKeyId key, DWORD index);
+    RegistryLookup<RegistryValue> GetValue(RegistryKeyId key, std::u16string_view name);
     // False when the key has gone.
     bool SetValue(RegistryKeyId key, std::u16string_view name, DWORD type, std::span<const std::uint8_t> data);
     bool DeleteValue(RegistryKeyId key, std::u16string_view name);

@@ -6,7 +6,7 @@
 
 namespace win {
 
-// Every call of the registry is a transaction of its own: its BEGIN and COMMIT are prepared once and kept
+// Every write of the registry is a transaction of its own: its BEGIN and COMMIT are prepared once and kept
 // with the connection's other statements, not compiled again for each call.
 RegistryTransaction::RegistryTransaction(RegistryConnection& db, Kind kind) : m_db(db)
 {

@@ -9,8 +9,8 @@ class RegistryConnection;
 class RegistryTransaction {
 public:
     enum class Kind { Write, Read };
-    // A write transaction takes the write lock at once; a read transaction gives the statements of one
-    // call a single snapshot and one lock instead of one per statement.
+    // A write transaction takes the write lock at once; a read transaction gives several statements a
+    // single snapshot.
     explicit RegistryTransaction(RegistryConnection& db, Kind kind = Kind::Write);
     ~RegistryTransaction();
     RegistryTransaction(const RegistryTransaction&) = delete;

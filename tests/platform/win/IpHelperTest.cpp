@@ -3,12 +3,158 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <iostream>
+#include <linux/if_packet.h>
+#include <map>
 #include <net/if.h>
+#include <optional>
+#include <ostream>
+#include <sched.h>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
+extern char** environ;
+
 namespace {
+
+// A host interface's record in the fields the listing fills.
+struct HostRecord {
+    std::string name;
+    std::string address;
+    std::string mask;
+    std::vector<BYTE> mac;
+    DWORD index = 0;
+    bool operator==(const HostRecord&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const HostRecord& r)
+{
+    out << r.name << " " << r.address << "/" << r.mask << " index " << r.index << " mac";
+    for (BYTE b : r.mac)
+        out << " " << static_cast<int>(b);
+    return out;
+}
+
+std::string DottedOrEmpty(const sockaddr* address)
+{
+    char text[INET_ADDRSTRLEN] = {};
+    if (!address || address->sa_family != AF_INET)
+        return {};
+    return inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text, sizeof text) ? text : "";
+}
+
+// The host's interfaces as the C library's getifaddrs lists them, taken the way the listing must take
+// them: loopback left out, the first IPv4 address of each name, the hardware address and index of the
+// interface's packet entry of that name, else the index the kernel gives the name.
+std::vector<HostRecord> HostRecordsFromGetifaddrs()
+{
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return {};
+    std::map<std::string, const sockaddr_ll*> links;
+    std::vector<HostRecord> records;
+    for (const ifaddrs* it = list; it; it = it->ifa_next) {
+        if (!it->ifa_addr || !it->ifa_name || (it->ifa_flags & IFF_LOOPBACK))
+            continue;
+        if (it->ifa_addr->sa_family == AF_PACKET)
+            links[it->ifa_name] = reinterpret_cast<const sockaddr_ll*>(it->ifa_addr);
+        else if (it->ifa_addr->sa_family == AF_INET &&
+                 std::none_of(records.begin(), records.end(), [&](const auto& r) { return r.name == it->ifa_name; }))
+            records.push_back({it->ifa_name, DottedOrEmpty(it->ifa_addr), DottedOrEmpty(it->ifa_netmask), {}, 0});
+    }
+    for (auto& record : records) {
+        if (const auto link = links.find(record.name); link != links.end()) {
+            const sockaddr_ll* ll = link->second;
+            record.mac.assign(ll->sll_addr, ll->sll_addr + std::min<std::size_t>(ll->sll_halen, 8));
+            record.index = static_cast<DWORD>(ll->sll_ifindex);
+        } else {
+            record.index = if_nametoindex(record.name.c_str());
+        }
+    }
+    freeifaddrs(list);
+    return records;
+}
+
+// The host's records as the two calls the Status page makes list them; nullopt when a call fails.
+std::optional<std::vector<HostRecord>> ListedHostRecords()
+{
+    ULONG size = 0;
+    const ULONG probe = GetAdaptersInfo(nullptr, &size);
+    if (probe == ERROR_NO_DATA)
+        return std::vector<HostRecord>();
+    if (probe != ERROR_BUFFER_OVERFLOW)
+        return std::nullopt;
+    std::vector<IP_ADAPTER_INFO> records(size / sizeof(IP_ADAPTER_INFO));
+    if (GetAdaptersInfo(records.data(), &size) != static_cast<ULONG>(ERROR_SUCCESS))
+        return std::nullopt;
+    std::vector<HostRecord> listed;
+    for (const IP_ADAPTER_INFO& record : records)
+        listed.push_back({record.AdapterName, record.IpAddressList.IpAddress.String, record.IpAddressList.IpMask.String,
+                          std::vector<BYTE>(record.Address, record.Address + record.AddressLength), record.Index});
+    return listed;
+}
+
+bool RunIp(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "ip");
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "ip", nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+constexpr int kCannotSetUp = 77;
+
+// In a network namespace of its own: an address on the loopback interface beside 127.0.0.1, aliases, a
+// label that names another interface, one that names the loopback interface and one that names none, a
+// point-to-point peer, an interface without a hardware address, a /31. Returns the child's exit code.
+int CompareInANetworkOfItsOwn()
+{
+    if (unshare(CLONE_NEWNET) != 0)
+        return kCannotSetUp;
+    const std::vector<std::vector<std::string>> setup = {
+        {"link", "set", "lo", "up"},
+        {"addr", "add", "10.5.0.1/32", "dev", "lo"},
+        {"link", "add", "v0", "type", "veth", "peer", "name", "v1"},
+        {"link", "add", "v2", "type", "veth", "peer", "name", "v3"},
+        {"tuntap", "add", "t0", "mode", "tun"},
+        {"addr", "add", "10.9.0.1/24", "dev", "v0"},
+        {"addr", "add", "10.9.0.2/16", "dev", "v0", "label", "v0:al"},
+        {"addr", "add", "10.9.1.3/20", "dev", "v0", "label", "v2"},
+        {"addr", "add", "10.9.1.4/20", "dev", "v0", "label", "lo"},
+        {"addr", "add", "10.9.1.5/20", "dev", "v0", "label", "zz9"},
+        {"addr", "add", "10.8.0.1", "peer", "10.8.0.2", "dev", "v1"},
+        {"addr", "add", "10.7.0.1/8", "dev", "t0"},
+        {"addr", "add", "10.3.0.1/31", "dev", "v3"},
+    };
+    for (const auto& command : setup)
+        if (!RunIp(command))
+            return kCannotSetUp;
+    win::SetHostInterfacesListed(true);
+    const std::vector<HostRecord> expected = HostRecordsFromGetifaddrs();
+    const auto listed = ListedHostRecords();
+    if (expected.size() != 8 || !listed || *listed != expected) {
+        std::cerr << "getifaddrs:\n";
+        for (const HostRecord& record : expected)
+            std::cerr << "  " << record << "\n";
+        std::cerr << "listed:\n";
+        for (const HostRecord& record : listed.value_or(std::vector<HostRecord>()))
+            std::cerr << "  " << record << "\n";
+        return 1;
+    }
+    return 0;
+}
 
 class IpHelperTest : public ::testing::Test {
 protected:
@@ -141,6 +287,41 @@ TEST_F(IpHelperTest, ACardTheHostListsItselfHasTheHostsAddress)
         EXPECT_EQ(record.IpAddressList.IpAddress.String, address);
     }
     EXPECT_EQ(named, 1);
+}
+
+// The host's interfaces come from the kernel's routing socket; they must be what getifaddrs reports.
+TEST_F(IpHelperTest, HostInterfacesAreTheOnesGetifaddrsLists)
+{
+    win::SetHostInterfacesListed(true);
+    const std::vector<HostRecord> expected = HostRecordsFromGetifaddrs();
+    if (expected.empty()) {
+        ULONG size = 0;
+        EXPECT_EQ(GetAdaptersInfo(nullptr, &size), ERROR_NO_DATA);
+        GTEST_SKIP() << "this machine has no interface with an IPv4 address";
+    }
+    for (const IP_ADAPTER_INFO& record : List()) {
+        EXPECT_EQ(record.Type, MIB_IF_TYPE_ETHERNET);
+        EXPECT_STREQ(record.Description, record.AdapterName);
+    }
+    EXPECT_EQ(ListedHostRecords(), expected);
+}
+
+TEST_F(IpHelperTest, HostInterfacesOfAnOddNetworkAreTheOnesGetifaddrsLists)
+{
+    // This process lists first: the child, in a network of its own, must not ask through this process's
+    // socket, which sees the host's network.
+    win::SetHostInterfacesListed(true);
+    ASSERT_TRUE(ListedHostRecords());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(CompareInANetworkOfItsOwn());
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kCannotSetUp)
+        GTEST_SKIP() << "no network namespace of its own here (it needs CAP_SYS_ADMIN, iproute2, veth and tun)";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the listing and getifaddrs differ, as printed above";
 }
 
 } // namespace

@@ -192,14 +192,14 @@ protected:
 TEST_F(SharedStoreTest, SecondConnectionSeesWritesBothWays)
 {
     win::RegistryStore other(win::PrepareRegistryFile(m_file));
-    auto parms = other.FindKey(win::RegistryStore::kRootKey, {u"comm", u"wrx50401", u"parms"});
+    auto parms = other.FindKey(win::RegistryStore::kRootKey, {u"comm", u"wrx50401", u"parms"}).item;
     ASSERT_TRUE(parms);
 
     HKEY key = nullptr;
     ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Comm\\WRX50401\\Parms", 0, 0, &key), ERROR_SUCCESS);
     ASSERT_EQ(RegSetValueEx(key, u"Rate", 0, REG_SZ, kSz15.data(), 6), ERROR_SUCCESS);
     RegCloseKey(key);
-    auto seen = other.GetValue(*parms, u"RATE");
+    auto seen = other.GetValue(*parms, u"RATE").item;
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->data, kSz15);
 
@@ -213,9 +213,9 @@ TEST_F(SharedStoreTest, AnotherProcessWritingIsSeenByAnOpenConnection)
     // SQLite holds crosses the fork.
     win::CloseRegistry();
     win::RegistryStore mine(win::PrepareRegistryFile(m_file));
-    auto parms = mine.FindKey(win::RegistryStore::kRootKey, {u"Comm", u"WRX50401", u"Parms"});
+    auto parms = mine.FindKey(win::RegistryStore::kRootKey, {u"Comm", u"WRX50401", u"Parms"}).item;
     ASSERT_TRUE(parms);
-    ASSERT_FALSE(mine.GetValue(*parms, u"Rate"));
+    ASSERT_FALSE(mine.GetValue(*parms, u"Rate").item);
 
     pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -230,7 +230,7 @@ TEST_F(SharedStoreTest, AnotherProcessWritingIsSeenByAnOpenConnection)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    auto seen = mine.GetValue(*parms, u"Rate");
+    auto seen = mine.GetValue(*parms, u"Rate").item;
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->data, kSz15);
 }

@@ -166,6 +166,75 @@ TEST_F(RegistryTest, MissingKeyFailsAtOpenAndMissingValueAtQuery)
     RegCloseKey(parms);
 }
 
+// A path is followed a component at a time, each matched without regard to ASCII case only.
+TEST_F(RegistryTest, OpeningFollowsEachComponentOfThePath)
+{
+    RegCloseKey(Create(u"Comm\\Caf\u00E9 l'AP\\50%_x\\Leaf"));
+    RegCloseKey(Create(u"Comm\\Other"));
+    struct Case {
+        const char16_t* path;
+        LONG result;
+    };
+    const Case cases[] = {
+        {u"Comm", ERROR_SUCCESS},
+        {u"\\comm\\", ERROR_SUCCESS},
+        {u"COMM\\CAF\u00E9 L'ap\\50%_X\\leaf", ERROR_SUCCESS},
+        {u"Comm\\Caf\u00C9 l'AP", ERROR_FILE_NOT_FOUND}, // only ASCII letters fold
+        {u"Comm\\Caf", ERROR_FILE_NOT_FOUND},
+        {u"Comm\\Caf\u00E9 l'AP\\50%", ERROR_FILE_NOT_FOUND},
+        {u"Comm\\Caf\u00E9 l'AP\\50__x", ERROR_FILE_NOT_FOUND},
+        {u"Comm\\Other\\Leaf", ERROR_FILE_NOT_FOUND},
+        {u"Leaf", ERROR_FILE_NOT_FOUND},
+        {u"Comm\\Caf\u00E9 l'AP\\50%_x\\Leaf\\Deeper", ERROR_FILE_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.path).ToUtf8());
+        HKEY key = nullptr;
+        EXPECT_EQ(Open(c.path, &key), c.result);
+        EXPECT_EQ(key != nullptr, c.result == ERROR_SUCCESS);
+        if (key)
+            RegCloseKey(key);
+    }
+
+    // From a key below the root, and with no path at all, which opens the key itself.
+    HKEY comm = nullptr;
+    ASSERT_EQ(Open(u"comm", &comm), ERROR_SUCCESS);
+    HKEY leaf = nullptr;
+    EXPECT_EQ(RegOpenKeyEx(comm, u"caf\u00E9 l'ap\\50%_x\\LEAF", 0, KEY_READ, &leaf), ERROR_SUCCESS);
+    HKEY same = nullptr;
+    EXPECT_EQ(RegOpenKeyEx(leaf, nullptr, 0, KEY_READ, &same), ERROR_SUCCESS);
+    EXPECT_NE(same, nullptr);
+    RegCloseKey(same);
+    RegCloseKey(leaf);
+    RegCloseKey(comm);
+}
+
+TEST_F(RegistryTest, ADeepPathIsFollowedAndDeletedWhole)
+{
+    auto path = [](int depth) {
+        std::u16string text;
+        for (int i = 1; i <= depth; ++i)
+            text += u"Level" + CString::FromUtf8(std::to_string(i)).str() + (i < depth ? u"\\" : u"");
+        return text;
+    };
+    RegCloseKey(Create(path(20).c_str()));
+    for (int depth : {1, 8, 9, 16, 17, 20}) {
+        SCOPED_TRACE(depth);
+        HKEY key = nullptr;
+        EXPECT_EQ(Open(path(depth).c_str(), &key), ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+    HKEY key = nullptr;
+    EXPECT_EQ(Open((path(20) + u"\\Level21").c_str(), &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(Open((path(9) + u"\\Nowhere\\" + path(12)).c_str(), &key), ERROR_FILE_NOT_FOUND);
+
+    EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, path(18).c_str()), ERROR_SUCCESS);
+    EXPECT_EQ(Open(path(18).c_str(), &key), ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(Open(path(17).c_str(), &key), ERROR_SUCCESS);
+    EXPECT_TRUE(SubKeys(key).empty());
+    RegCloseKey(key);
+}
+
 TEST_F(RegistryTest, CreateMakesIntermediateKeysAndReportsWhetherItCreated)
 {
     HKEY key = nullptr;
@@ -220,8 +289,18 @@ TEST_F(RegistryTest, DeleteKeyTakesTheWholeSubtreeAndNothingBeside)
     EXPECT_EQ(RegQueryValueEx(probe, u"Name", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
     RegCloseKey(probe);
 
-    // A handle to a key that has gone says so instead of writing into nothing.
+    // A handle to a key that has gone says so instead of writing into nothing, or reading nothing there.
     EXPECT_EQ(RegSetValueEx(deep, u"Name", 0, REG_SZ, nullptr, 0), ERROR_KEY_DELETED);
+    DWORD gone = 0;
+    EXPECT_EQ(RegQueryValueEx(deep, u"Name", nullptr, nullptr, nullptr, &gone), ERROR_KEY_DELETED);
+    char16_t name[16];
+    DWORD length = 16;
+    EXPECT_EQ(RegEnumKeyEx(deep, 0, name, &length, nullptr, nullptr, nullptr, nullptr), ERROR_KEY_DELETED);
+    HKEY below = nullptr;
+    EXPECT_EQ(RegOpenKeyEx(deep, u"Twig", 0, KEY_READ, &below), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegOpenKeyEx(deep, nullptr, 0, KEY_READ, &below), ERROR_KEY_DELETED);
+    EXPECT_EQ(below, nullptr);
+    EXPECT_EQ(Open(u"Tree", &probe), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, u"Tree"), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, u""), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(RegCloseKey(deep), ERROR_SUCCESS);
