@@ -207,7 +207,7 @@ not_linked() {
 # need the survey reuse it while the kernel still holds its results (cfg80211 drops a BSS not seen for 30 s:
 # a scan older than 25 s is made again).
 scan_once() {
-  local start last=-100
+  local start last=-100 attempt
   start=$(cut -d' ' -f1 /proc/uptime)
   [ -f "$STATE/scan-done" ] && last=$(cat "$STATE/scan-done")
   if awk -v a="$last" -v b="$start" 'BEGIN { exit !(b - a >= 25) }'; then
@@ -216,6 +216,24 @@ scan_once() {
     scan_seen
   fi
   iw dev wlan0 scan dump >"$STATE/scan-dump.txt"
+  # Under emulation a scan can miss an access point's beacons, and the kernel forgets what an interface saw
+  # when it goes down (a case's radio off): a dump without one of the world's access points is scanned again.
+  for attempt in 1 2 3; do
+    scan_complete && return 0
+    log "the scan dump lacks an access point of the world; scanning again ($attempt)"
+    iw dev wlan0 scan >/dev/null || iw dev wlan0 scan >/dev/null || return 1
+    scan_seen
+    iw dev wlan0 scan dump >"$STATE/scan-dump.txt"
+  done
+  scan_complete
+}
+
+# scan_complete: the last scan dump holds every access point the world started.
+scan_complete() {
+  local ap
+  for ap in open:wlan1 wep:wlan2 wpa2:wlan3 hidden:wlan4 utf8:wlan5 multi:wlan6; do
+    grep -q "^BSS $(ap_addr "${ap%%:*}" "${ap#*:}")" "$STATE/scan-dump.txt" || return 1
+  done
 }
 
 # scan_seen: a full scan has just ended (whoever asked for it): scan_once may take its results for a while.
