@@ -216,8 +216,8 @@ scan_once() {
     scan_seen
   fi
   iw dev wlan0 scan dump >"$STATE/scan-dump.txt"
-  # Under emulation a scan can miss an access point's beacons, and the kernel forgets what an interface saw
-  # when it goes down (a case's radio off): a dump without one of the world's access points is scanned again.
+  # Under emulation a scan can miss an access point's beacons, and an aborted scan, which counts as seen,
+  # leaves a partial list: a dump without one of the world's access points is scanned for again.
   for attempt in 1 2 3; do
     scan_complete && return 0
     log "the scan dump lacks an access point of the world; scanning again ($attempt)"
