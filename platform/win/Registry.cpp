@@ -80,7 +80,6 @@ void CloseStore(RegistrySession& session)
 // transaction; a read is one statement, its own snapshot, which reads whether the key is still there
 // together with what it looks up.
 enum class Access { Write, Read };
-constexpr Access kRead = Access::Read;
 
 // Runs body(store, key) for a valid handle whose key still exists, turning store failures into their
 // result codes and keeping their text for GetRegistryErrorText.
@@ -112,7 +111,7 @@ LONG RegOpenKeyEx(HKEY key, LPCTSTR subKey, DWORD, DWORD, HKEY* result)
     if (!result)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    return WithKey<kRead>(key, [&](RegistryStore& store, RegistryKeyId from, RegistryHandles& handles) -> LONG {
+    return WithKey<Access::Read>(key, [&](RegistryStore& store, RegistryKeyId from, RegistryHandles& handles) -> LONG {
         auto lookup = store.FindKey(from, SplitPath(subKey));
         if (lookup.keyGone)
             return ERROR_KEY_DELETED;
@@ -152,7 +151,7 @@ LONG RegQueryValueEx(HKEY key, LPCTSTR valueName, DWORD*, DWORD* type, BYTE* dat
 {
     if (data && !dataSize)
         return ERROR_INVALID_PARAMETER;
-    return WithKey<kRead>(key, [&](RegistryStore& store, RegistryKeyId id, RegistryHandles&) -> LONG {
+    return WithKey<Access::Read>(key, [&](RegistryStore& store, RegistryKeyId id, RegistryHandles&) -> LONG {
         auto lookup = store.GetValue(id, Name(valueName));
         if (lookup.keyGone)
             return ERROR_KEY_DELETED;
@@ -197,7 +196,7 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, LPTSTR name, DWORD* nameLength, DWORD*,
 {
     if (!name || !nameLength)
         return ERROR_INVALID_PARAMETER;
-    return WithKey<kRead>(key, [&](RegistryStore& store, RegistryKeyId id, RegistryHandles&) -> LONG {
+    return WithKey<Access::Read>(key, [&](RegistryStore& store, RegistryKeyId id, RegistryHandles&) -> LONG {
         auto lookup = store.SubKeyName(id, index);
         if (lookup.keyGone)
             return ERROR_KEY_DELETED;
